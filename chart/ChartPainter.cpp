@@ -5,6 +5,7 @@
 #include "GlProjection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -34,6 +35,24 @@ double PixelLength(const gl::GlApi& api, double planeDepth)
     if (!a || !b) return 1.0;
     const double dx = (*b)[0] - (*a)[0], dy = (*b)[1] - (*a)[1], dz = (*b)[2] - (*a)[2];
     return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// The world width and height of one pixel at the chart plane's depth (the
+// window may stretch the plot square unevenly); 0 when the viewport is empty.
+std::array<double, 2> PixelSize(const gl::GlApi& api, double planeDepth)
+{
+    gl::Matrix4 mv{}, proj{};
+    GLint vp[4] = {};
+    api.GetDoublev(GL_MODELVIEW_MATRIX, mv.data());
+    api.GetDoublev(GL_PROJECTION_MATRIX, proj.data());
+    api.GetIntegerv(GL_VIEWPORT, vp);
+    if (vp[2] == 0 || vp[3] == 0) return {0.0, 0.0};
+    const gl::Viewport viewport{vp[0], vp[1], vp[2], vp[3]};
+    const auto o = gl::UnProject(vp[0], vp[1], planeDepth, mv, proj, viewport);
+    const auto a = gl::UnProject(vp[0] + 1.0, vp[1], planeDepth, mv, proj, viewport);
+    const auto b = gl::UnProject(vp[0], vp[1] + 1.0, planeDepth, mv, proj, viewport);
+    if (!o || !a || !b) return {0.0, 0.0};
+    return {std::hypot((*a)[0] - (*o)[0], (*a)[1] - (*o)[1]), std::hypot((*b)[0] - (*o)[0], (*b)[1] - (*o)[1])};
 }
 
 void Arrow(const gl::GlApi& api, double ax, double ay, double bx, double by, double size)
@@ -102,7 +121,8 @@ void ChartPainter::Draw(const gl::GlApi& api, const ChartFrame& f, bool print) c
     }
 
     DrawTicks(api, f);
-    for (const ChartText& t : Labels(f, PixelLength(api, f.planeDepth) / 0.7)) {
+    const std::array<double, 2> pixel = PixelSize(api, f.planeDepth);
+    for (const ChartText& t : Labels(f, pixel[0], pixel[1])) {
         if (!f.font) break;
         api.Color3fv(t.title ? f.colours.titles.data() : f.colours.tickLabels.data());
         f.font->Draw(api, static_cast<float>(t.x), static_cast<float>(t.y), 0.0f, t.text);
@@ -144,36 +164,42 @@ void ChartPainter::DrawTicks(const gl::GlApi& api, const ChartFrame& f) const
     api.End();
 }
 
-std::vector<ChartText> ChartPainter::Labels(const ChartFrame& f, double unitsPerPixel) const
+std::vector<ChartText> ChartPainter::Labels(const ChartFrame& f, double unitsPerPixel, double unitsPerPixelY) const
 {
     std::vector<ChartText> out;
     double x, y;
     AxisPoint(f, x, y);
+    const auto width = [&](const std::string& text) { return f.font ? f.font->TextWidth(text) * unitsPerPixel : 0.0; };
+    const double textHeight = kTextHeightPixels * unitsPerPixelY;
+
+    // The X tick labels and the X axis title in the row below the X axis and
+    // the plot, where no curve, point or scan line runs; the title flush right
+    // with the axis's tip, and a tick label it would cover gives way to it.
+    const double row = std::min(y, -1.0) - 0.14;
+    const double titleLeft = 1.2 - width(f.xTitle);
+    const double gap = 4.0 * unitsPerPixel;
     const TickSpan xs = XTicks(f);
     for (int k = xs.kmin; k <= xs.kmax; ++k)
         if (XLabelShown(k, xs, f.everyTick)) {
             const float value = k * xStep_;
-            out.push_back({Number(value, f.decimalPlaces), ToNormalised(value, f.xRange) - 0.12, y - 0.14});
+            const std::string text = Number(value, f.decimalPlaces);
+            const double lx = ToNormalised(value, f.xRange) - 0.12;
+            if (!f.xTitle.empty() && lx + width(text) + gap > titleLeft) continue;
+            out.push_back({text, lx, row});
         }
+    // The Y tick labels left of the plot, flush right, each at the height of
+    // its tick: never under the X axis nor over a curve inside the plot.
+    const double right = std::min(x, -1.0) - 0.03;
     const TickSpan ys = YTicks(f);
     for (int k = ys.kmin; k <= ys.kmax; ++k) {
         if (!YLabelShown(k, ys, f.everyTick, f.middleY)) continue;
         const float value = k * (f.sameScale ? xStep_ : yStep_);
         const double ty = ToNormalised(k * yStep_, f.yRange);
-        double ly = ty - 0.06;
-        if (k == 0) {
-            if (!f.axesOnBorder)
-                ly = y - 0.14;
-            else if (ys.kmin == 0)
-                continue;
-        }
-        out.push_back({Number(value, f.decimalPlaces), x + 0.02, ly});
+        if (k == 0 && f.axesOnBorder && ys.kmin == 0) continue;
+        const std::string text = Number(value, f.decimalPlaces);
+        out.push_back({text, right - width(text), ty - 0.35 * textHeight});
     }
-    // Axis titles at the arrow heads: the X title flush right above the X axis's
-    // tip, the Y title beside the Y axis's top. In the middle of the X axis a title
-    // lies where the curves, the points and the scan line run.
-    const double width = f.font ? f.font->TextWidth(f.xTitle) * unitsPerPixel : 0.0;
-    out.push_back({f.xTitle, 1.2 - width, y + 0.04, true});
+    out.push_back({f.xTitle, titleLeft, row, true});
     out.push_back({f.yTitle, x + 0.03, 1.05, true});
     out.push_back({f.title, ToNormalised(f.fixedXMin + (f.fixedXMax - f.fixedXMin) / 3.0, f.xRange), 1.05, true});
     return out;

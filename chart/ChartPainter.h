@@ -43,6 +43,9 @@ struct ChartText {
 
 class ChartPainter {
 public:
+    // The height of the chart's font (Arial of height 10), in pixels.
+    static constexpr double kTextHeightPixels = 10.0;
+
     // Recomputes the tick steps from the frame's effective ranges (a step stays when
     // no rule applies).
     void UpdateSteps(const ChartFrame& frame);
@@ -53,10 +56,15 @@ public:
     // With print on, white curves are drawn black.
     void Draw(const gl::GlApi& api, const ChartFrame& frame, bool print) const;
 
-    // The tick labels and titles of a frame with their positions, as Draw places them;
-    // unitsPerPixel (normalised width of one pixel, 0 when unknown) measures the texts
-    // that are set flush right.
-    std::vector<ChartText> Labels(const ChartFrame& frame, double unitsPerPixel = 0.0) const;
+    // The tick labels and titles of a frame with their positions (the baseline's
+    // start), as Draw places them; unitsPerPixel and unitsPerPixelY (normalised
+    // width and height of one pixel, 0 when unknown) measure the texts. The X
+    // tick labels stand below the X axis, the Y tick labels left of the plot at
+    // their ticks' heights, the X title below the X axis and the plot, flush
+    // right with the axis's tip (tick labels it would cover give way), the Y
+    // title beside the Y axis's top: none over an axis or a curve.
+    std::vector<ChartText> Labels(const ChartFrame& frame, double unitsPerPixel = 0.0,
+                                  double unitsPerPixelY = 0.0) const;
 
     TickSpan XTicks(const ChartFrame& frame) const;
     TickSpan YTicks(const ChartFrame& frame) const;

@@ -116,9 +116,10 @@ OrthoBox ViewCore::ComputeViewExtents(const Matrix4& m) const
         for (const BlankPoint& c : model->m_standardCutDisplay->corners) acc.Add(m, c.x, c.y, c.z);
     if (model && blankShown && model->m_binderMesh && settings.binderShown && model->m_results) {
         const ResultData& results = *model->m_results;
-        const double shift = results.BlankDisplayLevel() - static_cast<double>(results.highestInitialZ);
-        for (const auto& node : results.nodes)
-            acc.Add(m, node->further[0], node->further[1], node->further[2] + shift);
+        for (const auto& node : results.nodes) {
+            const std::array<double, 3> p = results.BlankDrawnPosition(*node, true);
+            acc.Add(m, p[0], p[1], p[2]);
+        }
     }
     if (acc.Empty()) acc = ExtentAccumulator{-1.0, 1.0, -1.0, 1.0};
     if (reach <= 0.0) reach = 1.0;

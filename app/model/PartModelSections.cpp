@@ -13,6 +13,7 @@
 #include "QZVFEModel.h"
 #include "QZVMappedPoint.h"
 #include "QZVMappedPointTable.h"
+#include "QZVNode.h"
 #include "QZVProcessEntity.h"
 #include "ResultData.h"
 #include "SurfaceModel.h"

@@ -167,6 +167,14 @@ void ResultData::ComputeZRange()
     blankOffset = nodes.empty() ? 0.0f : 0.1f * std::fabs(highestZ - lowestZ);
 }
 
+std::array<double, 3> ResultData::BlankDrawnPosition(const NodeResult& node, bool onBinder) const
+{
+    const double level = BlankDisplayLevel();
+    if (!onBinder) return {node.blank[0], node.blank[1], level};
+    const double shift = level - static_cast<double>(highestInitialZ);
+    return {node.initial[0], node.initial[1], node.initial[2] + shift};
+}
+
 void ResultData::FinishLoading(int status, int mode)
 {
     if (status == 0 && mode != 1) {

@@ -39,6 +39,13 @@ public:
     // The height at which the developed blank is drawn: one blank offset below the
     // lowest part z, so the blank never cuts through the part.
     double BlankDisplayLevel() const { return static_cast<double>(lowestZ) - blankOffset; }
+    // Where a node of the developed blank is drawn: flat, at its developed
+    // position on the blank display level; or, laid onto the curved binder, at
+    // its position on the binder (the result file's "on binder" columns, held
+    // as the initial position), moved along z so that the highest of these
+    // comes to lie at that level. The result file's further vector holds no
+    // position: a blank drawn from it lay in one point.
+    std::array<double, 3> BlankDrawnPosition(const NodeResult& node, bool onBinder) const;
     void ComputeRanges();
     void ComputeSpringbackRanges();
     // The data range of one quantity from the node values; its display

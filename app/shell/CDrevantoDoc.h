@@ -255,12 +255,12 @@ public:
     void PickSpringbackPoint(int x, int y);
     // The draw direction the last orientation command turned the part into, in
     // the part's coordinates before that turn, and the elements that face away
-    // from it (undercuts); found stays false while no command turned the part.
+    // from it (undercuts, UndercutElements.h); found stays false while no
+    // command turned the part.
     struct DrawDirection {
         bool found = false;
         double x = 0.0, y = 0.0, z = 1.0;
         int undercuts = 0;
-        double largestUndercutAngle = 0.0;  // degrees
     };
     DrawDirection m_drawDirection;
     // Copies of the mesh and the process entities for one undo step.

@@ -17,7 +17,7 @@
 #include "QZVSymmetry.h"
 #include "SurfaceModel.h"
 #include "SymmetryDirectionTipping.h"
-#include "UndercutCheck.h"
+#include "UndercutElements.h"
 #include "Vec.h"
 
 #include <cmath>
@@ -128,10 +128,8 @@ void CDrevantoDoc::OrientToDirection(double x, double y, double z)
         // The undercut is counted on the turned mesh, as the orientation panel
         // counts it, so that both name one number.
         const double dx = frame.Get(2, 0), dy = frame.Get(2, 1), dz = frame.Get(2, 2);
-        if (dx * dx + dy * dy + dz * dz > 0.5) {
-            const UndercutCheck turned = MeshUndercut(*m_partModel->m_mesh);
-            m_drawDirection = {true, dx, dy, dz, turned.GetCount(), static_cast<double>(turned.GetMaxAngle())};
-        }
+        if (dx * dx + dy * dy + dz * dz > 0.5)
+            m_drawDirection = {true, dx, dy, dz, CountUndercutElements(*m_partModel->m_mesh)};
     });
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -314,3 +315,84 @@ TEST(ChartRender, AFileThatCannotBeMadeGivesTheMessage)
 }
 
 }  // namespace
+
+// The tick labels and titles as drawn, each a box of its text's width and the
+// font's height, against the axes and the curve: none lies on an axis line or
+// under the curve, none on another, and all stand inside the window. A
+// section's curve along the X axis (the axes on the border and through the
+// origin), and one that dips below zero, where the X axis runs through the plot.
+TEST(ChartRender, LabelsAndTitlesKeepClearOfTheAxesAndTheCurve)
+{
+    constexpr int w = 620, h = 300;
+    const struct {
+        const char* what;
+        bool onBorder;
+        float lowest, highest;
+    } cases[] = {{"on the border", true, 0.01f, 0.29f}, {"through the origin", false, 0.0f, 0.29f},
+                 {"below zero", false, -0.12f, 0.29f}};
+    for (const auto& k : cases) {
+        HeadlessChart chart(w, h);
+        ASSERT_TRUE(chart.Valid()) << chart.Surface().Error();
+        QZVGraph_ATL& c = chart.Control();
+        c.ShowInterval(1);
+        c.SetSameScale(0);
+        c.SetPrecision(2);
+        c.DrawXAxisOnBottom(k.onBorder ? 1 : 0);
+        c.SetGraphInfo("Schnittl\xe4nge", "", "mm", "", "Vergleichsform\xe4nderung");
+        std::vector<float> x, y;
+        for (int i = 0; i <= 200; ++i) {
+            const double t = i / 200.0;
+            x.push_back(static_cast<float>(514.0 * t));
+            y.push_back(static_cast<float>(k.lowest + (k.highest - k.lowest) * 0.5 * (1.0 - std::cos(8 * M_PI * t))));
+        }
+        const float white[3] = {1.0f, 1.0f, 1.0f};
+        c.SetNumCurves(1, static_cast<int>(x.size()));
+        c.SetCurve(1, x.data(), y.data(), white);
+        c.PaintFrame();
+        const ChartFrame frame = c.BuildFrame(false);
+        ASSERT_NE(frame.font, nullptr);
+        const double upx = 1.0 / (chart.Column(1.0) - chart.Column(0.0));
+        const double upy = 1.0 / (chart.Row(0.0) - chart.Row(1.0));
+        struct Box {
+            std::string text;
+            double left, right, top, bottom;  // window pixels, rows from the top
+        };
+        std::vector<Box> boxes;
+        for (const ChartText& t : c.Painter().Labels(frame, upx, upy)) {
+            if (t.text.empty()) continue;
+            const double left = chart.Column(t.x), base = chart.Row(t.y);
+            boxes.push_back({t.text, left, left + frame.font->TextWidth(t.text), base - 8.0, base + 2.0});
+        }
+        ASSERT_GE(boxes.size(), 6u) << k.what;
+        const auto inside = [](const Box& b, double col, double row) {
+            return col >= b.left && col <= b.right && row >= b.top && row <= b.bottom;
+        };
+        double ax, ay;
+        AxisPoint(frame, ax, ay);
+        for (const Box& b : boxes) {
+            const std::string what = std::string(k.what) + ": \"" + b.text + "\"";
+            EXPECT_TRUE(b.left >= 0 && b.right <= w && b.top >= 0 && b.bottom <= h) << what;
+            // The axes, from their start to their arrow's tip, a pixel at a time.
+            for (double s = -1.0; s <= 1.2; s += upx) {
+                EXPECT_FALSE(inside(b, chart.Column(s), chart.Row(ay))) << what << " on the X axis";
+                EXPECT_FALSE(inside(b, chart.Column(ax), chart.Row(s))) << what << " on the Y axis";
+            }
+            // The curve, along each segment.
+            const std::vector<float>& xy = frame.curves[0];
+            bool onCurve = false;
+            for (std::size_t i = 0; i + 3 < xy.size() && !onCurve; i += 2)
+                for (double s = 0.0; s <= 1.0 && !onCurve; s += 0.05)
+                    onCurve = inside(b, chart.Column(xy[i] + s * (xy[i + 2] - xy[i])),
+                                     chart.Row(xy[i + 1] + s * (xy[i + 3] - xy[i + 1])));
+            EXPECT_FALSE(onCurve) << what << " on the curve";
+            for (const Box& o : boxes)
+                if (&o != &b)
+                    EXPECT_FALSE(b.left < o.right && o.left < b.right && b.top < o.bottom && o.top < b.bottom)
+                        << what << " on \"" << o.text << "\"";
+        }
+        // The X title ends at the X axis's tip.
+        const auto title = std::find_if(boxes.begin(), boxes.end(), [](const Box& b) { return b.text == "Schnittl\xe4nge (mm)"; });
+        ASSERT_NE(title, boxes.end()) << k.what;
+        EXPECT_NEAR(title->right, chart.Column(1.2), 1.0) << k.what;
+    }
+}

@@ -123,25 +123,27 @@ TEST(ChartScale, LabelAndTitlePositions)
         ADD_FAILURE() << text;
         return ChartText{};
     };
+    // The labels stand in the margins, outside the plot square: the X tick
+    // labels and the X title in the row below it (the title flush right with
+    // the X axis's tip, its width measured by the font, none here), the Y tick
+    // labels left of it at their ticks' heights; the Y title beside the Y
+    // axis's top, wherever the axes run.
     EXPECT_NEAR(find("-10.0").x, -1.0 - 0.12, 1e-9);
-    EXPECT_NEAR(find("-10.0").y, -0.5 - 0.14, 1e-9);
-    EXPECT_NEAR(find("-20.0").x, -0.6 + 0.02, 1e-9);
-    EXPECT_NEAR(find("-20.0").y, -1.0 - 0.06, 1e-9);
-    // The axis titles stand at the arrow heads, wherever the axes run: the X title
-    // ends at the X axis's tip (its width measured by the font, none here), above
-    // the axis; the Y title beside the Y axis's top.
+    EXPECT_NEAR(find("-10.0").y, -1.0 - 0.14, 1e-9);
+    EXPECT_NEAR(find("-20.0").x, -1.0 - 0.03, 1e-9);
+    EXPECT_NEAR(find("-20.0").y, -1.0, 1e-9);
     EXPECT_NEAR(find("eps2").x, 1.2, 1e-9);
-    EXPECT_NEAR(find("eps2").y, -0.5 + 0.04, 1e-9);
+    EXPECT_NEAR(find("eps2").y, -1.0 - 0.14, 1e-9);
     EXPECT_NEAR(find("eps1").x, -0.6 + 0.03, 1e-9);
     EXPECT_NEAR(find("eps1").y, 1.05, 1e-9);
     EXPECT_NEAR(find("FLC").x, ToNormalised(-10.0 + 50.0 / 3.0, f.xRange), 1e-9);
 
     f.axesOnBorder = true;
     EXPECT_NEAR(find("eps2").x, 1.2, 1e-9);
-    EXPECT_NEAR(find("eps2").y, -1.0 + 0.04, 1e-9);
+    EXPECT_NEAR(find("eps2").y, -1.0 - 0.14, 1e-9);
     EXPECT_NEAR(find("eps1").x, -1.0 + 0.03, 1e-9);
     EXPECT_NEAR(find("eps1").y, 1.05, 1e-9);
-    EXPECT_NEAR(find("-20.0").x, -1.0 + 0.02, 1e-9);
+    EXPECT_NEAR(find("-20.0").x, -1.0 - 0.03, 1e-9);
     double ax, ay;
     AxisPoint(f, ax, ay);
     EXPECT_EQ(ax, -1.0);

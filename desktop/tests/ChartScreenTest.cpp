@@ -116,6 +116,41 @@ void ExpectChartOnScreen(QWidget& chart, const std::vector<QColor>& curve, int c
     EXPECT_GT(PixelsNear(seen.screen, curve, 12), curvePixels) << "no curve on the screen";
 }
 
+// A chart as the screen shows it keeps its labels in the margins, off the
+// plot where the curve runs: white ink left of the Y axis (the tick labels)
+// and below the X axis at its right end (the X title), found by the axes'
+// own lines (the row and the column with the most white).
+void ExpectLabelsInTheMargins(QWidget& chart)
+{
+    const Seen seen = Look(chart);
+    ASSERT_TRUE(seen.error.empty()) << seen.error;
+    const QImage& s = seen.screen;
+    const auto white = [&](int x, int y) {
+        const QColor p = s.pixelColor(x, y);
+        return p.red() > 200 && p.green() > 200 && p.blue() > 200;
+    };
+    int axisRow = 0, axisColumn = 0, best = 0;
+    for (int y = 0; y < s.height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < s.width(); ++x) n += white(x, y) ? 1 : 0;
+        if (n > best) best = n, axisRow = y;
+    }
+    best = 0;
+    for (int x = 0; x < s.width(); ++x) {
+        int n = 0;
+        for (int y = 0; y < s.height(); ++y) n += white(x, y) ? 1 : 0;
+        if (n > best) best = n, axisColumn = x;
+    }
+    const auto count = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(s.height(), y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(s.width(), x1); ++x) n += white(x, y) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(count(0, axisColumn - 3, 0, axisRow), 20) << "no Y labels left of the Y axis";
+    EXPECT_GT(count(s.width() * 3 / 4, s.width(), axisRow + 4, s.height()), 20) << "no X title below the X axis";
+}
+
 // A window opened after the charts: the screen shows what it draws, not black.
 void ExpectWindowOnScreen(QWidget& window, const char* what)
 {
@@ -239,7 +274,10 @@ TEST(ChartScreenTest, ChartWindowsAndTheDialogsAfterThemInADumpOfTheWholeScreen)
             }
             return !d.Points().empty() && d.m_chart.ControlWindow();
         },
-        [](CDiagramDialog& d) { ExpectChartOnScreen(*d.m_chart.ControlWindow(), kCrossing, 4); },
+        [](CDiagramDialog& d) {
+            ExpectChartOnScreen(*d.m_chart.ControlWindow(), kCrossing, 4);
+            ExpectLabelsInTheMargins(*d.m_chart.ControlWindow());
+        },
         [](CDiagramDialog& d) { d.SendCommand(2118); });
 
     // Datei > Export Platine as the user sees it, with its type list open.

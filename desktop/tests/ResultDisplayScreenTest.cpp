@@ -87,6 +87,7 @@ PartBox BoxOf(const QImage& shot)
 int Red(const uitest::Rgb& p) { return p.r > 200 && p.g < 60 && p.b < 60 ? 1 : 0; }
 int White(const uitest::Rgb& p) { return p.r > 235 && p.g > 235 && p.b > 235 ? 1 : 0; }
 int NotRed(const uitest::Rgb& p) { return p.g > 120 ? 1 : 0; }
+int Green(const uitest::Rgb& p) { return p.g > 150 && p.r < 100 && p.b < 100 ? 1 : 0; }
 
 // The values of a numeric colour bar, bottom to top; empty when a text is no number.
 std::vector<double> Numbers(const std::vector<std::string>& texts)
@@ -99,6 +100,62 @@ std::vector<double> Numbers(const std::vector<std::string>& texts)
         values.push_back(v);
     }
     return values;
+}
+
+// The white of a printed page in a preview's picture.
+PartBox PaperBox(const QImage& shot)
+{
+    PartBox paper;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const uitest::Rgb p = uitest::PixelAt(shot, x, y);
+            if (p.r != 255 || p.g != 255 || p.b != 255) continue;
+            paper.left = std::min(paper.left, x), paper.right = std::max(paper.right, x);
+            paper.top = std::min(paper.top, y), paper.bottom = std::max(paper.bottom, y);
+            ++paper.pixels;
+        }
+    return paper;
+}
+
+// The largest piece of ink that hangs together (dark pixels, 8 neighbours) on
+// the page's white, as the smaller of its width and height: a drawn loop is
+// one piece as large as the loop, a letter a small one, a line shown as dots
+// and dashes many small ones.
+int LargestInkPiece(const QImage& shot)
+{
+    const PartBox paper = PaperBox(shot);
+    if (paper.pixels == 0) return 0;
+    const int x0 = paper.left + 3, x1 = paper.right - 3, y0 = paper.top + 3, y1 = paper.bottom - 3;
+    const auto ink = [&](int x, int y) {
+        const uitest::Rgb p = uitest::PixelAt(shot, x, y);
+        return p.r + p.g + p.b <= 600;
+    };
+    std::vector<char> seen(static_cast<std::size_t>(shot.width()) * shot.height(), 0);
+    int largest = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            if (seen[static_cast<std::size_t>(y) * shot.width() + x] || !ink(x, y)) continue;
+            PartBox piece;
+            std::vector<std::pair<int, int>> todo{{x, y}};
+            seen[static_cast<std::size_t>(y) * shot.width() + x] = 1;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                piece.left = std::min(piece.left, px), piece.right = std::max(piece.right, px);
+                piece.top = std::min(piece.top, py), piece.bottom = std::max(piece.bottom, py);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = px + dx, ny = py + dy;
+                        if (nx < x0 || nx > x1 || ny < y0 || ny > y1) continue;
+                        char& mark = seen[static_cast<std::size_t>(ny) * shot.width() + nx];
+                        if (mark || !ink(nx, ny)) continue;
+                        mark = 1;
+                        todo.emplace_back(nx, ny);
+                    }
+            }
+            largest = std::max(largest, std::min(piece.right - piece.left, piece.bottom - piece.top) + 1);
+        }
+    return largest;
 }
 
 }  // namespace
@@ -344,4 +401,109 @@ TEST(ResultDisplayScreenTest, BlankPreviewAtOneToOneShowsTheOutlineInsideThePage
     EXPECT_GT((ink.top - paper.top) * mmPerPixel, 5.0);
     EXPECT_GT((paper.bottom - ink.bottom) * mmPerPixel, 5.0);
     EXPECT_NEAR(blankPixels * mmPerPixel, blankWidthMm, 0.03 * blankWidthMm);
+}
+
+// The example deck with a curved binder made in the binder panel ("autom.
+// optimiert", "konvex", "Erzeugen") and solved: the blank lies on the binder,
+// and "Platine" and "Teil und Platine" draw it, filling the standard cut's
+// rectangle around it as the blank of a run without binder does.
+TEST(ResultDisplayScreenTest, TheBlankOfACurvedBinderRunIsDrawnInsideItsCut)
+{
+    if (!frametest::kOnDisplay) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    ExampleOnScreen screen("binder-blank", "square_cup.zvi", {".zvi"});
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    CDrevantoDoc& doc = screen.Doc();
+    frame.SendCommand(frameid::kCurvedBinder);
+    auto* panel = dynamic_cast<ui::Wnd*>(frame.PaneForm());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(uitest::RunUntil([&] { return panel->isVisible(); }, kLimitMs));
+    for (const int button : {2012, 2014, 2006}) panel->SendCommand(button);
+    ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_binderMesh != nullptr && frame.m_childProcess == 0; },
+                                 kLimitMs))
+        << (screen.Boxes().Count() ? screen.Boxes().Last().text.toStdString() : "");
+    ASSERT_EQ(doc.m_displaySettings->binderShown, 1);
+
+    frame.SendCommand(frameid::kThickness);
+    ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_results != nullptr; }, 4 * kLimitMs))
+        << (screen.Boxes().Count() ? screen.Boxes().Last().text.toStdString() : "");
+    ASSERT_TRUE(doc.ResultsOnBinder());
+    EXPECT_FALSE(screen.Picture().isNull());
+
+    // The blank's green lines spread over most of the box of the standard cut
+    // (red), and with the part over most of the view's width.
+    const auto boxOf = [](const QImage& shot, int (*keep)(const uitest::Rgb&)) {
+        PartBox box;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (keep(uitest::PixelAt(shot, x, y))) {
+                    box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+                    box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+                    ++box.pixels;
+                }
+        return box;
+    };
+    frame.SendCommand(frameid::kBlank);
+    ASSERT_EQ(doc.m_displaySettings->displayType, kTypeBlank);
+    const QImage blank = screen.Picture();
+    ASSERT_FALSE(blank.isNull());
+    const PartBox cut = boxOf(blank, Red), drawn = boxOf(blank, Green);
+    ASSERT_GT(cut.pixels, 800);
+    EXPECT_GT(drawn.pixels, 5000);
+    EXPECT_TRUE(drawn.Inside(blank));
+    EXPECT_GE(drawn.left, cut.left);
+    EXPECT_LE(drawn.right, cut.right);
+    EXPECT_GT(drawn.right - drawn.left, 0.7 * (cut.right - cut.left));
+    EXPECT_GT(drawn.bottom - drawn.top, 0.7 * (cut.bottom - cut.top));
+
+    frame.SendCommand(frameid::kPartAndBlank);
+    ASSERT_EQ(doc.m_displaySettings->displayType, kTypePartAndBlank);
+    const QImage both = screen.Picture();
+    ASSERT_FALSE(both.isNull());
+    const PartBox under = boxOf(both, Green);
+    EXPECT_GT(under.pixels, 3000);
+    EXPECT_TRUE(under.Inside(both));
+    EXPECT_GT(under.right - under.left, both.width() / 3);
+    EXPECT_EQ(screen.Boxes().Count(), 0) << (screen.Boxes().Count() ? screen.Boxes().Last().text.toStdString() : "");
+}
+
+// The report's preview of the blank display at the zooms a user picks: the
+// blank's outline and its cut are whole lines on the page's picture, not
+// dots and dashes; a drawn loop stays one piece of ink.
+TEST(ResultDisplayScreenTest, ReportPreviewDrawsTheBlanksLinesWholeAtEveryZoom)
+{
+    if (!frametest::kOnDisplay) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    ExampleOnScreen screen("report-preview", "square_cup.zvi", {".zvi", ".spi", ".zvo", ".sum", ".jad"});
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    CDrevantoDoc& doc = screen.Doc();
+    frame.SendCommand(frameid::kBlank);
+    ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_feBlank != nullptr; }, kLimitMs));
+
+    std::vector<std::pair<double, QImage>> pages;
+    QTimer::singleShot(0, [&] {
+        QPrintPreviewDialog* dialog = nullptr;
+        uitest::RunUntil([&] {
+            dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            return dialog && dialog->isVisible();
+        }, kLimitMs);
+        if (!dialog) return;
+        if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+            uitest::RunUntil([&] { return preview->pageCount() >= 1; }, kLimitMs);
+            for (const double zoom : {0.51, 0.62, 1.0}) {
+                preview->setZoomFactor(zoom);
+                preview->setCurrentPage(1);
+                QApplication::processEvents();
+                pages.emplace_back(zoom, preview->grab().toImage().convertToFormat(QImage::Format_RGB32));
+            }
+        }
+        dialog->reject();
+    });
+    frame.SendCommand(frameid::kReportPreview);
+    ASSERT_EQ(pages.size(), 3u) << "no print preview showed";
+    for (const auto& [zoom, page] : pages) {
+        const int paper = PaperBox(page).right - PaperBox(page).left;
+        ASSERT_GT(paper, 200) << zoom;
+        EXPECT_GT(LargestInkPiece(page), paper / 5) << "zoom " << zoom;
+    }
 }

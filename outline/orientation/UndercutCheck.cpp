@@ -21,8 +21,3 @@ UndercutCheck::UndercutCheck(const ElementNormals& normals, const Vec& direction
             m_maxAngle = static_cast<float>(angle);
     }
 }
-
-UndercutCheck MeshUndercut(const BasicMesh& mesh)
-{
-    return UndercutCheck(ElementNormals(mesh), Vec(0.0, 0.0, 1.0));
-}

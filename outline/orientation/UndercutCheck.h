@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <vector>
 
-class BasicMesh;
 class ElementNormals;
 class Vec;
 
@@ -25,8 +24,3 @@ private:
     float m_maxAngle = 0.0f;
     std::vector<int> m_flags;
 };
-
-// The undercut of a mesh as it stands, drawn along +z (the part turned into its
-// draw direction): the elements whose normal (ElementNormals) points down. The
-// orientation panel shows this count and the document keeps it after a turn.
-UndercutCheck MeshUndercut(const BasicMesh& mesh);

@@ -8,7 +8,7 @@
 #include "PartRotation.h"
 #include "Polyline.h"
 #include "SetupResources.h"
-#include "UndercutCheck.h"
+#include "UndercutElements.h"
 
 #include "UiDataExchange.h"
 #include "UiStringTable.h"
@@ -63,14 +63,12 @@ CTippingForm::CTippingForm(int templateId) : SkinFormView(templateId)
 
 CDrevantoDoc* CTippingForm::Doc() const { return CurrentPanelHost().Document(); }
 
-int CTippingForm::CountUndercuts(const DisplayMesh& mesh) { return MeshUndercut(mesh).GetCount(); }
-
 void CTippingForm::ShowUndercuts()
 {
     CDrevantoDoc* doc = Doc();
     if (!doc || !doc->m_partModel || !doc->m_partModel->m_mesh)
         return;
-    const int count = CountUndercuts(*doc->m_partModel->m_mesh);
+    const int count = CountUndercutElements(*doc->m_partModel->m_mesh);
     doc->SetStatusText(ui::LoadString(IDS_UNDERCUTS).arg(count).toStdString(), 0);
 }
 

@@ -33,10 +33,6 @@ public:
     void OnDrawDirectionMode();
     void OnAnglesMode();
 
-    // The number of undercut elements as the status bar shows it: those whose
-    // normal points against the draw direction +z (the document's count).
-    static int CountUndercuts(const class DisplayMesh& mesh);
-
     double m_angle = 1.0;
     std::array<double, 3> m_values{};
     int m_mode = 0;  // 0 draw direction, 1 angles

@@ -7,6 +7,7 @@
 #include "Lighting.h"
 #include "ElementAdjacency.h"
 #include "ElementEmitter.h"
+#include "UndercutElements.h"
 
 #include <memory>
 #include <new>
@@ -164,7 +165,7 @@ void MeshRenderBuffers::DrawWireframe(const gl::GlApi& gl, const DisplayMesh& me
         g.Enable(GL_LINE_SMOOTH);
         g.Begin(GL_LINES);
         for (int e = 1; e <= mesh.GetElementCount(); ++e)
-            if (mesh.GetElementNormal(e)[2] < -0.001) EmitEdges(gl, GetElementCorners(mesh, e, false));
+            if (IsUndercutElement(mesh, e)) EmitEdges(gl, GetElementCorners(mesh, e, false));
         g.End();
         g.Disable(GL_LINE_SMOOTH);
         g.LineWidth(settings.lineWidth);

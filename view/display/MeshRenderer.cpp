@@ -21,14 +21,10 @@ void MeshRenderer::BuildBlankBuffers(const ResultData& results, int binderMode)
 {
     blankVertices_.clear();
     blankEdges_.clear();
-    const double z = results.BlankDisplayLevel();
-    const double shift = z - static_cast<double>(results.highestInitialZ);
     blankVertices_.reserve(4 * results.nodes.size());
     for (const auto& node : results.nodes) {
-        if (binderMode == 1)
-            blankVertices_.insert(blankVertices_.end(), {node->further[0], node->further[1], node->further[2] + shift, 1.0});
-        else
-            blankVertices_.insert(blankVertices_.end(), {node->blank[0], node->blank[1], z, 1.0});
+        const std::array<double, 3> p = results.BlankDrawnPosition(*node, binderMode == 1);
+        blankVertices_.insert(blankVertices_.end(), {p[0], p[1], p[2], 1.0});
     }
     blankEdges_.reserve(2 * results.edges.size());
     const auto n = static_cast<int>(results.nodes.size());

@@ -52,11 +52,9 @@ public:
     virtual bool IsBlankOutline() const { return false; }
     virtual bool IsWireframe() const { return false; }
 
-    // The developed blank's vertices at the blank display level and its edges,
-    // from the result data's blank positions and edge records. Binder mode 1
-    // takes each node's position mapped onto the binder (the result file's
-    // further vector) instead, shifted in z so that the binder's reference
-    // height (the highest initial z) comes to lie at the blank display level.
+    // The developed blank's vertices and its edges, from the result data's
+    // positions (ResultData::BlankDrawnPosition: flat, or with binder mode 1
+    // laid onto the curved binder) and edge records.
     void BuildBlankBuffers(const ResultData& results, int binderMode = 0);
     // Colours of the shown quantity: palette, band bounds, node bands and node
     // colours; the legend gets its colours (and zone texts for 13 and 14).

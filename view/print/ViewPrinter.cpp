@@ -23,6 +23,7 @@
 
 #include <QLineF>
 #include <QPainter>
+#include <QPen>
 #include <QPaintDevice>
 #include <QPolygonF>
 #include <QTransform>
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -103,6 +105,42 @@ private:
     ColourTable& colours_;
     std::array<std::array<unsigned char, 3>, 4> saved_{};
 };
+
+// The developed blank's outline (its boundary edges at the blank display level)
+// as the picture's camera sees it, drawn onto the picture's place on the page
+// as lines (pen width in the page's pixels). A preview scales the picture down
+// to its zoom, and the picture's hairlines, a pixel wide, came out as dots and
+// dashes; lines on the page stay whole at every zoom.
+void DrawBlankOutlineOver(QPainter& painter, const QRect& place, const QSize& picture, const ResultData& results,
+                          const Matrix4& modelView, const Matrix4& projection, double penWidth)
+{
+    if (picture.width() <= 0 || picture.height() <= 0) return;
+    const gl::Viewport viewport{0, 0, picture.width(), picture.height()};
+    const double sx = static_cast<double>(place.width()) / picture.width();
+    const double sy = static_cast<double>(place.height()) / picture.height();
+    const double z = results.BlankDisplayLevel();
+    const auto n = static_cast<int>(results.nodes.size());
+    const auto onPage = [&](int node) -> std::optional<QPointF> {
+        const NodeResult& r = *results.nodes[static_cast<std::size_t>(node) - 1];
+        const auto w = gl::Project(r.blank[0], r.blank[1], z, modelView, projection, viewport);
+        if (!w) return std::nullopt;
+        return QPointF(place.left() + (*w)[0] * sx, place.top() + (picture.height() - (*w)[1]) * sy);
+    };
+    std::vector<QLineF> lines;
+    for (const ResultEdge* edge : results.boundaryEdges) {
+        if (edge->first < 1 || edge->first > n || edge->second < 1 || edge->second > n) continue;
+        const auto a = onPage(edge->first), b = onPage(edge->second);
+        if (a && b) lines.emplace_back(*a, *b);
+    }
+    painter.save();
+    painter.setClipRect(place);
+    QPen pen(Qt::black);
+    pen.setWidthF(penWidth);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    painter.restore();
+}
 
 }  // namespace
 
@@ -344,6 +382,7 @@ void ViewPrinter::PrintReportPage(QPainter& painter, ui::PrintInfo& info)
     const int labels = type == 3 && w > 0 ? static_cast<int>(std::ceil(static_cast<double>(layout.LegendReach()) *
                                                                         size.width() / w))
                                           : 0;
+    Matrix4 pictureView = IdentityMatrix(), pictureProjection = IdentityMatrix();
     const bool ok = RenderPicture(size.width(), size.height(), [&](OffscreenPicture& picture) {
         ViewCore& core = picture.Core();
         TakeScreenDisplay(core, size.width(), size.height(), type == 1);
@@ -353,6 +392,8 @@ void ViewPrinter::PrintReportPage(QPainter& painter, ui::PrintInfo& info)
         }
         const PrintColours colours(core.Colours());
         core.DrawPicture();
+        pictureView = core.ModelView();
+        pictureProjection = core.Projection();
     });
     if (!ok) return;  // no picture: the page stays white
     const double dotsPerMetre = 39.44444444444444 * ui::GetDeviceCaps(device, ui::LOGPIXELSX) * e;
@@ -369,6 +410,11 @@ void ViewPrinter::PrintReportPage(QPainter& painter, ui::PrintInfo& info)
         y += fonts_.TextHeight(0);
     }
     painter.drawImage(QRect(x, y, w, h), picture_);
+    // The blank display's outline over its picture, whole at every zoom of a
+    // preview, in the pen of the blank printed at scale (a sixth of a millimetre).
+    if (type == 1 && model && model->m_results)
+        DrawBlankOutlineOver(painter, QRect(x, y, w, h), size, *model->m_results, pictureView, pictureProjection,
+                             std::max(1.0, ui::GetDeviceCaps(device, ui::LOGPIXELSX) / 150.0));
     page_.pictureWidth = w;
     page_.pictureHeight = h;
     page_.pictureLeft = x;

@@ -102,8 +102,8 @@ TEST(ViewMeshDisplays, FitTakesInTheBinderWhereItIsDrawn)
     EXPECT_EQ(width(), binder);
     settings.displayType = kTypeContour;
     EXPECT_EQ(width(), part);
-    // The blank on the binder (its mapped positions) reaches 50 past the part.
-    for (auto& node : results.nodes) node->further[0] = 1.5f * node->part[0];
+    // The blank on the binder (its positions on the binder) reaches 50 past the part.
+    for (auto& node : results.nodes) node->initial[0] = 1.5f * node->part[0];
     settings.displayType = kTypePartAndBlank;
     EXPECT_EQ(width(), (Span{0.0, 150.0}));
     settings.binderShown = 0;

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <csignal>
 #include <map>
@@ -220,8 +221,9 @@ TEST_F(MeshPanel, OffersTheAutomaticSizesAndMeshesAsTheHeadlessJobDoes)
     }
 }
 
-// The elements of a mesh whose normal points down (the cross product of a
-// quadrilateral's diagonals, of a triangle's first two sides), counted here.
+// The elements of a mesh that face down by more than a standing wall does:
+// the cross product of a quadrilateral's diagonals (of a triangle's first two
+// sides), in single precision and normalised, below -0.001 in z; counted here.
 int ElementsFacingDown(const DisplayMesh& mesh)
 {
     int count = 0;
@@ -229,20 +231,23 @@ int ElementsFacingDown(const DisplayMesh& mesh)
         const int* n = mesh.ElementNodes(e);
         const double* p[4] = {mesh.NodeCoords(n[0]), mesh.NodeCoords(n[1]), mesh.NodeCoords(n[2]),
                               mesh.NodeCoords(n[3])};
-        double a[2], b[2];
-        for (int k = 0; k < 2; ++k) {
+        double a[3], b[3];
+        for (int k = 0; k < 3; ++k) {
             a[k] = mesh.IsTriangle(e) ? p[1][k] - p[0][k] : p[2][k] - p[0][k];
-            b[k] = mesh.IsTriangle(e) ? p[2][k] - p[0][k] : p[3][k] - p[1][k];
+            b[k] = mesh.IsTriangle(e) ? p[2][k] - p[1][k] : p[3][k] - p[1][k];
         }
-        count += a[0] * b[1] - a[1] * b[0] < 0.0 ? 1 : 0;
+        const float c[3] = {float(a[1] * b[2] - a[2] * b[1]), float(a[2] * b[0] - a[0] * b[2]),
+                            float(a[0] * b[1] - a[1] * b[0])};
+        const float length = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+        count += length > 0.0f && c[2] / length < -0.001f ? 1 : 0;
     }
     return count;
 }
 
 // The square cup meshed by the panel at its automatic sizes and turned by the
 // orientation panel's "Ausrichten": the panel's undercut count is the one the
-// headless job prints for the same mesh, and the elements whose normal points
-// against the draw direction (+z once turned), counted here.
+// headless job prints for the same mesh, and the elements facing down (+z
+// once turned), counted here.
 TEST_F(MeshPanel, OrientationPanelCountsTheUndercutsAsTheHeadlessJob)
 {
     auto meshForm = MakeMeshPanel();

@@ -128,8 +128,10 @@ TEST_F(MeshRenderTest, WireframeRendererDrawsPartEdgesInThePartEdgeColour)
 }
 
 // The blank's vertices: flat at the blank display level, or in binder mode
-// the binder-mapped positions moved so that the binder's reference height
-// lies at that level (down when the level is below it, up when above).
+// the positions on the binder (the result file's "on binder" columns) moved so
+// that the binder's reference height lies at that level (down when the level
+// is below it, up when above). The further vector, which the result file does
+// not fill, plays no part.
 TEST_F(MeshRenderTest, BlankBuffersLieAtTheBlankLevelOrFollowTheBinder)
 {
     ResultData results;
@@ -140,9 +142,10 @@ TEST_F(MeshRenderTest, BlankBuffersLieAtTheBlankLevelOrFollowTheBinder)
         NodeResult& n = *results.nodes[i];
         n.blank[0] = static_cast<float>(i);
         n.blank[1] = 1.0f;
-        n.further[0] = 3.0f;
-        n.further[1] = static_cast<float>(i);
-        n.further[2] = 5.0f + static_cast<float>(i % 2);
+        n.initial[0] = 3.0f;
+        n.initial[1] = static_cast<float>(i);
+        n.initial[2] = 5.0f + static_cast<float>(i % 2);
+        n.further[0] = n.further[1] = n.further[2] = 0.0f;
     }
     auto renderer = CreateMeshRenderer(kRendererWireframe, nullptr, nullptr);
     struct Case {
