@@ -49,8 +49,8 @@
 #                reference had a flag, the build has none); on the undamaged
 #                file's line: it ends worse than in the reference (a copy the
 #                build reads as that undamaged file is then not flagged again)
-#   KNOWN        on the undamaged file's line, in place of WORSE: the reference's
-#                result of that file is known wrong and the build ends it as
+#   KNOWN        in place of WORSE: the reference's result of that file or copy
+#                is known wrong and the build ends it as
 #                testsupport/damage/reference-wrong.txt says, with its reason
 #                (printed at the end); not counted as worse
 # Totals at the end: files, copies, runs, the flags by kind in each build.

@@ -409,7 +409,8 @@ def sweep(args, builds, started):
 
 def known_changes(path=KNOWN_FILE):
     """{(file, program): (end, why)} from the list of reference results known wrong:
-    lines "file program end why", end one of whole, loss, refused."""
+    lines "file program end why" for an undamaged file, "file:copy program end why"
+    for a copy; end one of whole, loss, refused."""
     known = {}
     if os.path.exists(path):
         with open(path, encoding="utf-8") as f:
@@ -472,7 +473,12 @@ def report(inputs, builds, results, runs, cached, started, trimmed):
                         for f in oflags:
                             old_counts[f] += 1
                         if verdicts.worse(program, new, nu, flags, old, ou, oflags):
-                            flags.append("WORSE")
+                            entry = known.get((f"{item.name}:{name}", program))
+                            if entry and verdicts.outcome(new) == entry[0] and new.end == "exit" and not flags:
+                                flags.append("KNOWN")
+                                known_lines.append(f"{item.name} {name} {program}: {entry[1]}")
+                            else:
+                                flags.append("WORSE")
                         elif oflags and not flags:
                             flags.append("better")
                             better += 1

@@ -16,8 +16,8 @@ the same program and build, and against the reference build's run of the copy.
                  build neither does nor ends it as well (a loss named where the
                  reference read it whole, refused where the reference read it);
                  on the undamaged file's line: it ends worse than in the reference
-    KNOWN        on the undamaged file's line instead of WORSE: the reference's result
-                 is known wrong (reference-wrong.txt) and the build ends as listed there
+    KNOWN        instead of WORSE: the reference's result of the file or copy is known
+                 wrong (reference-wrong.txt) and the build ends as listed there
 """
 
 AREA_TOLERANCE = 0.005
