@@ -1,11 +1,17 @@
 // What the headless program refuses, it refuses by name and reason: a path that
-// is a folder or names nothing, and a part in a folder it may not write into,
+// is a folder or names nothing, a STEP part that names instances not in it, and a
+// part in a folder it may not write into,
 // where the translation and the mesh work in folders of their own beside the
 // part. Nothing is written there and the part stays as it was.
 #include "LinRecords.h"
 #include "ShellTestSupport.h"
 
 #include "RunProgram.h"
+#include "StepText.h"
+
+#include <IFSelect_ReturnStatus.hxx>
+#include <IGESControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
 
 #include <gtest/gtest.h>
 
@@ -91,4 +97,35 @@ TEST(HeadlessRefusals, FolderThatCannotBeWrittenIsNamedWithWhy)
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"cup.igs", "plates.lin"}));
     EXPECT_EQ(ReadText(folder / "plates.lin"), PlatesLin(2));
+}
+
+// A STEP part whose vertex has lost its point ended the program inside the STEP
+// reader; it is refused: exit 1, the file and the instances named on the
+// console, nothing written beside the part.
+TEST(HeadlessRefusals, DamagedStepPartIsRefusedByNumber)
+{
+    testsupport::TempDir dir("headless-damaged-step");
+    const fs::path folder = dir / "parts";
+    fs::create_directory(folder);
+    IGESControl_Reader reader;
+    ASSERT_EQ(reader.ReadFile((kExampleParts / "round_cup.igs").c_str()), IFSelect_RetDone);
+    reader.TransferRoots();
+    STEPControl_Writer writer;
+    ASSERT_EQ(writer.Transfer(reader.OneShape(), STEPControl_AsIs), IFSelect_RetDone);
+    ASSERT_EQ(writer.Write((dir / "sound.stp").c_str()), IFSelect_RetDone);
+    const testsupport::StepDamage damage = testsupport::DamageStepInstance(ReadText(dir / "sound.stp"), "CARTESIAN_POINT", false, "VERTEX_POINT");
+    ASSERT_FALSE(damage.text.empty());
+    WriteText(folder / "cup.stp", damage.text);
+    const auto run = HeadlessOn(folder / "cup.stp", dir.path(), true);
+    EXPECT_EQ(run.exitCode, 1) << run.describe() << run.out;
+    EXPECT_NE(run.err.find("drevanto_headless: open failed: Geometriekonvertierung nicht erfolgreich! " +
+                           (folder / "cup.stp").string() + ": the STEP file is damaged, its shapes are not read: #" +
+                           std::to_string(damage.referrer) + " refers to #" + std::to_string(damage.label) +
+                           ", which is not in the file"),
+              std::string::npos)
+        << run.err;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"cup.stp"});
+    EXPECT_EQ(ReadText(folder / "cup.stp"), damage.text);
 }

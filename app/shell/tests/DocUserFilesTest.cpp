@@ -14,6 +14,7 @@
 #include "LinGeometry.h"
 #include "PartModel.h"
 #include "RunProgram.h"
+#include "StepText.h"
 #include "SurfaceFixtures.h"
 #include "SurfaceModel.h"
 
@@ -375,6 +376,31 @@ TEST_F(DocTranslationKept, SavedGeometryHoldsUntilThePartChanges)
     ASSERT_EQ(doc->OpenModel(project / "cup.igs"), 0) << LastMessage();
     EXPECT_EQ(TranslatorRuns(), 2);
     EXPECT_TRUE(doc->GetGeometryNotes().empty());
+}
+
+class DocDamagedStep : public DocUserFiles {};
+
+// A STEP part whose shapes name an instance not in the file (a vertex's point
+// gone) is refused on open with the file and the instances named; the program
+// lives on, the translator does not run and the user's files stay as they were.
+TEST_F(DocDamagedStep, IsRefusedWithTheInstancesNamed)
+{
+    WriteStep(kExamples / "square_cup.igs", f.dir.path() / "sound.stp");
+    const testsupport::StepDamage damage = testsupport::DamageStepInstance(ReadText(f.dir.path() / "sound.stp"), "CARTESIAN_POINT", false, "VERTEX_POINT");
+    ASSERT_FALSE(damage.text.empty());
+    const fs::path part = project / "cup.stp";
+    WriteText(part, damage.text);
+    WriteText(project / "cup.igs", kUsers);
+    const std::map<fs::path, std::string> before = UserFiles({part, project / "cup.igs"});
+    EXPECT_NE(doc->OpenModel(part), 0);
+    EXPECT_EQ(LastMessage(), "Geometriekonvertierung nicht erfolgreich!\n" + part.string() +
+                                 ": the STEP file is damaged, its shapes are not read: #" +
+                                 std::to_string(damage.referrer) + " refers to #" + std::to_string(damage.label) +
+                                 ", which is not in the file");
+    EXPECT_EQ(TranslatorRuns(), 0);
+    EXPECT_EQ(UserFiles({part, project / "cup.igs"}), before);
+    EXPECT_FALSE(fs::exists(project / "cup.lin"));
+    EXPECT_TRUE(WorkFoldersIn(project).empty());
 }
 
 }  // namespace userfiles

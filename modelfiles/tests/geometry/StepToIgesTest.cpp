@@ -1,4 +1,5 @@
 #include "GeomTestUtil.h"
+#include "StepText.h"
 #include "StepToIges.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -130,4 +132,61 @@ TEST(StepToIges, BadInputIsAnError) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.igs"));
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename().string().rfind(".taken.igs", 0), std::string::npos) << entry.path();
+}
+
+// A file whose shapes name an instance that is not in it is refused before the
+// transfer, with the instances named: the reader leaves a null link there (a
+// LINE without its VECTOR ended the program) or puts another instance in the
+// missing one's place (an item of a parameter curve's representation). Damage
+// outside the shapes (a product's context) changes no shape and converts as the
+// sound file.
+TEST(StepToIges, BrokenReferencesOfTheShapesAreRefusedByNumber) {
+    const auto dir = geomtest::ScratchDir("step-broken");
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(100, 50, 20).Shape();
+    STEPControl_Writer writer;
+    ASSERT_EQ(writer.Transfer(box, STEPControl_AsIs), IFSelect_RetDone);
+    ASSERT_EQ(writer.Write((dir / "box.stp").c_str()), IFSelect_RetDone);
+    const std::string sound = geomtest::ReadText(dir / "box.stp");
+    const auto refers = [](const testsupport::StepDamage& d) {
+        return "#" + std::to_string(d.referrer) + " refers to #" + std::to_string(d.label) + ", which is not in the file";
+    };
+    const auto inList = [](const testsupport::StepDamage& d) {
+        return "a list refers to #" + std::to_string(d.label) + ", which is not in the file";
+    };
+    const struct {
+        const char* name;
+        testsupport::StepDamage damage;
+        std::function<std::string(const testsupport::StepDamage&)> said;  // nullptr: converted as the sound file
+    } cases[] = {
+        {"line without its vector", testsupport::DamageStepInstance(sound, "VECTOR"), refers},
+        {"vector overwritten", testsupport::DamageStepInstance(sound, "VECTOR", true), refers},
+        {"vertex without its point", testsupport::DamageStepInstance(sound, "CARTESIAN_POINT", false, "VERTEX_POINT"),
+         refers},
+        {"face bound overwritten", testsupport::DamageStepInstance(sound, "FACE_BOUND", true), inList},
+        {"parameter curve's line dropped",
+         testsupport::DamageStepInstance(sound, "LINE", false, "DEFINITIONAL_REPRESENTATION"), inList},
+        {"product without its context", testsupport::DamageStepInstance(sound, "PRODUCT_DEFINITION_CONTEXT"), nullptr},
+    };
+    const Faces whole = faces_of(box);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.damage.text.empty());
+        geomtest::WriteText(dir / "damaged.stp", c.damage.text);
+        geomtest::WriteText(dir / "old.igs", "older file\n");
+        std::string error;
+        const int result = convert_step_to_iges(dir / "damaged.stp", dir / "old.igs", &error);
+        if (!c.said) {
+            ASSERT_EQ(result, 0) << error;
+            const Faces got = faces_of_iges(dir / "old.igs");
+            EXPECT_EQ(got.count, whole.count);
+            EXPECT_NEAR(got.area, whole.area, 1e-6 * whole.area);
+            continue;
+        }
+        EXPECT_EQ(result, 1);
+        const std::string heading =
+            (dir / "damaged.stp").string() + ": the STEP file is damaged, its shapes are not read: ";
+        EXPECT_EQ(error.rfind(heading, 0), 0u) << error;
+        EXPECT_NE(error.find(c.said(c.damage)), std::string::npos) << error;
+        EXPECT_EQ(geomtest::ReadText(dir / "old.igs"), "older file\n");
+    }
 }
