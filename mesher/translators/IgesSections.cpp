@@ -1,0 +1,230 @@
+#include "IgesSections.h"
+
+#include "IgesState.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+namespace translators {
+
+namespace {
+
+const char kLetters[] = "SGDP";
+const char* const kNames[] = {"START", "GLOBAL", "DIRECTORY", "PARAMETER"};
+
+int indexOf(char section) {
+  const char upper = section >= 'a' && section <= 'z' ? static_cast<char>(section - 'a' + 'A') : section;
+  for (int i = 0; i < 4; ++i)
+    if (kLetters[i] == upper) return i;
+  return -1;
+}
+
+// Entities whose loss loses geometry the translator reads: curves, surfaces,
+// topology, matrices, groups and subfigures. Colours, properties, annotation
+// and the null entity carry none.
+bool carriesGeometry(int type) {
+  return (type >= 100 && type < 200) || (type >= 500 && type < 600) || type == 124 || type == 308 ||
+         type == 402 || type == 408;
+}
+
+// A count of the columns of the terminate record: a letter and seven digits.
+int countIn(const char* columns, char letter) {
+  if (columns[0] != letter) return -1;
+  int v = 0;
+  bool digits = false;
+  for (int c = 1; c < 8; ++c) {
+    const char ch = columns[c];
+    if (ch == ' ' && !digits) continue;
+    if (ch < '0' || ch > '9') return -1;
+    digits = true;
+    v = v * 10 + (ch - '0');
+  }
+  return digits ? v : -1;
+}
+
+std::string str(int v) { return std::to_string(v); }
+
+}  // namespace
+
+int IgesSections::Missing::total() const {
+  int n = unnamed;
+  for (const auto& r : runs) n += r[1] - r[0] + 1;
+  return n;
+}
+
+bool IgesSections::namedWithoutData(int type) {
+  return (type >= 100 && type < 200) || (type >= 500 && type < 600) || type == 308 || type == 408;
+}
+
+void IgesSections::line(const char* columns80) {
+  if (terminated_) return;
+  if (columns80[72] == 'T') {
+    terminated_ = true;
+    for (int i = 0; i < 4; ++i) sec_[static_cast<size_t>(i)].counted = countIn(columns80 + 8 * i, kLetters[i]);
+    return;
+  }
+  const int i = indexOf(columns80[72]);
+  if (i < 0) return;
+  Section& sec = sec_[static_cast<size_t>(i)];
+  ++sec.lines;
+  int seq = 0;
+  bool readable = true;
+  for (int c = 73; c < 80; ++c) {
+    const char ch = columns80[c];
+    if (ch >= '0' && ch <= '9') seq = seq * 10 + (ch - '0');
+    else if (ch != ' ') readable = false;
+  }
+  if (!readable || seq <= 0) sec.numbered = false;
+  else sec.seqs.push_back(seq);
+}
+
+void IgesSections::entry(int de, int type, int prec, int count) {
+  entries_.push_back({de, type, prec, std::max(count, 1)});
+}
+
+void IgesSections::parameterData(int prec, int de, int type) { data_.push_back({prec, de, type}); }
+
+IgesSections::Missing IgesSections::missing(const Section& sec) const {
+  Missing m;
+  if (!sec.numbered) {
+    if (sec.counted > sec.lines) m.unnamed = sec.counted - sec.lines;
+    return m;
+  }
+  std::vector<int> seqs = sec.seqs;
+  std::sort(seqs.begin(), seqs.end());
+  seqs.erase(std::unique(seqs.begin(), seqs.end()), seqs.end());
+  const int last = std::max(sec.counted, seqs.empty() ? 0 : seqs.back());
+  int prev = 0;
+  for (const int v : seqs) {
+    if (v > prev + 1) m.runs.push_back({prev + 1, v - 1});
+    prev = v;
+  }
+  if (last > prev) m.runs.push_back({prev + 1, last});
+  return m;
+}
+
+void IgesSections::judge(IgesState& s) const {
+  for (int i = 0; i < 4; ++i) {
+    const Section& sec = sec_[static_cast<size_t>(i)];
+    const Missing m = missing(sec);
+    bool lost = false;
+    if (i == 2) lost = judgeDirectory(s, m);
+    if (i == 3) lost = judgeParameters(s, m, missing(sec_[2]).total() > 0);
+    const bool miscounted = sec.counted >= 0 && sec.counted != sec.lines;
+    if (!lost && (miscounted || m.total() > 0)) note(s, kNames[i], sec, m);
+  }
+}
+
+bool IgesSections::judgeDirectory(IgesState& s, const Missing& m) const {
+  const int before = s.entitiesLeftOut;
+  std::vector<int> des, precs;
+  for (const Entry& e : entries_) {
+    des.push_back(e.de);
+    precs.push_back(e.prec);
+  }
+  std::sort(des.begin(), des.end());
+  std::sort(precs.begin(), precs.end());
+  auto has = [](const std::vector<int>& v, int x) { return std::binary_search(v.begin(), v.end(), x); };
+  // Parameter data that no entry points to and whose entry is not in the file:
+  // the entry is missing, its data names the entity.
+  std::vector<int> named;
+  for (const Data& d : data_) {
+    if (d.de <= 0 || has(des, d.de) || has(precs, d.prec)) continue;
+    named.push_back(d.de);
+    if (!carriesGeometry(d.type)) continue;
+    s.leftOutNames.beginEntity();
+    ++s.entitiesLeftOut;
+    s.log("LEFT OUT: ENTITY OF TYPE " + str(d.type) + ", D RECORD " + str(d.de) +
+          " (ITS DIRECTORY ENTRY IS MISSING FROM THE FILE)");
+  }
+  std::sort(named.begin(), named.end());
+  for (const auto& r : m.runs) {
+    // Entries of the run whose parameter data is missing too.
+    const int first = r[0] % 2 == 1 ? r[0] : r[0] - 1, last = r[1] % 2 == 1 ? r[1] : r[1] - 1;
+    const auto lo = std::lower_bound(named.begin(), named.end(), first);
+    const auto hi = std::upper_bound(named.begin(), named.end(), last);
+    const int n = (last - first) / 2 + 1 - static_cast<int>(hi - lo);
+    if (n <= 0) continue;
+    s.leftOutNames.beginEntity();
+    s.entitiesLeftOut += n;
+    s.log("LEFT OUT: " + str(n) + (n == 1 ? " ENTITY" : " ENTITIES") + " OF D RECORDS " + str(r[0]) + " TO " +
+          str(r[1]) + " (THEIR DIRECTORY LINES ARE MISSING FROM THE FILE)");
+  }
+  if (m.unnamed > 0) {
+    const int n = (m.unnamed + 1) / 2;
+    s.leftOutNames.beginEntity();
+    s.entitiesLeftOut += n;
+    s.log("LEFT OUT: " + str(n) + (n == 1 ? " ENTITY" : " ENTITIES") + " (" + str(m.unnamed) +
+          " DIRECTORY LINES MISSING FROM THE FILE: THE TERMINATE RECORD COUNTS " + str(sec_[2].counted) +
+          ", THE FILE HOLDS " + str(sec_[2].lines) + ")");
+  }
+  return s.entitiesLeftOut > before;
+}
+
+bool IgesSections::judgeParameters(IgesState& s, const Missing& m, bool entriesMissing) const {
+  bool lost = false;
+  std::vector<Entry> byPrec = entries_;
+  std::sort(byPrec.begin(), byPrec.end(), [](const Entry& a, const Entry& b) { return a.prec < b.prec; });
+  auto missingLine = [&m](int p) {
+    for (const auto& r : m.runs)
+      if (p >= r[0] && p <= r[1]) return true;
+    return false;
+  };
+  std::map<int, std::array<int, 3>> hit;  // DE number: lines missing, lines, type
+  for (const auto& r : m.runs) {
+    int covered = 0, reach = r[0] - 1;
+    for (const Entry& e : byPrec) {
+      const int a = std::max(e.prec, r[0]), b = std::min(e.prec + e.count - 1, r[1]);
+      if (a > b) continue;
+      hit[e.de][0] += b - a + 1;
+      hit[e.de][1] = e.count;
+      hit[e.de][2] = e.type;
+      // Entries that share lines are counted once.
+      if (b > reach) {
+        covered += b - std::max(a, reach + 1) + 1;
+        reach = b;
+      }
+    }
+    const int rest = r[1] - r[0] + 1 - covered;
+    // Lines no entry points to belong to the entries the directory lacks.
+    if (rest <= 0) continue;
+    lost = true;
+    if (entriesMissing) continue;
+    s.leftOutNames.beginEntity();
+    ++s.entitiesLeftOut;
+    s.log("LEFT OUT: WHAT P RECORDS " + str(r[0]) + " TO " + str(r[1]) +
+          " HELD (THE LINES ARE MISSING FROM THE FILE AND NO DIRECTORY ENTRY POINTS TO THEM)");
+  }
+  for (const Entry& e : byPrec) {
+    const auto h = hit.find(e.de);
+    if (h == hit.end() || !carriesGeometry(e.type)) continue;
+    lost = true;
+    // The first pass names an entity whose data never came itself.
+    if (namedWithoutData(e.type) && missingLine(e.prec)) continue;
+    s.leftOutNames.beginEntity();
+    ++s.entitiesLeftOut;
+    s.log("LEFT OUT: ENTITY OF TYPE " + str(e.type) + ", D RECORD " + str(e.de) + " (" + str(h->second[0]) +
+          " OF ITS " + str(e.count) + " PARAMETER LINES ARE MISSING FROM THE FILE)");
+  }
+  if (m.unnamed > 0) {
+    s.leftOutNames.beginEntity();
+    ++s.entitiesLeftOut;
+    s.log("LEFT OUT: WHAT " + str(m.unnamed) + " PARAMETER LINES HELD (MISSING FROM THE FILE: THE TERMINATE RECORD COUNTS " +
+          str(sec_[3].counted) + ", THE FILE HOLDS " + str(sec_[3].lines) + ")");
+    lost = true;
+  }
+  return lost;
+}
+
+void IgesSections::note(IgesState& s, const std::string& name, const Section& sec, const Missing& m) const {
+  ++s.sectionsMiscounted;
+  std::string r = "NOTE: THE " + name + " SECTION HOLDS " + str(sec.lines) + " LINES";
+  if (sec.counted >= 0) r += ", ITS TERMINATE RECORD COUNTS " + str(sec.counted);
+  else r += ", " + str(m.total()) + " OF ITS SEQUENCE NUMBERS MISSING";
+  const bool holdsGeometry = name == kNames[2] || name == kNames[3];
+  r += holdsGeometry ? ": NO ENTITY THE TRANSLATOR READS IS MISSING" : ": THE SECTION HOLDS NO GEOMETRY";
+  s.log(r);
+}
+
+}  // namespace translators
