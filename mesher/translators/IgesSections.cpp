@@ -85,6 +85,8 @@ void IgesSections::entry(int de, int type, int prec, int count) {
 
 void IgesSections::parameterData(int prec, int de, int type) { data_.push_back({prec, de, type}); }
 
+bool IgesSections::canLack(const Section& sec) { return sec.counted < 0 || sec.counted > sec.lines; }
+
 IgesSections::Missing IgesSections::missing(const Section& sec) const {
   Missing m;
   if (!sec.numbered) {
@@ -107,12 +109,13 @@ IgesSections::Missing IgesSections::missing(const Section& sec) const {
 void IgesSections::judge(IgesState& s) const {
   for (int i = 0; i < 4; ++i) {
     const Section& sec = sec_[static_cast<size_t>(i)];
-    const Missing m = missing(sec);
+    const Missing numbers = missing(sec);
+    const Missing m = canLack(sec) ? numbers : Missing{};
     bool lost = false;
     if (i == 2) lost = judgeDirectory(s, m);
-    if (i == 3) lost = judgeParameters(s, m, missing(sec_[2]).total() > 0);
+    if (i == 3) lost = judgeParameters(s, m, canLack(sec_[2]) && missing(sec_[2]).total() > 0);
     const bool miscounted = sec.counted >= 0 && sec.counted != sec.lines;
-    if (!lost && (miscounted || m.total() > 0)) note(s, kNames[i], sec, m);
+    if (!lost && (miscounted || numbers.total() > 0)) note(s, kNames[i], sec, numbers);
   }
 }
 
@@ -221,7 +224,7 @@ void IgesSections::note(IgesState& s, const std::string& name, const Section& se
   ++s.sectionsMiscounted;
   std::string r = "NOTE: THE " + name + " SECTION HOLDS " + str(sec.lines) + " LINES";
   if (sec.counted >= 0) r += ", ITS TERMINATE RECORD COUNTS " + str(sec.counted);
-  else r += ", " + str(m.total()) + " OF ITS SEQUENCE NUMBERS MISSING";
+  if (!m.runs.empty()) r += ", " + str(m.total()) + " SEQUENCE NUMBERS NOT IN THE FILE";
   const bool holdsGeometry = name == kNames[2] || name == kNames[3];
   r += holdsGeometry ? ": NO ENTITY THE TRANSLATOR READS IS MISSING" : ": THE SECTION HOLDS NO GEOMETRY";
   s.log(r);

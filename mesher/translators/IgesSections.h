@@ -59,6 +59,10 @@ class IgesSections {
     int total() const;
   };
   Missing missing(const Section& sec) const;
+  // Whether the section can lack lines: the terminate record counts more than
+  // it holds, or gives no count (sequence numbers that skip where every line
+  // counted is there were numbered so, and lose nothing).
+  static bool canLack(const Section& sec);
   // Each names what its section lost; true when the section lost geometry
   // (named here or, for an entity whose data never came, by the first pass).
   bool judgeDirectory(IgesState& s, const Missing& m) const;

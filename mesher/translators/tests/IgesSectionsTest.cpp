@@ -111,6 +111,14 @@ TEST(IgesSections, LinesMissingAreNamedAsLost) {
          return fileText(ls);
        },
        1, 0, 1, "NOTE: THE START SECTION HOLDS 1 LINES, ITS TERMINATE RECORD COUNTS 2"},
+      {"sequence number of the surface's second parameter line written 99, every line counted there",
+       [] {
+         auto ls = plateLines();
+         for (auto& l : ls)
+           if (sectionOf(l) == 'P' && seqOf(l) == 2) l.replace(73, 7, "     99");
+         return fileText(ls);
+       },
+       1, 0, 1, "NOTE: THE PARAMETER SECTION HOLDS"},
       {"terminate record of asterisks",
        [] {
          auto ls = plateLines();
