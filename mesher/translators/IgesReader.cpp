@@ -325,7 +325,7 @@ void IgesReader::directoryEntry() {
   if (bad1 || bad2) return;
   const int colour = intColumns(l2, 17, 24);
   const int form = intColumns(l2, 33, 40);
-  if (prec > 0 && seq > 0) s_.sections.entry(seq, type, prec, intColumns(l2, 25, 32));
+  if (prec > 0 && seq > 0) s_.sections.entry(seq, type, form, prec, intColumns(l2, 25, 32));
   if (prec > 0 && seq > 0) {
     const DeRec de{seq, view, xform, blank, colour, form, subord, use};
     const IdxRec idx{prec, type, 0};
@@ -1046,8 +1046,8 @@ std::vector<SummaryLine> summaryLines(const IgesSummary& s) {
         s.matricesNotRotations);
   if (s.sectionsMiscounted > 0)
     add(false,
-        "%d section(s) of the file hold another number of lines than its terminate record counts; no entity "
-        "the translator reads is missing (see trans.msg)",
+        "%d section(s) of the file do not hold the lines its terminate record and sequence numbers give; no "
+        "geometry is missing (see trans.msg)",
         s.sectionsMiscounted);
   return lines;
 }

@@ -3,7 +3,6 @@
 #include "IgesState.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
 
 namespace translators {
@@ -21,11 +20,13 @@ int indexOf(char section) {
 }
 
 // Entities whose loss loses geometry the translator reads: curves, surfaces,
-// topology, matrices, groups and subfigures. Colours, properties, annotation
-// and the null entity carry none.
-bool carriesGeometry(int type) {
-  return (type >= 100 && type < 200) || (type >= 500 && type < 600) || type == 124 || type == 308 ||
-         type == 402 || type == 408;
+// topology, matrices and subfigures, and an associativity that makes planes
+// one plane with holes (402 of form 9; form -1: not known, where the file
+// holds planes). Other groups name parts only; colours, properties,
+// annotation and the null entity carry no geometry.
+bool carriesGeometry(int type, int form, bool planes) {
+  if (type == 402) return form == 9 || (form < 0 && planes);
+  return (type >= 100 && type < 200) || (type >= 500 && type < 600) || type == 124 || type == 308 || type == 408;
 }
 
 // A count of the columns of the terminate record: a letter and seven digits.
@@ -79,8 +80,9 @@ void IgesSections::line(const char* columns80) {
   else sec.seqs.push_back(seq);
 }
 
-void IgesSections::entry(int de, int type, int prec, int count) {
-  entries_.push_back({de, type, prec, std::max(count, 1)});
+void IgesSections::entry(int de, int type, int form, int prec, int count) {
+  entries_.push_back({de, type, form, prec, std::max(count, 1)});
+  if (type == 108) planes_ = true;
 }
 
 void IgesSections::parameterData(int prec, int de, int type) { data_.push_back({prec, de, type}); }
@@ -135,7 +137,7 @@ bool IgesSections::judgeDirectory(IgesState& s, const Missing& m) const {
   for (const Data& d : data_) {
     if (d.de <= 0 || has(des, d.de) || has(precs, d.prec)) continue;
     named.push_back(d.de);
-    if (!carriesGeometry(d.type)) continue;
+    if (!carriesGeometry(d.type, -1, planes_)) continue;
     s.leftOutNames.beginEntity();
     ++s.entitiesLeftOut;
     s.log("LEFT OUT: ENTITY OF TYPE " + str(d.type) + ", D RECORD " + str(d.de) +
@@ -169,46 +171,47 @@ bool IgesSections::judgeParameters(IgesState& s, const Missing& m, bool entriesM
   bool lost = false;
   std::vector<Entry> byPrec = entries_;
   std::sort(byPrec.begin(), byPrec.end(), [](const Entry& a, const Entry& b) { return a.prec < b.prec; });
-  auto missingLine = [&m](int p) {
-    for (const auto& r : m.runs)
-      if (p >= r[0] && p <= r[1]) return true;
-    return false;
+  // The runs are in order and apart: those an entity's lines meet begin with
+  // the first that ends at or after its first line.
+  const auto firstRun = [&m](long long p) {
+    return std::lower_bound(m.runs.begin(), m.runs.end(), p,
+                            [](const std::array<int, 2>& r, long long v) { return r[1] < v; });
   };
-  std::map<int, std::array<int, 3>> hit;  // DE number: lines missing, lines, type
-  for (const auto& r : m.runs) {
-    int covered = 0, reach = r[0] - 1;
-    for (const Entry& e : byPrec) {
-      const int a = std::max(e.prec, r[0]), b = std::min(e.prec + e.count - 1, r[1]);
-      if (a > b) continue;
-      hit[e.de][0] += b - a + 1;
-      hit[e.de][1] = e.count;
-      hit[e.de][2] = e.type;
-      // Entries that share lines are counted once.
-      if (b > reach) {
-        covered += b - std::max(a, reach + 1) + 1;
-        reach = b;
+  std::vector<long long> covered(m.runs.size(), 0), reach(m.runs.size());
+  for (size_t k = 0; k < m.runs.size(); ++k) reach[k] = m.runs[k][0] - 1LL;
+  for (const Entry& e : byPrec) {
+    const long long last = static_cast<long long>(e.prec) + e.count - 1;
+    const auto first = firstRun(e.prec);
+    long long gone = 0;
+    for (auto it = first; it != m.runs.end() && (*it)[0] <= last; ++it) {
+      const size_t k = static_cast<size_t>(it - m.runs.begin());
+      const long long a = std::max<long long>(e.prec, (*it)[0]), b = std::min<long long>(last, (*it)[1]);
+      gone += b - a + 1;
+      // Lines that entries share are counted once (the entries come in order of their first line).
+      if (b > reach[k]) {
+        covered[k] += b - std::max(a, reach[k] + 1) + 1;
+        reach[k] = b;
       }
     }
-    const int rest = r[1] - r[0] + 1 - covered;
-    // Lines no entry points to belong to the entries the directory lacks.
-    if (rest <= 0) continue;
+    if (gone == 0 || !carriesGeometry(e.type, e.form, planes_)) continue;
     lost = true;
+    // The first pass names an entity whose data never came itself.
+    if (namedWithoutData(e.type) && first != m.runs.end() && (*first)[0] <= e.prec) continue;
+    s.leftOutNames.beginEntity();
+    ++s.entitiesLeftOut;
+    s.log("LEFT OUT: ENTITY OF TYPE " + str(e.type) + ", D RECORD " + str(e.de) + " (" + std::to_string(gone) +
+          " OF ITS " + str(e.count) + " PARAMETER LINES ARE MISSING FROM THE FILE)");
+  }
+  for (size_t k = 0; k < m.runs.size(); ++k) {
+    const auto& r = m.runs[k];
+    if (r[1] - r[0] + 1LL - covered[k] <= 0) continue;
+    lost = true;
+    // Lines no entry points to belong to the entries the directory lacks.
     if (entriesMissing) continue;
     s.leftOutNames.beginEntity();
     ++s.entitiesLeftOut;
     s.log("LEFT OUT: WHAT P RECORDS " + str(r[0]) + " TO " + str(r[1]) +
           " HELD (THE LINES ARE MISSING FROM THE FILE AND NO DIRECTORY ENTRY POINTS TO THEM)");
-  }
-  for (const Entry& e : byPrec) {
-    const auto h = hit.find(e.de);
-    if (h == hit.end() || !carriesGeometry(e.type)) continue;
-    lost = true;
-    // The first pass names an entity whose data never came itself.
-    if (namedWithoutData(e.type) && missingLine(e.prec)) continue;
-    s.leftOutNames.beginEntity();
-    ++s.entitiesLeftOut;
-    s.log("LEFT OUT: ENTITY OF TYPE " + str(e.type) + ", D RECORD " + str(e.de) + " (" + str(h->second[0]) +
-          " OF ITS " + str(e.count) + " PARAMETER LINES ARE MISSING FROM THE FILE)");
   }
   if (m.unnamed > 0) {
     s.leftOutNames.beginEntity();
@@ -226,7 +229,7 @@ void IgesSections::note(IgesState& s, const std::string& name, const Section& se
   if (sec.counted >= 0) r += ", ITS TERMINATE RECORD COUNTS " + str(sec.counted);
   if (!m.runs.empty()) r += ", " + str(m.total()) + " SEQUENCE NUMBERS NOT IN THE FILE";
   const bool holdsGeometry = name == kNames[2] || name == kNames[3];
-  r += holdsGeometry ? ": NO ENTITY THE TRANSLATOR READS IS MISSING" : ": THE SECTION HOLDS NO GEOMETRY";
+  r += holdsGeometry ? ": NO GEOMETRY IS MISSING" : ": THE SECTION HOLDS NO GEOMETRY";
   s.log(r);
 }
 

@@ -4,8 +4,9 @@
 // parameter lines they point to, and the parameter data with the directory
 // entries they point back to. Lines the file lacks are named when the pass ends:
 // directory entries and parameter lines missing are geometry lost; a section
-// that holds more lines than counted, or start and global lines missing, lose
-// no geometry and are a note.
+// that holds more lines than counted, start and global lines missing, and
+// entries missing that carry no geometry (a colour, a group naming a part)
+// lose no geometry and are a note.
 #pragma once
 
 #include <array>
@@ -23,9 +24,9 @@ class IgesSections {
   // the count of each section in its first columns (a count it does not give
   // stays unknown); lines after it are not counted.
   void line(const char* columns80);
-  // A directory entry: its DE number, type, first parameter line and the
-  // number of its parameter lines.
-  void entry(int de, int type, int prec, int count);
+  // A directory entry: its DE number, type, form, first parameter line and
+  // the number of its parameter lines.
+  void entry(int de, int type, int form, int prec, int count);
   // The first parameter line of an entity: its sequence number, the DE number
   // it points back to (0: none) and the entity's type.
   void parameterData(int prec, int de, int type);
@@ -46,7 +47,7 @@ class IgesSections {
     int counted = -1;       // the terminate record's count, -1 unknown
   };
   struct Entry {
-    int de, type, prec, count;
+    int de, type, form, prec, count;
   };
   struct Data {
     int prec, de, type;
@@ -71,6 +72,7 @@ class IgesSections {
 
   std::array<Section, 4> sec_;  // S, G, D, P
   bool terminated_ = false;
+  bool planes_ = false;  // the directory holds a plane (108)
   std::vector<Entry> entries_;
   std::vector<Data> data_;
 };

@@ -13,7 +13,8 @@
 
 namespace {
 
-std::vector<std::string> plateLines() {
+// The plate, and with group a group (402, form 1) of the trimmed surface after it (D 9).
+std::vector<std::string> plateLines(bool group = false) {
   igestest::IgesBuilder b;
   igestest::Entity srf;
   srf.type = 128;
@@ -23,7 +24,8 @@ std::vector<std::string> plateLines() {
   const int sde = b.add(srf);  // D 1, its data on P 1 and 2
   const int cde = b.add(igestest::dependent(100, "0.,50.,50.,60.,50.,60.,50."));  // D 3
   const int on = b.add(igestest::dependent(142, "1," + std::to_string(sde) + ",0," + std::to_string(cde) + ",2"));
-  b.add(144, std::to_string(sde) + ",0,1,0," + std::to_string(on));  // D 7
+  const int trimmed = b.add(144, std::to_string(sde) + ",0,1,0," + std::to_string(on));  // D 7
+  if (group) b.add(402, "1," + std::to_string(trimmed), 1);
   std::vector<std::string> out;
   std::istringstream in(b.text());
   for (std::string l; std::getline(in, l);) out.push_back(l);
@@ -85,6 +87,9 @@ TEST(IgesSections, LinesMissingAreNamedAsLost) {
       {"a middle parameter line of the surface dropped",
        [] { return fileText(without(plateLines(), 'P', 2, 2)); }, 0, 1, 0,
        "ENTITY OF TYPE 128, D RECORD 1 (1 OF ITS 2 PARAMETER LINES ARE MISSING FROM THE FILE)"},
+      {"directory entry of a group naming the part dropped: no plane in the file, nothing lost",
+       [] { return fileText(without(plateLines(true), 'D', 9, 10)); }, 1, 0, 1,
+       "NOTE: THE DIRECTORY SECTION HOLDS 8 LINES, ITS TERMINATE RECORD COUNTS 10"},
       {"two directory entries swapped: every line there",
        [] {
          auto ls = plateLines();
