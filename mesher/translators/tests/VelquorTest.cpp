@@ -110,8 +110,10 @@ TEST(Velquor, TranslatesVdaBesideTheInput) {
 }
 
 // The example cup without its first three directory entries (six lines, the
-// terminate record still counting them): the surface whose entry is gone is
-// named on the console and counted on the count lines the desktop program reads.
+// terminate record still counting them): the trimmed surface and the surface
+// whose entries are gone are named on the console and counted on the count
+// lines the desktop program reads; the group that named the part loses no
+// geometry and is not counted.
 TEST(Velquor, NamesTheSurfaceWhoseDirectoryEntryIsMissing) {
   igestest::ScratchDir dir("velquor-directory");
   std::string cup = igestest::slurp(std::filesystem::path(DREVANTO_SOURCE_DIR) / "examples/square_cup.igs");
@@ -124,8 +126,8 @@ TEST(Velquor, NamesTheSurfaceWhoseDirectoryEntryIsMissing) {
   EXPECT_EQ(e.status, 0) << e.out;
   EXPECT_NE(e.out.find("17 surface(s) and"), std::string::npos) << e.out;
   EXPECT_NE(e.out.find("(ITS DIRECTORY ENTRY IS MISSING FROM THE FILE)"), std::string::npos) << e.out;
-  EXPECT_NE(e.out.find("3 other entities were left out"), std::string::npos) << e.out;
-  EXPECT_NE(e.out.find("3 entities left out in all"), std::string::npos) << e.out;
+  EXPECT_NE(e.out.find("2 other entities were left out"), std::string::npos) << e.out;
+  EXPECT_NE(e.out.find("2 entities left out in all"), std::string::npos) << e.out;
 }
 
 TEST(Velquor, CountsHiddenSurfacesOnTheConsoleAndInTransMsg) {
