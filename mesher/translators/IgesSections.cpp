@@ -3,6 +3,7 @@
 #include "IgesState.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 namespace translators {
@@ -134,8 +135,10 @@ bool IgesSections::judgeDirectory(IgesState& s, const Missing& m) const {
   // Parameter data that no entry points to and whose entry is not in the file:
   // the entry is missing, its data names the entity.
   std::vector<int> named;
+  std::set<int> once;
   for (const Data& d : data_) {
-    if (d.de <= 0 || has(des, d.de) || has(precs, d.prec)) continue;
+    // An entity whose data was read in pieces is named once.
+    if (d.de <= 0 || has(des, d.de) || has(precs, d.prec) || !once.insert(d.de).second) continue;
     named.push_back(d.de);
     if (!carriesGeometry(d.type, -1, planes_)) continue;
     s.leftOutNames.beginEntity();
