@@ -201,6 +201,7 @@ void IgesReader::run(kestor::AtomicFile& lin) {
   s_.IPASS = 1;
   pass1();
   if (!fatal_) leftOutWithoutData();
+  if (!fatal_) s_.sections.judge(s_);
   // Groups name the parts of their members before any member is written.
   for (size_t g = 0; !fatal_ && g < s_.GRPLIST.size(); ++g) GROUP402(s_, s_.GRPLIST[g]);
   if (!fatal_) listPass(2);
@@ -277,7 +278,7 @@ void IgesReader::leftOutWithoutData() {
     if (!s_.sc5.read(de, &idx) || idx.prec < 1) continue;
     if (static_cast<size_t>(de) < seen_.size() && seen_[static_cast<size_t>(de)] != 0) continue;
     const int t = idx.type;
-    if (!((t >= 100 && t < 200) || (t >= 500 && t < 600) || t == 308 || t == 408)) continue;
+    if (!IgesSections::namedWithoutData(t)) continue;
     ++s_.entitiesLeftOut;
     s_.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << t << ", D RECORD " << de << " (NO PARAMETER DATA AT P RECORD "
                  << idx.prec << ")");
@@ -308,9 +309,8 @@ void IgesReader::directoryEntry() {
   };
   const bool bad1 = incomplete(l1);
   if (bad1) complain(s_.lineCount);
-  ++s_.lineCount;
   IgesLine l2;
-  const int r = readTextLine(s_.igs, l2, s_.igsPacked);
+  const int r = readIgesLine(s_, l2, s_.lineCount);
   if (r == -1) {
     endPass_ = true;
     return;
@@ -325,6 +325,7 @@ void IgesReader::directoryEntry() {
   if (bad1 || bad2) return;
   const int colour = intColumns(l2, 17, 24);
   const int form = intColumns(l2, 33, 40);
+  if (prec > 0 && seq > 0) s_.sections.entry(seq, type, form, prec, intColumns(l2, 25, 32));
   if (prec > 0 && seq > 0) {
     const DeRec de{seq, view, xform, blank, colour, form, subord, use};
     const IdxRec idx{prec, type, 0};
@@ -420,6 +421,7 @@ void IgesReader::parameterEntity() {
   }
   s.ITYPE = type;
   if (s.IPASS == 1) {
+    s.sections.parameterData(s.IPREC, intColumns(s.IGLINE, 65, 72), type);
     if (type == 0 || !inList(type, supportedTypes)) {
       if (type != 0 && std::find(s.TYPBAD.begin(), s.TYPBAD.end(), type) == s.TYPBAD.end() &&
           static_cast<int>(s.TYPBAD.size()) < MAXTYPBAD)
@@ -427,7 +429,8 @@ void IgesReader::parameterEntity() {
       // Curves, surfaces and topology the translator cannot read are geometry lost.
       DeRec de{};
       if (s.IPREC > 0 && s.sc2.read(s.IPREC, &de)) markSeen(de.idrec);
-      if ((type >= 100 && type < 200) || (type >= 500 && type < 600)) {
+      // One whose directory entry is missing is named with the file's sections.
+      if (de.idrec > 0 && ((type >= 100 && type < 200) || (type >= 500 && type < 600))) {
         ++s.entitiesLeftOut;
         s.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << type << ", D RECORD " << de.idrec << " (TYPE NOT SUPPORTED)");
       }
@@ -1012,7 +1015,7 @@ void IGESTRAN(int& IFAIL, int& IERR, const std::filesystem::path& igesFile,
   if (env.summary != nullptr)
     *env.summary = IgesSummary{s.NSURFS, s.LINEID, s.surfaceErrors, s.entitiesLeftOut, s.loopsLost, s.facesInFile,
                                  s.hiddenSurfaces, static_cast<int>(s.matricesNotRotations.size()),
-                                 s.loopsClosedOverGaps, s.leftOutNames.names()};
+                                 s.loopsClosedOverGaps, s.leftOutNames.names(), s.sectionsMiscounted};
   std::fclose(s.igs);
   s.igs = nullptr;
 }
@@ -1041,6 +1044,11 @@ std::vector<SummaryLine> summaryLines(const IgesSummary& s) {
         "%d transformation matrix(es) of the file not a rotation as their form says: what they place was placed "
         "as written, scaled or distorted as they are (see trans.msg)",
         s.matricesNotRotations);
+  if (s.sectionsMiscounted > 0)
+    add(false,
+        "%d section(s) of the file do not hold the lines its terminate record and sequence numbers give; no "
+        "geometry is missing (see trans.msg)",
+        s.sectionsMiscounted);
   return lines;
 }
 

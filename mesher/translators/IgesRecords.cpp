@@ -42,9 +42,10 @@ int readIgesLine(IgesState& s, IgesLine& line, int& lineCount) {
   while (true) {
     ++lineCount;
     const int r = readTextLine(s.igs, line, s.igsPacked);
-    if (r != 0 || col(line, 73) != 'P') return r;
-    if (!std::equal(line.begin(), line.begin() + 80, s.lastPLine.begin())) {
-      s.lastPLine = line;
+    if (r != 0) return r;
+    if (col(line, 73) != 'P' || !std::equal(line.begin(), line.begin() + 80, s.lastPLine.begin())) {
+      if (col(line, 73) == 'P') s.lastPLine = line;
+      s.sections.line(line.data());
       return 0;
     }
     s.log(Rec() << "PARAMETER LINE " << std::string_view(line.data() + 73, 7) << " REPEATED: THE COPY IS SKIPPED");

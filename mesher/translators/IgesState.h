@@ -4,6 +4,7 @@
 // routine of the IGES translator takes it explicitly.
 #pragma once
 
+#include "IgesSections.h"
 #include "LeftOutNames.h"
 #include "WorkFile.h"
 
@@ -333,6 +334,10 @@ struct IgesState {
   // the file (trimmed and bounded surfaces, B-rep faces).
   int entitiesLeftOut = 0;
   int facesInFile = 0;
+  // The file's sections against its terminate record, and the sections whose
+  // lines it counts otherwise than they stand without geometry missing.
+  IgesSections sections;
+  int sectionsMiscounted = 0;
   // Loops the surface in hand should carry, and surfaces written with fewer.
   int expectedLoops = 0;
   int loopsLost = 0;

@@ -20,6 +20,8 @@ struct IgesSummary {
   int matricesNotRotations = 0;  // matrices of form 0 or 1 that are no rotation, applied as written
   int loopsClosed = 0;           // loops open in the file, written closed straight across their gaps
   std::vector<std::string> named;  // each entity left out on one line, with why (LeftOutNames)
+  // Sections holding another number of lines than the terminate record counts, no geometry missing.
+  int sectionsMiscounted = 0;
   int leftOut() const { return skippedSurfaces + entitiesLeftOut + loopsLost; }
 };
 

@@ -109,6 +109,27 @@ TEST(Velquor, TranslatesVdaBesideTheInput) {
   EXPECT_TRUE(std::filesystem::exists(dir / "trans.msg"));
 }
 
+// The example cup without its first three directory entries (six lines, the
+// terminate record still counting them): the trimmed surface and the surface
+// whose entries are gone are named on the console and counted on the count
+// lines the desktop program reads; the group that named the part loses no
+// geometry and is not counted.
+TEST(Velquor, NamesTheSurfaceWhoseDirectoryEntryIsMissing) {
+  igestest::ScratchDir dir("velquor-directory");
+  std::string cup = igestest::slurp(std::filesystem::path(DREVANTO_SOURCE_DIR) / "examples/square_cup.igs");
+  const size_t first = cup.find("D0000001"), from = cup.rfind('\n', first) + 1;
+  const size_t to = cup.find('\n', cup.find("D0000006")) + 1;
+  ASSERT_NE(first, std::string::npos);
+  cup.erase(from, to - from);
+  std::ofstream(dir / "cup.igs", std::ios::binary) << cup;
+  const Exit e = velquor({"-i", (dir / "cup.igs").string()});
+  EXPECT_EQ(e.status, 0) << e.out;
+  EXPECT_NE(e.out.find("17 surface(s) and"), std::string::npos) << e.out;
+  EXPECT_NE(e.out.find("(ITS DIRECTORY ENTRY IS MISSING FROM THE FILE)"), std::string::npos) << e.out;
+  EXPECT_NE(e.out.find("2 other entities were left out"), std::string::npos) << e.out;
+  EXPECT_NE(e.out.find("2 entities left out in all"), std::string::npos) << e.out;
+}
+
 TEST(Velquor, CountsHiddenSurfacesOnTheConsoleAndInTransMsg) {
   igestest::ScratchDir dir("velquor-hidden");
   const std::string plate = "1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,100.,0.,0.,0.,100.,0.,"
