@@ -49,6 +49,10 @@
 #                reference had a flag, the build has none); on the undamaged
 #                file's line: it ends worse than in the reference (a copy the
 #                build reads as that undamaged file is then not flagged again)
+#   NAMED        in place of WORSE, on a damaged copy: the build names a loss
+#                where the reference read the copy as the undamaged file, and its
+#                result is the reference's (a record or entry missing that the
+#                result did not need); counted apart, not as worse
 #   KNOWN        in place of WORSE: the reference's result of that file or copy
 #                is known wrong and the build ends it as
 #                testsupport/damage/reference-wrong.txt says, with its reason

@@ -426,6 +426,7 @@ def report(inputs, builds, results, runs, cached, started, trimmed):
     two = len(builds) == 2
     known = known_changes()
     known_lines = []
+    named = 0
     counts = {f: 0 for f in verdicts.FLAGS}
     old_counts = {f: 0 for f in verdicts.FLAGS}
     better = 0
@@ -474,7 +475,10 @@ def report(inputs, builds, results, runs, cached, started, trimmed):
                             old_counts[f] += 1
                         if verdicts.worse(program, new, nu, flags, old, ou, oflags):
                             entry = known.get((f"{item.name}:{name}", program))
-                            if entry and verdicts.outcome(new) == entry[0] and new.end == "exit" and not flags:
+                            if not is_harmless and not flags and verdicts.named_only(program, new, nu, old, ou):
+                                flags.append("NAMED")
+                                named += 1
+                            elif entry and verdicts.outcome(new) == entry[0] and new.end == "exit" and not flags:
                                 flags.append("KNOWN")
                                 known_lines.append(f"{item.name} {name} {program}: {entry[1]}")
                             else:
@@ -506,7 +510,8 @@ def report(inputs, builds, results, runs, cached, started, trimmed):
     print("flags in the build: " + ", ".join(f"{f} {counts[f]}" for f in verdicts.FLAGS if f != "WORSE"))
     if two:
         print("flags in the reference: " + ", ".join(f"{f} {old_counts[f]}" for f in verdicts.FLAGS if f != "WORSE"))
-        print(f"{counts['WORSE']} runs got worse than in the reference, {better} better")
+        print(f"{counts['WORSE']} runs got worse than in the reference, {better} better, "
+              f"{named} damaged copies named as a loss where the reference said nothing, with the same result")
         for line in known_lines:
             print("known, the reference was wrong: " + line)
         return 2 if unstarted else 1 if counts["WORSE"] else 0

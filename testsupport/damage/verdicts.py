@@ -16,6 +16,9 @@ the same program and build, and against the reference build's run of the copy.
                  build neither does nor ends it as well (a loss named where the
                  reference read it whole, refused where the reference read it);
                  on the undamaged file's line: it ends worse than in the reference
+    NAMED        instead of WORSE, on a damaged copy: the build names a loss where the
+                 reference read the copy as the undamaged file, with the same result
+                 (a record or entry missing that the result did not need); not counted
     KNOWN        instead of WORSE: the reference's result of the file or copy is known
                  wrong (reference-wrong.txt) and the build ends as listed there
 """
@@ -88,6 +91,17 @@ def undamaged_worse(new, old):
     if new.end in ("hang", "crash") and new.end != old.end:
         return True
     return RANK[outcome(new)] < RANK[outcome(old)]
+
+
+def named_only(program, new, new_undamaged, old, old_undamaged):
+    """Whether the build names a loss of a damaged copy that the reference read as it
+    read the undamaged file, with its program's result the same as the reference's:
+    the damage (a directory entry or a record missing) may have held geometry the
+    translation did not need, and the build names it rather than say nothing. Said
+    on the copy's line (NAMED), not counted as worse."""
+    return (new.end == "exit" and old.end == "exit" and outcome(new) == "loss"
+            and read_as_undamaged(program, old, old_undamaged)
+            and not measures_differ(program, new, old))
 
 
 def worse(program, new, new_undamaged, new_flags, old, old_undamaged, old_flags):
