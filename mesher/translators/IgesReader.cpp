@@ -278,10 +278,12 @@ void IgesReader::leftOutWithoutData() {
     if (!s_.sc5.read(de, &idx) || idx.prec < 1) continue;
     if (static_cast<size_t>(de) < seen_.size() && seen_[static_cast<size_t>(de)] != 0) continue;
     const int t = idx.type;
-    if (!IgesSections::namedWithoutData(t)) continue;
+    DeRec entry{};
+    const int form = t == 402 && s_.sc2.read(idx.prec, &entry) && entry.idrec == de ? entry.form : 0;
+    if (!IgesSections::namedWithoutData(t, form)) continue;
     ++s_.entitiesLeftOut;
-    s_.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << t << ", D RECORD " << de << " (NO PARAMETER DATA AT P RECORD "
-                 << idx.prec << ")");
+    s_.log(Rec() << "LEFT OUT: ENTITY OF TYPE " << t << (t == 402 ? " FORM 9" : "") << ", D RECORD " << de
+                 << " (NO PARAMETER DATA AT P RECORD " << idx.prec << ")");
   }
 }
 

@@ -55,7 +55,8 @@ int IgesSections::Missing::total() const {
   return n;
 }
 
-bool IgesSections::namedWithoutData(int type) {
+bool IgesSections::namedWithoutData(int type, int form) {
+  if (type == 402) return form == 9;
   return (type >= 100 && type < 200) || (type >= 500 && type < 600) || type == 308 || type == 408;
 }
 
@@ -199,7 +200,7 @@ bool IgesSections::judgeParameters(IgesState& s, const Missing& m, bool entriesM
     if (gone == 0 || !carriesGeometry(e.type, e.form, planes_)) continue;
     lost = true;
     // The first pass names an entity whose data never came itself.
-    if (namedWithoutData(e.type) && first != m.runs.end() && (*first)[0] <= e.prec) continue;
+    if (namedWithoutData(e.type, e.form) && first != m.runs.end() && (*first)[0] <= e.prec) continue;
     s.leftOutNames.beginEntity();
     ++s.entitiesLeftOut;
     s.log("LEFT OUT: ENTITY OF TYPE " + str(e.type) + ", D RECORD " + str(e.de) + " (" + std::to_string(gone) +

@@ -36,8 +36,10 @@ class IgesSections {
   // without loss as a note (counted in sectionsMiscounted).
   void judge(IgesState& s) const;
 
-  // Types the first pass names itself when their parameter data never came.
-  static bool namedWithoutData(int type);
+  // Entities the first pass names itself when their parameter data never came
+  // or cannot be read: curves, surfaces, topology, subfigures, and the group
+  // that makes planes one plane with holes (402 of form 9).
+  static bool namedWithoutData(int type, int form);
 
  private:
   struct Section {

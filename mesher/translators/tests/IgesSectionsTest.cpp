@@ -189,3 +189,31 @@ TEST(IgesSections, CupWithoutThreeDirectoryEntriesNamesItsLostSurface) {
                                     name.find("DIRECTORY ENTRY IS MISSING") != std::string::npos);
   EXPECT_TRUE(surfaceNamed) << damaged.trans;
 }
+
+// A plane with a hole (two planes and a group of form 9 that makes the small one
+// the large one's hole) whose group's parameter line is overwritten or gone with
+// the terminate record: the translation would give the plate without its hole,
+// so the group is named as lost; the whole file loses nothing.
+TEST(IgesSections, PlaneWithHoleWhoseGroupCannotBeReadNamesIt) {
+  igestest::ScratchDir dir("plane-hole-group");
+  std::ifstream in(std::filesystem::path(DREVANTO_SOURCE_DIR) / "fuzz/corpus/iges_reader_fuzzer/assoc402_form9.igs",
+                   std::ios::binary);
+  std::vector<std::string> ls;
+  for (std::string l; std::getline(in, l);) ls.push_back(l);
+  ASSERT_EQ(ls.size(), 18u);
+  std::vector<std::string> starred = ls;
+  starred[16] = std::string(72, '*') + starred[16].substr(72);
+  std::vector<std::string> cut(ls.begin(), ls.begin() + 16);
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    int leftOut;
+  } cases[] = {{"whole", ls, 0}, {"starred", starred, 1}, {"cut", cut, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir / (std::string(c.name) + ".igs"), std::ios::binary) << fileText(c.lines);
+    const auto r = igestest::translate(dir, dir / (std::string(c.name) + ".igs"));
+    EXPECT_EQ(r.summary.leftOut(), c.leftOut) << r.trans;
+    if (c.leftOut > 0) EXPECT_NE(r.trans.find("ENTITY OF TYPE 402 FORM 9"), std::string::npos) << r.trans;
+  }
+}
