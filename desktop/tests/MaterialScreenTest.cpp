@@ -1,12 +1,14 @@
-// The material panel over the solved example cup on the X display (Xvfb): the
-// thickness typed is the one the next deck carries, and the blank's figures in
-// the status bar follow each material as it is chosen.
+// The material panel over the solved example cup on an X server of the test's
+// own (Xvfb): the thickness typed is the one the next deck carries, and the
+// blank's figures in the status bar follow each material as it is chosen.
 #include "CDrevantoDoc.h"
 #include "CDrevantoView.h"
 #include "CMaterialForm.h"
 #include "ExampleOnScreen.h"
 #include "FrameIds.h"
 #include "PartModel.h"
+#include "Peers.h"
+#include "PrivateScreen.h"
 #include "ProgramPaths.h"
 #include "QZVMaterial.h"
 #include "Registry.h"
@@ -32,6 +34,15 @@ namespace fs = std::filesystem;
 using frametest::ExampleOnScreen;
 using frametest::kLimitMs;
 
+// Why the test has no screen of its own; a failure under CI, which installs Xvfb.
+bool NoScreen()
+{
+    const std::string& why = xwdtest::PrivateScreenError();
+    if (why.empty()) return false;
+    if (testsupport::underCi()) ADD_FAILURE() << why << " (CI installs Xvfb)";
+    return true;
+}
+
 // One key into the focused edit, then the program's idle pass after it, as the
 // user's keys come.
 void Key(QLineEdit* edit, QChar key)
@@ -52,7 +63,7 @@ void Key(QLineEdit* edit, QChar key)
 // that the process conditions followed the material.
 TEST(MaterialScreenTest, TheNextDeckCarriesTheThicknessTyped)
 {
-    if (!frametest::kOnDisplay) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    if (NoScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
     ExampleOnScreen screen("material-thickness", "square_cup.zvi", frametest::kSolvedDeck);
     ASSERT_TRUE(screen.Start());
     CMainFrame& frame = screen.Frame();
@@ -115,7 +126,7 @@ void WriteDc04(const fs::path& file, const std::string& title, bool density)
 
 TEST(MaterialScreenTest, TheBlanksWeightInTheStatusBarFollowsTheMaterialChosen)
 {
-    if (!frametest::kOnDisplay) GTEST_SKIP() << "no X display (run under xvfb-run)";
+    if (NoScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
     ExampleOnScreen screen("material-weight", "square_cup.zvi", frametest::kSolvedDeck);
     const fs::path folder = screen.Folder() / "materials";
     fs::create_directories(folder);
