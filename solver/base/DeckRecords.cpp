@@ -77,6 +77,22 @@ bool next_block(Solver& s, const char* block) {
   return read_title(s, block);
 }
 
+bool next_block_after(Solver& s, const char* blockRead, const char* block) {
+  std::string text;
+  while (s.deck.next(text)) {
+    const std::string record = record80(text);
+    s.dbg.line(record);
+    if (isSeparator(record)) return read_title(s, block);
+    if (record.find_first_not_of(' ') == std::string::npos) continue;
+    deck_read_failure(s, s.deck, kErrDeckValue,
+                      std::string("a record of ") + blockRead + " beyond what its counts give: \"" + trimRight(record) +
+                          "\" (a record given twice, or a count that does not hold)");
+    return false;
+  }
+  deck_read_failure(s, s.deck, kErrDeckEnd, std::string("the deck ends before ") + block);
+  return false;
+}
+
 bool skip_record(Solver& s, DeckFile& deck, const char* what) {
   std::string text;
   if (!deck.next(text)) {

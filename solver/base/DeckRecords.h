@@ -30,6 +30,12 @@ std::string copy_text_field(const std::string& source, std::size_t fieldLength, 
 // returns false.
 bool next_block(Solver& s, const char* block);
 
+// As next_block, for a block read whole by its counts: a record other than a
+// blank one before the separator is one its counts do not give (a record
+// doubled, a count overwritten), reported as kErrDeckValue naming the block
+// read and the line; returns false.
+bool next_block_after(Solver& s, const char* blockRead, const char* block);
+
 // Skips to and including the next separator / reads one title record (echo to
 // the debug file); at the end of the deck reports kErrDeckEnd and returns false.
 bool skip_to_separator(Solver& s, const char* block);

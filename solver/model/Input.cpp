@@ -553,7 +553,7 @@ void input(Solver& s, int& merror, int allowedFront, int ndofn, int nelem, int n
   }
 
   // Block IX: pads follow only behind the title "block IX PRESSURE PAD".
-  if (!next_block(s, "the pressure pads (block IX)")) {
+  if (!next_block_after(s, "the nodal displacement tables (block VIII)", "the pressure pads (block IX)")) {
     merror = s.merror;
     return;
   }

@@ -119,6 +119,16 @@ const CheckCase kChecks[] = {
     {"EmptyFrictionTable", 705, "Fatal error: Friction table should not be empty",
      [](const std::string& d) { return replace_line(d, "0.12", ""); }},
     {"TwoSlidingDirections", 123, "TWO OR MORE SLIDING DIRECTIONS SPECIFIED AT A NODE     1", slidingDeck},
+    // A table of block VIII with one line, the line given twice: one record beyond its count.
+    {"DisplacementLineBeyondItsCount", 91,
+     "a record of the nodal displacement tables (block VIII) beyond what its counts give: \"1 0 0.0 1.0 0 0 0 0.0 0.0\"",
+     [](const std::string& d) {
+       std::string out = replace_line(d, "9 4 2 1 0 0 0 0 0 0", "9 4 2 1 0 1 0 0 0 0");
+       out = replace_line(out, "0 0 0 0 0 1", "0 0 0 1 0 1");
+       const std::string line = "1 0 0.0 1.0 0 0 0 0.0 0.0";
+       return replace_line(out, "block VIII - Nodal Displacement Tables",
+                           "block VIII - Nodal Displacement Tables\n1 1 6 0 1 0\n" + line + "\n" + line);
+     }},
     {"NodeNumberOutOfRange", 53, "Wrong element data: node number 10 of element 4",
      [](const std::string& d) { return replace_line(d, "4 1 1 0 1 5 6 9 8", "4 1 1 0 1 5 6 10 8"); }},
     {"ElementSetOutOfRange", 53, "Wrong element data: material set 5 of element 4 is not between 1 and 2",
