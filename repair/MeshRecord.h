@@ -5,7 +5,7 @@
 // the entry functions build, fetch and free.
 #pragma once
 
-#include "DroppedMeshPiece.h"
+#include "MeshPiece.h"
 
 #include <climits>
 #include <cstddef>
@@ -85,7 +85,7 @@ struct MeshRecord {
     DefectList pending[3];  // by entity class
     DefectList touched[3];
     int defectCount[kMeshCheckKinds] = {};
-    std::vector<DroppedMeshPiece> droppedPieces;  // by the repair, in its order
+    std::vector<MeshPiece> droppedPieces;  // by the repair, in its order
 
     MeshRecord() = default;
     MeshRecord(const MeshRecord&) = delete;

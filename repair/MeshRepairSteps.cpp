@@ -22,9 +22,9 @@ std::vector<int> DistinctNodes(const MeshElement& m)
 }
 
 // The elements, area and box of a piece of live elements.
-DroppedMeshPiece DescribePiece(const MeshRecord& r, const std::vector<int>& piece)
+MeshPiece DescribePiece(const MeshRecord& r, const std::vector<int>& piece)
 {
-    DroppedMeshPiece d;
+    MeshPiece d;
     std::fill(d.lo, d.lo + 3, DBL_MAX);
     std::fill(d.hi, d.hi + 3, -DBL_MAX);
     for (int x : piece) {

@@ -146,7 +146,7 @@ int QZVMeshRepairTool::Repair(const MeshRepairSettings& settings, MeshCheckCount
     dropped.clear();
     CurrentMeshRecord()->droppedPieces.clear();
     if (RepairMeshRecordOnCurrent() != 0) return 1;
-    std::vector<DroppedMeshPiece> deleted;
+    std::vector<MeshPiece> deleted;
     deleted.swap(CurrentMeshRecord()->droppedPieces);
     int found[kMeshCheckKinds];
     GetDefectCounts(found);

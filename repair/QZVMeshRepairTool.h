@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DroppedMeshPiece.h"
+#include "MeshPiece.h"
 
 #include <vector>
 
@@ -40,7 +40,7 @@ public:
     int Repair(const MeshRepairSettings& settings, MeshCheckCounts& counts);
     // The pieces of the mesh the last Repair deleted (the Multiple Mesh kind),
     // in the mesh's units: geometry of the part that the repaired mesh lacks.
-    const std::vector<DroppedMeshPiece>& DroppedPieces() const { return dropped; }
+    const std::vector<MeshPiece>& DroppedPieces() const { return dropped; }
     // Hands the arrays to the caller, nodes and elements without an id
     // numbered on from the highest id; 1 when there is nothing to hand over.
     int DetachMesh(int& nodeCount, int& elementCount, double*& coordinates, int*& elementNodes, int*& nodeIds,
@@ -70,5 +70,5 @@ private:
     int highestNodeId;
     int highestElementId;
     bool ownsRecord = false;
-    std::vector<DroppedMeshPiece> dropped;
+    std::vector<MeshPiece> dropped;
 };

@@ -62,9 +62,9 @@ int DisplayMeshRepair::Repair(const MeshRepairSettings& settings, MeshCheckCount
     return m_tool ? m_tool->Repair(settings, counts) : 1;
 }
 
-const std::vector<DroppedMeshPiece>& DisplayMeshRepair::DroppedPieces() const
+const std::vector<MeshPiece>& DisplayMeshRepair::DroppedPieces() const
 {
-    static const std::vector<DroppedMeshPiece> none;
+    static const std::vector<MeshPiece> none;
     return m_tool ? m_tool->DroppedPieces() : none;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DroppedMeshPiece.h"
+#include "MeshPiece.h"
 
 #include <memory>
 #include <vector>
@@ -31,7 +31,7 @@ public:
     // deleted and the new one held), 1 failed (the old mesh stays).
     int TakeRepairedMesh();
     // The pieces of the mesh the repair deleted, in the mesh's units.
-    const std::vector<DroppedMeshPiece>& DroppedPieces() const;
+    const std::vector<MeshPiece>& DroppedPieces() const;
 
     DisplayMesh* mesh = nullptr;
 

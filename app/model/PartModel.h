@@ -2,7 +2,7 @@
 
 #include "AnalysisControl.h"
 #include "DisplayRecords.h"
-#include "DroppedMeshPiece.h"
+#include "MeshPiece.h"
 #include "LocalFrame.h"
 #include "PtrVector.h"
 #include "QZVPoint3D.h"
@@ -190,7 +190,7 @@ public:
     // of the mesh the repair deleted (inches). 0 done, 1 failed (the mesh
     // unchanged, none dropped, the reason in GetLastError() when one was given).
     int RepairMesh(const MeshRepairSettings& settings, MeshCheckCounts& counts,
-                   std::vector<DroppedMeshPiece>& dropped);
+                   std::vector<MeshPiece>& dropped);
     // Counts the defects of m_mesh without changing it; 0 done, 1 failed.
     int CheckMesh(const MeshRepairSettings& settings, MeshCheckCounts& counts);
     // RepairMesh on m_binderMesh, its counts dropped and the control untouched.

@@ -21,7 +21,7 @@ namespace {
 // consistently, takes the slot, and dropped holds the pieces the repair
 // deleted. 0 done, 1 failed (the slot unchanged).
 int RepairInSlot(DisplayMesh*& slot, const MeshRepairSettings& settings, MeshCheckCounts& counts,
-                 std::vector<DroppedMeshPiece>& dropped)
+                 std::vector<MeshPiece>& dropped)
 {
     DisplayMeshRepair repair(slot);
     if (repair.Repair(settings, counts) != 0 || repair.TakeRepairedMesh() != 0) return 1;
@@ -65,7 +65,7 @@ bool PartModel::UpdatePartFromMesh()
 }
 
 int PartModel::RepairMesh(const MeshRepairSettings& settings, MeshCheckCounts& counts,
-                          std::vector<DroppedMeshPiece>& dropped)
+                          std::vector<MeshPiece>& dropped)
 {
     dropped.clear();
     if (!m_mesh) return 1;
@@ -98,7 +98,7 @@ int PartModel::RepairBinderMesh(const MeshRepairSettings& settings)
     if (!m_binderMesh) return 1;
     try {
         MeshCheckCounts counts;
-        std::vector<DroppedMeshPiece> dropped;
+        std::vector<MeshPiece> dropped;
         // The repair may put another mesh into the slot.
         DisplayMesh* slot = m_binderMesh.get();
         const int failed = RepairInSlot(slot, settings, counts, dropped);

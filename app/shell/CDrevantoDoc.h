@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChildRunner.h"
-#include "DroppedMeshPiece.h"
+#include "MeshPiece.h"
 #include "MeshCheckCounts.h"
 #include "MeshRepairSettings.h"
 #include "OutlinePreviewOptions.h"
@@ -872,7 +872,7 @@ private:
     void NoteMeshCheckFindings();
     // After a mesh repair: each piece of the mesh the repair deleted, with its
     // elements, area and box in the user's units, is a line of the losses.
-    void NoteDroppedPieces(const std::vector<DroppedMeshPiece>& dropped);
+    void NoteDroppedPieces(const std::vector<MeshPiece>& dropped);
     // The area (mm²) of the surfaces that give a face of the part a second time
     // (SecondCopies: the copies left out beside the face meshed on another
     // surface, one copy of a face given twice that is not meshed), by the

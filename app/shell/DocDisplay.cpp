@@ -89,7 +89,7 @@ int CDrevantoDoc::RepairMesh()
     if (!m_partModel || !m_partModel->m_mesh) return 1;
     const std::size_t first = m_geometryLosses.size();
     try {
-        std::vector<DroppedMeshPiece> dropped;
+        std::vector<MeshPiece> dropped;
         if (m_partModel->RepairMesh(m_repairSettings, m_checkCounts, dropped) != 0) throw QZVExceptionInput("repair");
         NoteDroppedPieces(dropped);
         FindHoles();

@@ -12,6 +12,7 @@
 #include "LinGeometry.h"
 #include "MesherMessages.h"
 #include "PartModel.h"
+#include "PartPieces.h"
 #include "SurfaceModel.h"
 #include "TrimmedSurfaceArea.h"
 
@@ -253,19 +254,14 @@ void CDrevantoDoc::NoteMeshCheckFindings()
         m_geometryLosses.push_back(Format(kMsgMeshElementsOnEachOther, doubled));
 }
 
-void CDrevantoDoc::NoteDroppedPieces(const std::vector<DroppedMeshPiece>& dropped)
+void CDrevantoDoc::NoteDroppedPieces(const std::vector<MeshPiece>& dropped)
 {
-    const bool mm = m_units == 2;
-    const double length = mm ? 25.4 : 1.0;
-    // Three digits of the area at least; lengths to a hundredth of a millimetre, a thousandth of an inch.
-    const int decimals = mm ? 2 : 3;
-    for (const DroppedMeshPiece& p : dropped) {
-        const double area = p.area * length * length;
-        const int digits = area > 0.0 ? std::clamp(2 - static_cast<int>(std::floor(std::log10(area))), 0, 6) : 0;
-        m_geometryLosses.push_back(Format(kMsgMeshPieceDropped, p.elements, digits, area,
-                                          mm ? "mm²" : "in²", decimals, p.lo[0] * length, decimals,
-                                          p.hi[0] * length, decimals, p.lo[1] * length, decimals, p.hi[1] * length,
-                                          decimals, p.lo[2] * length, decimals, p.hi[2] * length, mm ? "mm" : "in"));
+    for (const MeshPiece& p : dropped) {
+        const PieceFigures f = FiguresOf(p, m_units);
+        const int d = f.decimals;
+        m_geometryLosses.push_back(Format(kMsgMeshPieceDropped, p.elements, f.areaDigits, f.area, f.areaUnit, d,
+                                          f.lo[0], d, f.hi[0], d, f.lo[1], d, f.hi[1], d, f.lo[2], d, f.hi[2],
+                                          f.lengthUnit));
     }
 }
 

@@ -505,7 +505,7 @@ int CDrevantoDoc::ReadNastranMesh(const fs::path& path, int unitState, PartModel
         delete model.m_mesh;
         model.m_mesh = mesh.release();
         if (m_repairOnLoad) {
-            std::vector<DroppedMeshPiece> dropped;
+            std::vector<MeshPiece> dropped;
             if (model.RepairMesh(m_repairSettings, m_checkCounts, dropped) != 0) {
                 ShowDocMessage(*this, kMsgRepairFailed);
                 return 1;

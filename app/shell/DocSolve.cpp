@@ -302,7 +302,7 @@ int CDrevantoDoc::RunSolver()
     // The solver develops one sheet: the blanks of separate pieces could come
     // out on top of each other. Such a part is not solved; its pieces are named.
     if (m_partModel) {
-        const std::vector<PartPiece> pieces = PartPieces(*m_partModel->GetFePart());
+        const std::vector<MeshPiece> pieces = PartPieces(*m_partModel->GetFePart());
         if (pieces.size() > 1) {
             if (m_ui) m_ui->MessageBox(PartInPiecesMessage(pieces, m_units), DocumentUi::kError);
             return kPartInPieces;

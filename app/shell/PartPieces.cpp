@@ -29,7 +29,7 @@ int Root(std::vector<int>& parent, int i)
 
 }  // namespace
 
-std::vector<PartPiece> PartPieces(const QZVFEModel& part)
+std::vector<MeshPiece> PartPieces(const QZVFEModel& part)
 {
     const std::vector<QZVNode*>& nodes = part.GetNodes();
     std::unordered_map<const QZVNode*, int> index;
@@ -56,17 +56,17 @@ std::vector<PartPiece> PartPieces(const QZVFEModel& part)
     }
     // One piece for each root, in the order of its first element.
     std::unordered_map<int, std::size_t> pieceOf;
-    std::vector<PartPiece> pieces;
+    std::vector<MeshPiece> pieces;
     for (std::size_t e = 0; e < elements.size(); ++e) {
         if (first[e] < 0) continue;
         const auto [at, added] = pieceOf.emplace(Root(parent, first[e]), pieces.size());
         if (added) {
-            PartPiece piece;
+            MeshPiece piece;
             std::fill(piece.lo, piece.lo + 3, HUGE_VAL);
             std::fill(piece.hi, piece.hi + 3, -HUGE_VAL);
             pieces.push_back(piece);
         }
-        PartPiece& piece = pieces[at->second];
+        MeshPiece& piece = pieces[at->second];
         const QZVElement& element = *elements[e];
         ++piece.elements;
         piece.area += element.GetArea();
@@ -80,28 +80,36 @@ std::vector<PartPiece> PartPieces(const QZVFEModel& part)
         }
     }
     std::stable_sort(pieces.begin(), pieces.end(),
-                     [](const PartPiece& a, const PartPiece& b) { return a.elements > b.elements; });
+                     [](const MeshPiece& a, const MeshPiece& b) { return a.elements > b.elements; });
     return pieces;
 }
 
-std::string PartInPiecesMessage(const std::vector<PartPiece>& pieces, int units)
+PieceFigures FiguresOf(const MeshPiece& piece, int units)
 {
     const bool mm = units == 2;
     const double length = mm ? kestor::kMillimetresPerInch : 1.0;
-    const char* lengthUnit = mm ? "mm" : "in";
-    // Three digits of each area at least; lengths to a hundredth of a
-    // millimetre, a thousandth of an inch.
-    const int decimals = mm ? 2 : 3;
+    PieceFigures f;
+    f.area = piece.area * length * length;
+    f.areaDigits = f.area > 0.0 ? std::clamp(2 - static_cast<int>(std::floor(std::log10(f.area))), 0, 6) : 0;
+    f.areaUnit = mm ? "mm²" : "in²";
+    for (int c = 0; c < 3; ++c) {
+        f.lo[c] = piece.lo[c] * length;
+        f.hi[c] = piece.hi[c] * length;
+    }
+    f.decimals = mm ? 2 : 3;
+    f.lengthUnit = mm ? "mm" : "in";
+    return f;
+}
+
+std::string PartInPiecesMessage(const std::vector<MeshPiece>& pieces, int units)
+{
     std::string text = FormatDocMessage(kMsgPartInPieces, static_cast<int>(pieces.size()));
     for (std::size_t i = 0; i < pieces.size() && i < kPiecesNamed; ++i) {
-        const PartPiece& p = pieces[i];
-        const double area = p.area * length * length;
-        const int areaDigits =
-            area > 0.0 ? std::clamp(2 - static_cast<int>(std::floor(std::log10(area))), 0, 6) : 0;
-        text += "\n" + FormatDocMessage(kMsgPartPiece, static_cast<int>(i + 1), p.elements, areaDigits, area,
-                                        mm ? "mm²" : "in²", decimals, p.lo[0] * length, decimals, p.hi[0] * length,
-                                        decimals, p.lo[1] * length, decimals, p.hi[1] * length, decimals,
-                                        p.lo[2] * length, decimals, p.hi[2] * length, lengthUnit);
+        const PieceFigures f = FiguresOf(pieces[i], units);
+        const int d = f.decimals;
+        text += "\n" + FormatDocMessage(kMsgPartPiece, static_cast<int>(i + 1), pieces[i].elements, f.areaDigits,
+                                        f.area, f.areaUnit, d, f.lo[0], d, f.hi[0], d, f.lo[1], d, f.hi[1], d,
+                                        f.lo[2], d, f.hi[2], f.lengthUnit);
     }
     if (pieces.size() > kPiecesNamed)
         text += "\n" + FormatDocMessage(kMsgMorePieces, static_cast<int>(pieces.size() - kPiecesNamed));

@@ -36,7 +36,7 @@ TEST(DroppedPieces, APieceTheRepairDeletesIsDescribed)
         std::string name;
         HandMesh mesh;
         int elementsLeft;
-        std::vector<DroppedMeshPiece> dropped;
+        std::vector<MeshPiece> dropped;
     };
     std::vector<Case> cases;
     {
@@ -77,8 +77,8 @@ TEST(DroppedPieces, APieceTheRepairDeletesIsDescribed)
         EXPECT_EQ(tool->GetElementCount(), c.elementsLeft);
         ASSERT_EQ(tool->DroppedPieces().size(), c.dropped.size());
         for (std::size_t i = 0; i < c.dropped.size(); ++i) {
-            const DroppedMeshPiece& got = tool->DroppedPieces()[i];
-            const DroppedMeshPiece& want = c.dropped[i];
+            const MeshPiece& got = tool->DroppedPieces()[i];
+            const MeshPiece& want = c.dropped[i];
             EXPECT_EQ(got.elements, want.elements);
             EXPECT_NEAR(got.area, want.area, 1e-6);
             for (int k = 0; k < 3; ++k) {

@@ -23,7 +23,7 @@ TEST(PartModelMesh, CheckAndRepair)
     const MeshRepairSettings settings;
     PartModel model;
     MeshCheckCounts counts;
-    std::vector<DroppedMeshPiece> dropped;
+    std::vector<MeshPiece> dropped;
     EXPECT_EQ(model.CheckMesh(settings, counts), 1);
     EXPECT_EQ(model.RepairMesh(settings, counts, dropped), 1);
     EXPECT_EQ(model.RepairBinderMesh(settings), 1);

@@ -66,7 +66,7 @@ TEST(PartPieces, ElementsJoinedThroughSharedNodes)
          {2.0, 0.5}},
     };
     for (const Case& c : cases) {
-        const std::vector<PartPiece> pieces = PartPieces(*MeshOf(c.elements));
+        const std::vector<MeshPiece> pieces = PartPieces(*MeshOf(c.elements));
         ASSERT_EQ(pieces.size(), c.elementCounts.size()) << c.what;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             EXPECT_EQ(pieces[i].elements, c.elementCounts[i]) << c.what << ", piece " << i + 1;
@@ -80,7 +80,7 @@ TEST(PartPieces, ElementsJoinedThroughSharedNodes)
 TEST(PartPieces, MessageNamesEachPieceInTheUsersUnits)
 {
     const std::unique_ptr<QZVFEModel> plates = MeshOf({Square(0, 0, 2, 2), Square(4, 0, 0, 1)});
-    const std::vector<PartPiece> pieces = PartPieces(*plates);
+    const std::vector<MeshPiece> pieces = PartPieces(*plates);
     const std::string mm = PartInPiecesMessage(pieces, 2);
     EXPECT_EQ(mm.rfind("Das Teil besteht aus 2 getrennten Stücken", 0), 0u) << mm;
     EXPECT_NE(mm.find("\nStück 1: 1 Elemente, 2581 mm², x 0.00 bis 50.80, y 0.00 bis 50.80, z 50.80 bis 50.80 mm\n"),
