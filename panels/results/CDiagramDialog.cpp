@@ -152,12 +152,13 @@ bool CDiagramDialog::OnInitDialog()
         // nothing without a curve, says why.
         if (lines->GetCount() == 0) {
             lines->setEnabled(false);
-            m_noLineHint = new QLabel(ui::LoadString(kStrNoDiagramLine), &m_chart);
+            QWidget* chart = m_chart.ControlWindow() ? m_chart.ControlWindow() : &m_chart;
+            m_noLineHint = new QLabel(ui::LoadString(kStrNoDiagramLine), chart);
             m_noLineHint->setObjectName(QStringLiteral("noLineHint"));
             m_noLineHint->setAlignment(Qt::AlignCenter);
             m_noLineHint->setWordWrap(true);
             m_noLineHint->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-            m_noLineHint->setGeometry(m_chart.rect().adjusted(24, 0, -24, 0));
+            m_noLineHint->setGeometry(chart->rect().adjusted(24, 0, -24, 0));
             m_noLineHint->show();
             m_noLineHint->raise();
         }

@@ -269,6 +269,7 @@ TEST(DiagramDialogTest, WithoutALineTheChartSaysWhy)
             EXPECT_TRUE(hint->text().startsWith(QStringLiteral("Keine Linie zur Darstellung:"))) << hint->text().toStdString();
             EXPECT_TRUE(dialog.m_chart.rect().contains(hint->geometry())) << hint->geometry().width();
             EXPECT_GT(hint->width(), 0);
+            for (const std::string& fault : layoutcheck::Faults(*hint->parentWidget())) ADD_FAILURE() << fault;
         }
     }
 }
