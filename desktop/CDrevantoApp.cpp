@@ -184,8 +184,8 @@ int CDrevantoApp::PromptFileName(QString& fileName, int titleId, unsigned flags,
         ui::AfxMessageBox(kStrBadFileName, ui::MB_ICONERROR);
         return 0;
     }
-    if (QFileInfo(chosen).suffix().isEmpty() && confirmed)
-        chosen += QString::fromUtf8(DefaultExtension(*fileKind, dialog.m_filterIndex));
+    if (confirmed)
+        chosen = NameOfType(*fileKind, chosen, dialog.m_filterIndex);
     fileName = chosen;
     return confirmed ? 1 : 0;
 }
@@ -205,7 +205,7 @@ void CDrevantoApp::OnFileOpen()
         lastFilterIndex_ = doc->m_openFileType;
     if (!doc->m_partModel) {
         frame->EnableCommands(0);
-    } else if (doc->m_geometryEdited) {
+    } else if (doc->m_geometryState.DiffersFromFile()) {
         const QString text = ui::FormatString1(kStrSaveChanges, QString::fromStdString(doc->m_linPath.string()));
         if (ui::AfxMessageBox(text, ui::MB_ICONWARNING | ui::MB_YESNO) == ui::IDYES)
             SaveGeometry();
@@ -234,7 +234,7 @@ void CDrevantoApp::OnFileOpen()
         view->ResetModes();
     if (!doc->m_partModel || !doc->m_partModel->m_geometry)
         frame->m_enableGeometry = 0;
-    doc->m_geometryEdited = 0;
+    doc->m_geometryState.MatchFile();
     const bool meshInput = doc->m_inputKind == CDrevantoDoc::kInputDeck || doc->m_inputKind == CDrevantoDoc::kInputNastran;
     if (doc->m_inputKind != CDrevantoDoc::kInputDeck)
         for (int* f : {&frame->m_enableThinning, &frame->m_enableMajorStrain, &frame->m_enableThickness,

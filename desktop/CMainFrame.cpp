@@ -254,7 +254,7 @@ void CMainFrame::SaveBarState()
 void CMainFrame::OnClose()
 {
     SaveBarState();
-    if (CDrevantoDoc* doc = Document(); doc && doc->m_geometryEdited && !doc->m_linPath.empty()) {
+    if (CDrevantoDoc* doc = Document(); doc && doc->m_geometryState.DiffersFromFile() && !doc->m_linPath.empty()) {
         const QString text = ui::FormatString1(kStrSaveChanges, QString::fromStdString(doc->m_linPath.string()));
         if (ui::AfxMessageBox(text, ui::MB_ICONWARNING | ui::MB_YESNO) == ui::IDYES)
             if (CDrevantoApp* app = CDrevantoApp::Get())

@@ -1,5 +1,7 @@
 #include "FileDialogKinds.h"
 
+#include "UiFileDialog.h"
+
 namespace {
 
 constexpr FileDialogKind kKinds[] = {
@@ -13,8 +15,8 @@ constexpr FileDialogKind kKinds[] = {
      false},
     {'5', "LIN Files (*.lin)|*.lin||", 1, ".lin", ".lin", true},
     {'6', "DXF Files (*.dxf)|*.dxf|IGES Files (*.igs, *.iges)|*.igs; *.iges||", 2, ".dxf", ".igs", true},
-    {'7', "IGES Files (*.igs, *.iges)|*.igs; *.iges||", 1, ".igs", ".igs", true},
-    {'8', "IGES Files (*.igs, *.iges)|*.igs; *.iges||", 1, ".igs", ".igs", false},
+    {'7', "IGES Files (*.igs, *.iges)|*.igs; *.iges||", 1, ".igs", ".igs", true, "*.dxf"},
+    {'8', "IGES Files (*.igs, *.iges)|*.igs; *.iges||", 1, ".igs", ".igs", false, "*.dxf"},
     {'<', "Nastran Files (*.nas)|*.nas|LS-DYNA Files (*.mod)|*.mod||", 1, ".nas", ".mod", false},
 };
 
@@ -31,6 +33,14 @@ const FileDialogKind* FindFileDialogKind(char kind)
 const char* DefaultExtension(const FileDialogKind& kind, int chosenEntry)
 {
     return chosenEntry == 1 ? kind.firstExt : kind.otherExt;
+}
+
+QString NameOfType(const FileDialogKind& kind, const QString& typed, int chosenEntry)
+{
+    std::vector<ui::FilterEntry> types = ui::ParseFilterList(QString::fromUtf8(kind.filter));
+    if (*kind.alsoWritten)
+        types.push_back({QString(), QString::fromUtf8(kind.alsoWritten).split(u';', Qt::SkipEmptyParts)});
+    return ui::AddTypeExtension(typed, QString::fromUtf8(DefaultExtension(kind, chosenEntry)), types);
 }
 
 bool RefusedFileName(const QString& name)

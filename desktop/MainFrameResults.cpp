@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kStrResultsSolverFailed = 62821;
 constexpr int kNoMaterial = 602;
+constexpr int kProcessConditionsPanel = 5;
 
 // One standard cut: its menu command, its drop-down item (the item index is
 // the row's place), its builder and the message when the builder fails.
@@ -94,6 +95,13 @@ int CMainFrame::Calculate()
     if (result == kNoMaterial) {
         OnMaterial();
         return kNoMaterial;
+    }
+    // The refusal named the conditions and sends the user to the panel where
+    // they are set: it stays open, or opens, behind the message.
+    if (result == CDrevantoDoc::kConditionsLeftOut) {
+        if (m_currentPanel != kProcessConditionsPanel)
+            ShowPanel(kProcessConditionsPanel);
+        return 1;
     }
     if (result != 0)
         return 1;
@@ -243,8 +251,8 @@ void CMainFrame::RegisterResultCommands()
     for (const auto& [id, quantity] : contours)
         OnCommand(id, [this, quantity = quantity] {
             ClosePanel();
-            ShowResult(quantity);
-            if (quantity == 10)
+            // A failed solve leaves open the panel it points to.
+            if (ShowResult(quantity) == 0 && quantity == 10)
                 ClosePanel();
         });
     for (const StandardCut& cut : kStandardCuts)

@@ -11,6 +11,8 @@ double true_strain_to_percent(double x) { return TrueToEngineeringStrain(x); }
 
 double percent_to_true_strain(double x) { return x > -99.0 ? std::log(1.0 + x / 100.0) : -5.0; }
 
+double thinning_of_thickness_strain(double thicknessStrain) { return -thicknessStrain; }
+
 int scale_by_exp_neg(double* output, double a, double b) {
     if (output == nullptr) return 1;
     *output = b * std::exp(std::fabs(a) <= 1e-10 ? 0.0 : -a);

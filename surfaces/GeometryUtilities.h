@@ -6,6 +6,11 @@
 double true_strain_to_percent(double x);
 // True strain of an engineering strain in per cent: ln(1 + x / 100), -5 for x <= -99.
 double percent_to_true_strain(double x);
+// The thinning of a thickness strain, in the strain's measure: positive where the
+// sheet got thinner. Engineering per cent: (t0 - t) / t0 x 100, as a material's
+// maximum thinning, of (t - t0) / t0 x 100, as the results hold the thickness
+// strain; true strain: ln(t0 / t) of ln(t / t0).
+double thinning_of_thickness_strain(double thicknessStrain);
 // output = b x exp(-a), a with |a| <= 1e-10 counting as 0; 1 for a null output.
 int scale_by_exp_neg(double* output, double a, double b);
 // Values, then d/dr, then d/ds of the shape functions of a 3- or 4-node shell

@@ -52,6 +52,14 @@ std::string ResultProbeText(int q, float v, float t, int units, bool trueStrain)
     char thickness[96];
     std::snprintf(thickness, sizeof thickness, "%f %s", static_cast<double>(t), UnitsOf(units).length);
     if (q == 0) return FormatViewString(62924, {thickness});
+    // Quantity 10 is the thickness strain, as the contour and its legend show
+    // it (negative where the sheet got thinner); the read-out names it thinning
+    // and so gives the thinning, positive where the sheet got thinner: in per
+    // cent, or as a true strain with the true-strain setting.
+    if (q == 10) {
+        const double thinning = thinning_of_thickness_strain(v);
+        return FormatViewString(62922, {FormatNumber(trueStrain ? "%f" : "%f %%", thinning), thickness});
+    }
     // Zone codes are whole numbers; a value outside the table has no text.
     if (q == 13 || q == 14) {
         const std::vector<std::string> zones = viewdisplay::ZoneTexts(q);

@@ -123,6 +123,7 @@ void CDrevantoDoc::ResetModelState()
     m_reportData.reset();
     m_meshBackup.reset();
     m_geometryBackup.reset();
+    m_geometryState = GeometryFileState();
     m_meshedGeometry.reset();
     ClearFldData();
 }

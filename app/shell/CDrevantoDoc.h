@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChildRunner.h"
+#include "GeometryFileState.h"
 #include "MeshPiece.h"
 #include "MeshCheckCounts.h"
 #include "MeshRepairSettings.h"
@@ -546,6 +547,10 @@ public:
     // RunSolver's code for a part of separate pieces (PartPieces), which it
     // does not develop: the message named the pieces.
     static constexpr int kPartInPieces = 4;
+    // RunSolver's code for active process conditions that the deck would leave
+    // out (a holder or bead without a line, a pad without elements): the message
+    // named them and points to the process conditions, where they are set.
+    static constexpr int kConditionsLeftOut = 5;
     // Writes the decks; the results on disk stay when they were solved from a
     // deck of the same content as the one written (resultstamp), else they go.
     int WriteDecks();
@@ -731,7 +736,9 @@ public:
 
     // Members, in the order the frame, the view and the panels know them.
     int m_geometryPanel = 0;
-    int m_geometryEdited = 0;
+    // Whether the surface geometry is the one its file holds: the closing and the
+    // next open ask to save it only when it differs.
+    GeometryFileState m_geometryState;
     int m_polygonSelection = 0;
     int m_inputKind = kInputNone;
     int m_closeCutouts = 0;
@@ -807,6 +814,7 @@ public:
     std::unique_ptr<DisplayMesh> m_meshBackup;
     // The surface geometry before the last applied edit tool.
     std::unique_ptr<SurfaceModel> m_geometryBackup;
+    int m_geometryBackupVersion = 0;  // the geometry state's version of the backup
     // The preview switches as the smoothed-outline display reads them.
     std::unique_ptr<SmoothingPreviewSettings> m_previewSettings;
     // What the view shows and how (display type and style, the result item,

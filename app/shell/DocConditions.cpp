@@ -411,7 +411,6 @@ void CDrevantoDoc::Undo()
             }
             RebuildPartFromMesh();
             UpdateAllViews(0);
-            m_geometryEdited = 0;
         }
         // The restored copies replace the live entities: none of the live ones stays active.
         if (m.m_entityBackup) {

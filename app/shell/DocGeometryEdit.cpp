@@ -328,8 +328,8 @@ bool CDrevantoDoc::ApplyEditTool()
     m_viewRefitRequest = 1;
     DeleteMeshBackup();
     m_geometryBackup = std::move(copy);
+    m_geometryBackupVersion = m_geometryState.Edit();
     m_undoKind = 1;
-    m_geometryEdited = 1;
     EnableUndo();
     NoteGeometryArea();
     m.ComputeGeometryBoundingBox();
@@ -353,7 +353,8 @@ bool CDrevantoDoc::UndoGeometryEdit()
     m.ComputeCentre();
     m.m_maxElementSize = -1.0;
     m.m_elementSize = -1.0;
-    m_geometryEdited = 1;
+    // The geometry before the edit is back: the file's again when it was not written since.
+    m_geometryState.Restore(m_geometryBackupVersion);
     m_viewRefitRequest = 1;
     UpdateAllViews(0);
     return true;

@@ -57,7 +57,7 @@ int CDrevantoDoc::SaveGeometryTo(const fs::path& target, bool chosenByUser)
     if (!chosenByUser && !MayWriteGeometry(target)) return kGeometryKept;
     if (WriteGeometryFile(target) != 0) return 1;
     m_ownLinPrint = resultstamp::Fingerprint(target);
-    m_geometryEdited = 0;
+    m_geometryState.MatchFile();
     // The CAD file's LIN file beside it now holds the user's geometry, which the
     // next open of that file reads while the file stays as it was translated.
     const fs::path twin = fs::path(m_geometryFile.cad).replace_extension(".lin");

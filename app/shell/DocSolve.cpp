@@ -312,7 +312,7 @@ int CDrevantoDoc::RunSolver()
         ShowDocMessage(*this, kMsgNoMaterial);
         return 602;
     }
-    if (CheckConditionsAsChosen(*this) != 0) return 1;
+    if (CheckConditionsAsChosen(*this) != 0) return kConditionsLeftOut;
     if (WriteDecks() != 0) return 1;
     PartModel& model = *m_partModel;
     if (!model.m_runInfo) model.CreateRunInfo();

@@ -250,7 +250,7 @@ TEST_F(FrameFixture, SaveNeverWritesOverTheFileReadShortOfASurface)
 
     // Closing with edits: Yes to the save question, No to the refusal.
     open();
-    doc.m_geometryEdited = 1;
+    doc.m_geometryState.Edit();
     boxes.Clear();
     boxes.Answer(ui::IDYES);
     boxes.Answer(ui::IDNO);

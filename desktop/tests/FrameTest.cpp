@@ -376,7 +376,7 @@ TEST_F(FrameFixture, ClosingWithGeometryEditsAsksOnceAndSavesTheBarLayout)
 {
     ASSERT_TRUE(Start());
     CDrevantoDoc& doc = *app->Doc();
-    doc.m_geometryEdited = 1;
+    doc.m_geometryState.Edit();
     doc.m_linPath = dir.path() / "part.lin";
     boxes.Clear();
     boxes.Answer(ui::IDNO);

@@ -59,7 +59,7 @@ TEST_F(FrameFixture, CoreMessagesReachABox)
     }
     // "Anwenden" that edited nothing leaves the undo off.
     EXPECT_EQ(frame.m_undoEnabled, 0);
-    EXPECT_EQ(doc.m_geometryEdited, 0);
+    EXPECT_FALSE(doc.m_geometryState.DiffersFromFile());
 
     app.reset();
     EXPECT_NE(dynamic_cast<StderrMessageSink*>(&GetMessageSink()), nullptr);

@@ -31,6 +31,20 @@ TEST_F(FrameFixture, PromptFileNameRules)
         {'<', "results", 1, "results.nas", false},
         {'7', "surf", 1, "surf.igs", false},
         {'5', "shape.lin", 1, "shape.lin", false},  // a typed extension stays
+        // A typed extension of a type the command writes is taken whatever type is
+        // chosen (the outline dialog preselects IGES); any other name gets the
+        // chosen type's extension.
+        {'6', "sq_alu_blank2.dxf", 1, "sq_alu_blank2.dxf", false},
+        {'6', "sq_alu_blank2.IGES", 1, "sq_alu_blank2.IGES", false},
+        {'6', "sq_alu_blank2dxf", 1, "sq_alu_blank2dxf.igs", false},
+        {'6', "blank.v2", 1, "blank.v2.igs", false},
+        {'7', "surf.dxf", 1, "surf.dxf", false},  // the blank is written as DXF in every format
+        {'8', "both.dxf", 1, "both.dxf", false},
+        {'4', "picture.png", 1, "picture.png.tif", false},
+        {'4', "picture.JPEG", 1, "picture.JPEG", false},
+        {'<', "results.txt", 1, "results.txt.nas", false},
+        {'<', "results.mod", 1, "results.mod", false},
+        {'3', "model.v2", 1, "model.v2.zvi", false},
     };
     const QString folder = QString::fromStdString((dir.path() / "bin").string()) + u'/';
     for (const PromptCase& c : cases) {

@@ -14,6 +14,8 @@
 #include "Peers.h"
 #include "PrivateScreen.h"
 #include "QZVMaterial.h"
+#include "QZVProcessEntity.h"
+#include "QZVProcessEntityList.h"
 #include "RunProgram.h"
 #include "SkinBars.h"
 #include "WhenRunning.h"
@@ -224,4 +226,57 @@ TEST(SolveEndScreenTest, SavedAsAnotherProjectTheReportAndTheExportsTakeItsName)
     EXPECT_NE(html.find("cup2.zvi"), std::string::npos) << html;
     EXPECT_EQ(html.find("square_cup"), std::string::npos) << html;
     EXPECT_EQ(screen.Boxes().Count(), 0) << screen.Boxes().Last().text.toStdString();
+}
+
+// A solve refused for an active blank holder without a line sends the user to
+// the process conditions: the panel, open when the result was asked for,
+// stands on the screen after the refusal's box, and the holder can be laid
+// there at once.
+TEST(SolveEndScreenTest, ARefusalForConditionsLeavesTheirPanelOnTheScreen)
+{
+    if (const std::string why = NoScreen(true); !why.empty()) {
+        if (testsupport::underCi()) FAIL() << why << " (CI installs Xvfb and x11-apps)";
+        GTEST_SKIP() << why;
+    }
+    ExampleOnScreen screen("solve-refused-conditions", "square_cup.zvi", {".zvi"});
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    CDrevantoDoc& doc = screen.Doc();
+    ASSERT_TRUE(frame.SendCommand(frameid::kProcessConditions));
+    ASSERT_EQ(frame.m_currentPanel, 5);
+    QZVProcessEntityList& entities = *doc.m_partModel->GetEntities();
+    if (!entities.FindLast(QZV_ENTITY_BLANK_HOLDER)) entities.AddNew(QZV_ENTITY_BLANK_HOLDER);
+    QZVProcessEntity* holder = entities.FindLast(QZV_ENTITY_BLANK_HOLDER);
+    ASSERT_NE(holder, nullptr);
+    holder->SetActive(true);
+    ASSERT_FALSE(holder->IsValid());
+
+    // The panel as the screen shows it, while the box is up and after it.
+    std::string error;
+    const auto panelOnScreen = [&] {
+        QWidget* form = frame.PaneForm();
+        if (!form || !form->isVisible()) return false;
+        const qreal ratio = form->devicePixelRatioF();
+        const QRect where(form->mapToGlobal(QPoint(0, 0)) * ratio, form->size() * ratio);
+        const QImage own = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage dump = xwdtest::DumpScreen(&error);
+        return !dump.isNull() && MeanDifference(dump.copy(where).convertToFormat(QImage::Format_RGB32), own) < 4.0;
+    };
+    frame.SendCommand(frameid::kThinning);
+    ASSERT_EQ(screen.Boxes().Count(), 1);
+    const std::string box = screen.Boxes().Last().text.toStdString();
+    EXPECT_NE(box.find("Niederhalter #1 ist aktiv, hat aber keine Linie am Rand des Teils."), std::string::npos) << box;
+    EXPECT_EQ(frame.m_currentPanel, 5);
+    EXPECT_TRUE(uitest::RunUntil(panelOnScreen, kLimitMs)) << error;
+    EXPECT_TRUE(error.empty()) << error;
+
+    // The holder laid along the boundary in the panel; the thinning is then solved
+    // and shown, and the panel goes as the command closes it.
+    doc.SetActiveBlankHolder(holder, 4);
+    ASSERT_TRUE(holder->IsValid());
+    screen.Boxes().Clear();
+    frame.SendCommand(frameid::kThinning);
+    ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_results != nullptr; }, kLimitMs));
+    EXPECT_EQ(screen.Boxes().Count(), 0) << screen.Boxes().Last().text.toStdString();
+    EXPECT_EQ(frame.m_currentPanel, 0);
 }

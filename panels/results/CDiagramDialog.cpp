@@ -15,6 +15,7 @@
 #include "UiStringTable.h"
 
 #include <QDir>
+#include <QLabel>
 
 #include <algorithm>
 #include <cstdio>
@@ -147,6 +148,20 @@ bool CDiagramDialog::OnInitDialog()
         }
         lines->SetCurSel(-1);
         quantities->SetCurSel(-1);
+        // Without a line there is nothing to choose, and the chart, which draws
+        // nothing without a curve, says why.
+        if (lines->GetCount() == 0) {
+            lines->setEnabled(false);
+            QWidget* chart = m_chart.ControlWindow() ? m_chart.ControlWindow() : &m_chart;
+            m_noLineHint = new QLabel(ui::LoadString(kStrNoDiagramLine), chart);
+            m_noLineHint->setObjectName(QStringLiteral("noLineHint"));
+            m_noLineHint->setAlignment(Qt::AlignCenter);
+            m_noLineHint->setWordWrap(true);
+            m_noLineHint->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+            m_noLineHint->setGeometry(chart->rect().adjusted(24, 0, -24, 0));
+            m_noLineHint->show();
+            m_noLineHint->raise();
+        }
     }
     SetUpChart();
     return true;

@@ -12,6 +12,7 @@
 #include <vector>
 
 class DiagramData;
+class QLabel;
 namespace com {
 class InprocServerLoader;
 }
@@ -62,4 +63,6 @@ private:
     std::string m_deckPath;
     com::InprocServerLoader* m_loader;
     std::vector<Point> m_points;
+    // Says why the list of lines is empty; null while there are lines.
+    QLabel* m_noLineHint = nullptr;
 };

@@ -19,6 +19,8 @@ void RegisterStrings()
         {kStrInch, "in"},
         {kStrProjectedLength, "projizierte Länge"},
         {kStrSectionLength, "Schnittlänge"},
+        {kStrNoDiagramLine, "Keine Linie zur Darstellung: das Teil hat keine Schnittlinie (Hilfsmittel > Schnittlinien) und keine "
+                            "Linie eines Niederhalters, einer Ziehsicke, eines Drucks oder einer Randbedingung."},
         {63038, "Dickendehnung"},
         {kStrThickness, "Dicke"},
         {63040, "Hauptformänderung"},

@@ -17,6 +17,8 @@ constexpr int kStrThickness = 63039;
 constexpr int kStrExportFailed = 63057, kStrTranslateFailed = 63058, kStrRotateFailed = 63059;
 constexpr int kStrAlignFailed = 63060, kStrResetFailed = 63061;
 constexpr int kStrMinRadius = 63136, kStrTolerance = 63137, kStrMinAboveMax = 63138, kStrMaxRadius = 63139;
+// Said in the diagram's chart while the part has no line to show a quantity along.
+constexpr int kStrNoDiagramLine = 63520;
 
 // Registers the templates and strings once; registering again does no harm.
 void RegisterResultResources();

@@ -52,24 +52,43 @@ QString ToToolkitFilter(const FilterEntry& entry)
     return name + QStringLiteral(" (") + list + u')';
 }
 
-QString AddDefaultExtension(const QString& path, const QString& defaultExt, const FilterEntry* selected)
+namespace {
+
+// True when a pattern of the filters names the extension ("*.*" names every one).
+bool FiltersName(const std::vector<FilterEntry>& filters, const QString& suffix)
 {
-    if (path.isEmpty())
+    for (const FilterEntry& e : filters)
+        for (const QString& p : e.patterns)
+            if (p == QStringLiteral("*.*") || (p.startsWith(QStringLiteral("*.")) &&
+                                                 QString::compare(p.mid(2), suffix, Qt::CaseInsensitive) == 0))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+QString AddTypeExtension(const QString& path, const QString& ext, const std::vector<FilterEntry>& filters)
+{
+    if (path.isEmpty() || path.endsWith(u'.'))
         return path;
-    const QFileInfo info(path);
-    if (!info.suffix().isEmpty() || path.endsWith(u'.'))
+    const QString bare = ext.startsWith(u'.') ? ext.mid(1) : ext;
+    const QString suffix = QFileInfo(path).suffix();
+    if (!suffix.isEmpty() &&
+        (FiltersName(filters, suffix) || QString::compare(suffix, bare, Qt::CaseInsensitive) == 0))
         return path;
-    QString ext;
+    if (bare.isEmpty())
+        return path;
+    return path + u'.' + bare;
+}
+
+QString TypeExtension(const QString& defaultExt, const FilterEntry* selected)
+{
     if (selected && selected->patterns.size() == 1) {
         const QString p = selected->patterns.front();
         if (p.startsWith(QStringLiteral("*.")) && !p.mid(2).contains(u'*') && !p.mid(2).contains(u'?'))
-            ext = p.mid(2);
+            return p.mid(2);
     }
-    if (ext.isEmpty())
-        ext = defaultExt.startsWith(u'.') ? defaultExt.mid(1) : defaultExt;
-    if (ext.isEmpty())
-        return path;
-    return path + u'.' + ext;
+    return defaultExt.startsWith(u'.') ? defaultExt.mid(1) : defaultExt;
 }
 
 CommonDialogScript::CommonDialogScript() : previous_(g_script) { g_script = this; }
@@ -181,7 +200,7 @@ int FileDialog::DoModal()
             filterIndex >= 0 && filterIndex < static_cast<int>(request.filters.size()) ? &request.filters[filterIndex] : nullptr;
         QString path = answer->trimmed();
         if (!m_defaultExt.isEmpty() && (!m_bOpenFileDialog || !QFileInfo::exists(path)))
-            path = AddDefaultExtension(path, m_defaultExt, selected);
+            path = AddTypeExtension(path, TypeExtension(m_defaultExt, selected), request.filters);
         const QFileInfo info(path);
         if ((m_flags & OFN_PATHMUSTEXIST) && !info.absoluteDir().exists()) {
             AfxMessageBox(QStringLiteral("Der Pfad %1 existiert nicht.").arg(info.absolutePath()), MB_OK | MB_ICONWARNING);

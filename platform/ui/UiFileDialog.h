@@ -27,9 +27,16 @@ std::vector<FilterEntry> ParseFilterList(const QString& filter);
 // when the name does not already end with them; each pattern also in lower and upper
 // case, since file names on Linux are case-sensitive.
 QString ToToolkitFilter(const FilterEntry& entry);
-// Appends the extension when the file name has none: the selected filter's extension
-// when it names exactly one ("*.lin"), else the default extension (given without dot).
-QString AddDefaultExtension(const QString& path, const QString& defaultExt, const FilterEntry* selected);
+// The name a dialog takes for the one the user typed. Kept when it ends with a dot or
+// with an extension that one of the filters names ("*.lin"; "*.*" names any) or that
+// is ext itself: the type the extension names is the one written. Any other name (no
+// extension, or one like "part.v2") is followed by ext, the chosen type's extension,
+// given with or without dot (nothing when it is empty). Every file dialog of the
+// program takes typed names by this rule.
+QString AddTypeExtension(const QString& path, const QString& ext, const std::vector<FilterEntry>& filters);
+// The chosen type's extension: the selected filter's when it names exactly one
+// ("*.lin"), else the default extension.
+QString TypeExtension(const QString& defaultExt, const FilterEntry* selected);
 
 struct FileDialogRequest {
     bool open = true;

@@ -26,6 +26,11 @@ TEST(StatusTexts, ResultProbePerQuantity)
         {3, 2000.0f, 0.1f, 1, false, "Vergleichsspannung = 2.000000          Dicke = 0.100000 in"},
         {1, 10.0f, 0.1f, 1, true, "Nebenformänderung = 0.095310          Dicke = 0.100000 in"},
         {4, 0.0f, 0.1f, 0, false, "Vergleichsformänderung = 0.000000          Dicke = 0.100000 "},
+        // The thickness strain read out as thinning: positive where the sheet got
+        // thinner (2.0 of 2.5 mm, a strain of -20 %), negative where it got thicker.
+        {10, -20.0f, 2.0f / 25.4f, 2, false, "Ausdünnung = 20.000000 %          Dicke = 2.000000 mm"},
+        {10, 0.6094f, 2.515235f / 25.4f, 2, false, "Ausdünnung = -0.609400 %          Dicke = 2.515235 mm"},
+        {10, -20.0f, 0.08f, 1, true, "Ausdünnung = 0.223144          Dicke = 0.080000 in"},
         {21, 1.0f, 0.1f, 2, false, "Umformung Z Verschiebung = 25.400000          Dicke = 2.540000 mm"},
         {27, 1.0f, 0.1f, 1, false, "Rückfederung Verschiebung = 1.000000          Dicke = 0.100000 in"},
         {13, 2.7f, 0.1f, 1, false, "Ziehbereich"},

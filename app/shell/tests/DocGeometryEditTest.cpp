@@ -175,7 +175,7 @@ TEST(DocGeometryEdit, ApplyThenUndoBringsTheGeometryBack)
     // Nothing selected: nothing is edited, the undo stays off and the sizes stay.
     EXPECT_FALSE(x.doc.ApplyEditTool());
     EXPECT_FALSE(x.ui.undo);
-    EXPECT_EQ(x.doc.m_geometryEdited, 0);
+    EXPECT_FALSE(x.doc.m_geometryState.DiffersFromFile());
     EXPECT_EQ(x.doc.m_undoKind, 0);
     EXPECT_EQ(m.m_elementSize, 2.0);
     x.doc.PickAt(120, 1, 0, -1);
@@ -191,7 +191,8 @@ TEST(DocGeometryEdit, ApplyThenUndoBringsTheGeometryBack)
     ASSERT_EQ(m.m_geometry->surfaceCount, 1);
     EXPECT_NEAR(m.m_boundsMax[0], 100.0, 1e-4);
     EXPECT_EQ(x.doc.m_undoKind, 0);
-    EXPECT_EQ(x.doc.m_geometryEdited, 1);
+    // The plate as it was: the same as its file again.
+    EXPECT_FALSE(x.doc.m_geometryState.DiffersFromFile());
     // The restored plate is picked like the first one.
     x.doc.PickAt(120, 1, 0, -1);
     EXPECT_EQ(x.doc.GetSelectedSurfaceCount(), 1);

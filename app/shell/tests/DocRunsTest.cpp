@@ -386,7 +386,7 @@ TEST_F(DocRuns, ActiveConditionsWithoutTheirLineOrElementsAreNotSolvedWithout)
             EXPECT_TRUE(fs::exists(started)) << c.what;
             continue;
         }
-        EXPECT_EQ(solved, 1) << c.what;
+        EXPECT_EQ(solved, CDrevantoDoc::kConditionsLeftOut) << c.what;
         EXPECT_FALSE(fs::exists(started)) << c.what;
         EXPECT_FALSE(fs::exists(project / "plate.zvi")) << c.what;
         std::string said = heading;
@@ -1291,7 +1291,7 @@ TEST_F(DocRuns, MesherMeshesOnlyTheGeometryTheMeshStepWrote)
     const std::string stale = "VELT DATA (LARGE FORMAT) \nPART STALE\n";
     const fs::path velt = doc->m_folder / "velt.lin";
     WriteText(velt, stale);
-    doc->m_geometryEdited = 1;
+    doc->m_geometryState.Edit();
     EXPECT_EQ(doc->MeshPart(1.0f, 1.0f, false), 1);
     SurfaceModel given;
     std::string error;
@@ -1312,7 +1312,7 @@ TEST_F(DocRuns, MesherMeshesOnlyTheGeometryTheMeshStepWrote)
     EXPECT_TRUE(doc->LastMesherCommand().empty());
     EXPECT_EQ(doc->m_partModel->m_mesh, mesh);
     EXPECT_EQ(mesh->GetElementCount(), 4);
-    EXPECT_EQ(doc->m_geometryEdited, 1);
+    EXPECT_TRUE(doc->m_geometryState.DiffersFromFile());
 }
 
 // A model whose own LIN file is "velt.lin" (opened as such, or an IGES file
@@ -1359,7 +1359,7 @@ TEST_F(DocRuns, EditedGeometryIsWhatTheMesherMeshes)
     doc->SetEditTool(9);  // the edge faces, found by the sheet's thickness
     doc->ApplyEditTool();
     ASSERT_EQ(model.m_geometry->surfaceCount, 2);
-    ASSERT_EQ(doc->m_geometryEdited, 1);
+    ASSERT_TRUE(doc->m_geometryState.DiffersFromFile());
 
     // Every element lies on one of the two sides, 2 mm apart: none on an edge
     // face, whose centres lie between them.
@@ -1398,7 +1398,7 @@ TEST_F(DocRuns, EditedGeometryIsWhatTheMesherMeshes)
     std::string error;
     ASSERT_EQ(read_lin_file(lin, 1, 2, &own, &error), 0) << error;
     EXPECT_EQ(own.surfaceCount, 6);
-    EXPECT_EQ(doc->m_geometryEdited, 1);
+    EXPECT_TRUE(doc->m_geometryState.DiffersFromFile());
 
     ASSERT_EQ(doc->WriteGeometryFile(lin), 0);
     ASSERT_EQ(doc->OpenModel(lin), 0) << (ui.messages.empty() ? "" : ui.messages.back());

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -44,12 +46,18 @@ inline std::string Describe(const QWidget* w)
         .toStdString();
 }
 
-// The width a control needs for its whole text on one line (0: no text of its own).
+// The width a control needs for its whole text on one line (0: no text of its own);
+// a label that wraps its text at blanks needs its longest word.
 inline int NeededWidth(const QWidget* w)
 {
     QString text;
     int extra = 0;
-    if (auto* label = qobject_cast<const QLabel*>(w)) {
+    if (auto* label = qobject_cast<const QLabel*>(w); label && label->wordWrap()) {
+        int widest = 0;
+        for (const QString& word : label->text().split(u' ', Qt::SkipEmptyParts))
+            widest = std::max(widest, QFontMetrics(w->font()).horizontalAdvance(word));
+        return widest;
+    } else if (label) {
         text = label->text();
     } else if (IsFrame(w)) {
         text = w->windowTitle();
@@ -64,6 +72,15 @@ inline int NeededWidth(const QWidget* w)
     if (text.isEmpty())
         return 0;
     return QFontMetrics(w->font()).horizontalAdvance(text) + extra;
+}
+
+// The height of a control's text: one line, or a wrapping label's lines at its width.
+inline int TextHeight(const QWidget* w)
+{
+    const QFontMetrics metrics(w->font());
+    if (auto* label = qobject_cast<const QLabel*>(w); label && label->wordWrap())
+        return metrics.boundingRect(QRect(0, 0, w->width(), 100000), Qt::TextWordWrap, label->text()).height();
+    return metrics.height();
 }
 
 // An empty static frame that holds a window in its very rectangle (a property
@@ -105,7 +122,7 @@ inline std::vector<std::string> Faults(const QWidget& window)
             faults.push_back(Describe(w) + fault);
         else if (const int needed = NeededWidth(w); needed > w->width())
             faults.push_back(Describe(w) + " cuts its text: it needs " + std::to_string(needed) + " pixels");
-        else if (needed > 0 && QFontMetrics(w->font()).height() > w->height())
+        else if (needed > 0 && TextHeight(w) > w->height())
             faults.push_back(Describe(w) + " is lower than its text");
     }
     for (size_t i = 0; i < controls.size(); ++i)

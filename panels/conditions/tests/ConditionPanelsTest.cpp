@@ -559,7 +559,7 @@ TEST_F(ConditionPanels, ReducedPanelConditionsWithoutLineAreNotSolvedWithout)
     ASSERT_TRUE(Entities().GetNth(QZV_ENTITY_BLANK_HOLDER, 0)->IsValid());
     doc->m_deckPath = folders.dir.path() / "plate.zvi";
     ui.messages.clear();
-    EXPECT_EQ(doc->RunSolver(), 1);
+    EXPECT_EQ(doc->RunSolver(), CDrevantoDoc::kConditionsLeftOut);
     ASSERT_EQ(ui.messages.size(), 1u);
     const std::string said = ui.messages.front();
     EXPECT_EQ(said.rfind("Die Berechnung wurde nicht gestartet", 0), 0u) << said;

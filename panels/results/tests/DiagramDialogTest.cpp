@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <fstream>
 #include <sstream>
 
@@ -242,6 +244,34 @@ TEST(DiagramDialogTest, NoCurveWithoutLineAndQuantity)
     // A deck path without '.' offers no name (the chart's save dialog is not reached off screen).
     EXPECT_TRUE(ChartPictureStem("noextension").isEmpty());
     EXPECT_EQ(ChartPictureStem(std::string(300, 'a') + ".zvi").size(), 255);
+}
+
+// A part without a line to show a quantity along: the empty list is closed and
+// the chart says why; a part with one offers it and says nothing.
+TEST(DiagramDialogTest, WithoutALineTheChartSaysWhy)
+{
+    uitest::App();
+    Strip strip;
+    RealChart chart;
+    for (const bool withLine : {false, true}) {
+        SCOPED_TRACE(withLine ? "a line" : "no line");
+        if (!withLine) strip.data.SetLines({}, {});
+        else strip.data.SetLines({&strip.line}, {"1 Niederhalter"});
+        CDiagramDialog dialog(&strip.data, 2, "cup.zvi", &chart.loader);
+        ASSERT_TRUE(dialog.Create());
+        auto* lines = dialog.GetDlgItemAs<ui::ComboBox>(2058);
+        ASSERT_NE(lines, nullptr);
+        EXPECT_EQ(lines->GetCount(), withLine ? 1 : 0);
+        EXPECT_EQ(lines->isEnabled(), withLine);
+        const auto* hint = dialog.findChild<QLabel*>(QStringLiteral("noLineHint"));
+        ASSERT_EQ(hint != nullptr, !withLine);
+        if (hint) {
+            EXPECT_TRUE(hint->text().startsWith(QStringLiteral("Keine Linie zur Darstellung:"))) << hint->text().toStdString();
+            EXPECT_TRUE(dialog.m_chart.rect().contains(hint->geometry())) << hint->geometry().width();
+            EXPECT_GT(hint->width(), 0);
+            for (const std::string& fault : layoutcheck::Faults(*hint->parentWidget())) ADD_FAILURE() << fault;
+        }
+    }
 }
 
 // On screen no control lies over another or past the dialog, and every label,

@@ -371,7 +371,7 @@ TEST_F(MeshPanel, GeometryPanelChoosesToolsAndApplies)
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text.toStdString(),
               "Bitte wählen Sie welche Art von Geometrie Sie bearbeiten möchten \nGeometrie bearbeiten, s. rechts.");
-    EXPECT_EQ(doc->m_geometryEdited, 0);
+    EXPECT_FALSE(doc->m_geometryState.DiffersFromFile());
 
     form.OnPolygonMode();
     EXPECT_EQ(doc->m_polygonSelection, 1);
@@ -388,7 +388,7 @@ TEST_F(MeshPanel, GeometryPanelChoosesToolsAndApplies)
     form.OnTool(1);
     EXPECT_EQ(doc->GetSelectionMode(), 1);
     form.OnApply();
-    EXPECT_EQ(doc->m_geometryEdited, 0);
+    EXPECT_FALSE(doc->m_geometryState.DiffersFromFile());
     EXPECT_EQ(doc->m_undoKind, 0);
     EXPECT_EQ(doc->m_partModel->m_geometry->surfaceCount, surfaces);
     // Surfaces taken by a polygon and deleted are an edit. The view draws the
@@ -402,7 +402,7 @@ TEST_F(MeshPanel, GeometryPanelChoosesToolsAndApplies)
     doc->SelectInPolygon({190, 140, 210, 140, 210, 160, 190, 160});
     EXPECT_EQ(doc->GetSelectedSurfaceCount(), surfaces);
     form.OnApply();
-    EXPECT_EQ(doc->m_geometryEdited, 1);
+    EXPECT_TRUE(doc->m_geometryState.DiffersFromFile());
     EXPECT_EQ(doc->m_undoKind, 1);
     EXPECT_EQ(doc->m_partModel->m_geometry->surfaceCount, 0);
     form.OnNext();

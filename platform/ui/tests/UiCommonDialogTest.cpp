@@ -37,25 +37,39 @@ TEST(FileDialogTest, FilterListsAreConvertedForTheToolkit)
     EXPECT_TRUE(ParseFilterList(QString()).empty());
 }
 
-TEST(FileDialogTest, DefaultExtensionIsAddedOnlyToNamesWithout)
+TEST(FileDialogTest, TheChosenTypesExtensionFollowsNamesWithoutOneOfAType)
 {
     const FilterEntry lin{QStringLiteral("LIN"), {QStringLiteral("*.lin")}};
+    const FilterEntry igs{QStringLiteral("IGES"), {QStringLiteral("*.igs"), QStringLiteral("*.iges")}};
     const FilterEntry all{QStringLiteral("Alle"), {QStringLiteral("*.*")}};
+    // The chosen type's extension.
+    EXPECT_EQ(TypeExtension(QStringLiteral("zvi"), nullptr), QStringLiteral("zvi"));
+    EXPECT_EQ(TypeExtension(QStringLiteral("zvi"), &lin), QStringLiteral("lin"));
+    EXPECT_EQ(TypeExtension(QStringLiteral(".zvi"), &igs), QStringLiteral("zvi"));
+    EXPECT_EQ(TypeExtension(QStringLiteral("zvi"), &all), QStringLiteral("zvi"));
     const struct {
         const char* path;
         const char* ext;
-        const FilterEntry* filter;
+        std::vector<FilterEntry> filters;
         const char* expected;
     } cases[] = {
-        {"/tmp/part", "zvi", nullptr, "/tmp/part.zvi"},
-        {"/tmp/part", "zvi", &lin, "/tmp/part.lin"},
-        {"/tmp/part", "zvi", &all, "/tmp/part.zvi"},
-        {"/tmp/part.igs", "zvi", &lin, "/tmp/part.igs"},
-        {"/tmp/part", "", nullptr, "/tmp/part"},
-        {"/tmp/part", ".csv", nullptr, "/tmp/part.csv"},
+        {"/tmp/part", "zvi", {}, "/tmp/part.zvi"},
+        {"/tmp/part", "lin", {lin}, "/tmp/part.lin"},
+        {"/tmp/part", "", {lin}, "/tmp/part"},
+        {"/tmp/part", ".csv", {}, "/tmp/part.csv"},
+        // An extension that a filter names, or the type's own, is kept.
+        {"/tmp/part.igs", "lin", {lin, igs}, "/tmp/part.igs"},
+        {"/tmp/part.IGES", "lin", {lin, igs}, "/tmp/part.IGES"},
+        {"/tmp/part.csv", "csv", {}, "/tmp/part.csv"},
+        {"/tmp/part.v2", "zvi", {all}, "/tmp/part.v2"},
+        {"/tmp/part.", "lin", {lin}, "/tmp/part."},
+        // Any other is not the type's: the type's extension follows.
+        {"/tmp/part.igs", "lin", {lin}, "/tmp/part.igs.lin"},
+        {"/tmp/part.v2", "csv", {}, "/tmp/part.v2.csv"},
+        {"/tmp/v1.0/part", "lin", {lin}, "/tmp/v1.0/part.lin"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AddDefaultExtension(QString::fromUtf8(c.path), QString::fromUtf8(c.ext), c.filter),
+        EXPECT_EQ(AddTypeExtension(QString::fromUtf8(c.path), QString::fromUtf8(c.ext), c.filters),
                   QString::fromUtf8(c.expected))
             << c.path << " " << c.ext;
 }
