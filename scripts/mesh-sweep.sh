@@ -19,7 +19,9 @@
 # tests/prepare_lin (a build folder, or a copy of its bin and tests folders).
 # The tools that write and measure the inputs (realcad_check, iges_fixture_gen,
 # sample_iges) are taken from the first build.  -o limits the sweep to files
-# whose names are given.  -r keeps the reference build's results in a file: runs
+# whose names are given as the sweep names them: "real-Disc", "example-square_cup",
+# "occpart-<name>", "sample-<name>[-faces|-brep]"; a name that matches nothing is
+# said so.  -r keeps the reference build's results in a file: runs
 # found there are not run again, new ones are added (one file for one reference
 # build, such as a copy of main's bin and tests folders kept while main stays;
 # a file kept before the run "auto" was swept gets the reference's "auto" runs
@@ -190,6 +192,10 @@ for f in "$OCC_DATA"/occ/*.brep; do
 done
 for f in "$OCC_DATA"/iges/*.igs "$OCC_DATA"/iges/*.iges; do add "sample-$(basename "${f%.*}")" "$f"; done
 rm -rf "$INPUTS/gen"
+if [ -z "$(ls -A "$INPUTS")" ]; then
+  echo "no file to sweep: -o names files as the sweep does (real-<stem>, example-<stem>, occpart-<stem>, sample-<stem>)" >&2
+  exit 2
+fi
 
 # Every run of both builds, in parallel.
 RESULTS="$WORK/results"
@@ -204,7 +210,7 @@ for dir in "$INPUTS"/*/; do
       echo "$OLD ${dir%/} $run old"
     fi
   done
-done | xargs -P "$JOBS" -L 1 bash "${BASH_SOURCE[0]}" --run | sed "s|$INPUTS/||" | sort >"$RESULTS"
+done | xargs -r -P "$JOBS" -L 1 bash "${BASH_SOURCE[0]}" --run | sed "s|$INPUTS/||" | sort >"$RESULTS"
 if [ -n "$REFCACHE" ]; then
   grep " old " "$RESULTS" >>"$REFCACHE"
   for dir in "$INPUTS"/*/; do grep "^$(basename "$dir") " "$REFCACHE"; done >>"$RESULTS"
