@@ -1,6 +1,7 @@
 #include "QZVFEModel.h"
 
 #include "BoundingBox.h"
+#include "DrawFacing.h"
 #include "QZVBoundary.h"
 #include "QZVEdge.h"
 #include "QZVElement.h"
@@ -498,11 +499,21 @@ int QZVFEModel::ComputeNodeNormals()
 void QZVFEModel::OrientNormalsUp()
 {
     ComputeElementNormals();
-    QZVPoint3D sum;
-    for (const QZVElement* element : m_elements)
-        sum += element->GetNormal();
-    sum.Normalize();
-    if (sum.GetZ() >= 0.0)
+    kestor::DrawFacingTally tally;
+    for (const QZVElement* element : m_elements) {
+        double corners[4][3];
+        const int count = std::min(element->GetNodeCount(), 4);
+        for (int k = 0; k < count; ++k) {
+            const QZVNode* node = element->GetNode(k);
+            if (node == nullptr)
+                throw QZVExceptionNullPointer("element " + std::to_string(element->GetID()) + " without node");
+            corners[k][0] = node->GetX();
+            corners[k][1] = node->GetY();
+            corners[k][2] = node->GetZ();
+        }
+        tally.Add(corners, count);
+    }
+    if (!tally.Result().TurnOver())
         return;
     const bool hadEdges = !m_edges.empty();
     const bool hadBoundaries = m_boundariesBuilt;

@@ -94,8 +94,10 @@ public:
     // Element normals, then every node normal as the normalised sum of its
     // elements' normals; returns the node count.
     int ComputeNodeNormals();
-    // Flips every element when the normalised sum of the element normals points
-    // to -z; edges and boundaries built before are then built anew.
+    // Flips every element when the rule of kestor::DrawFacing turns the part over
+    // (it faces away from the draw direction, or develops either way and its
+    // elements' normals point down on the whole); edges and boundaries built before
+    // are then built anew.
     void OrientNormalsUp();
     // Moves every node by length times its node normal (node normals computed
     // first); nothing for an empty model or length 0.

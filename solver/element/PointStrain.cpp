@@ -75,4 +75,14 @@ void stiffstrain(Solver& s, ElementWork& k, const double u[9][2], double& omega,
   pointStrain(s, k, u, omega, eps, nnode, false);
 }
 
+double area_stretch(const Solver& s, const double eps[3]) {
+  if (s.ctl[25] == 0) return std::exp(eps[0] + eps[1]);
+  const double m = 0.5 * (eps[0] + eps[1]);
+  const double h = 0.5 * (eps[0] - eps[1]);
+  const double q = 0.5 * eps[2];
+  const double r = std::sqrt(h * h + q * q);
+  const auto stretch = [](double e) { return 1.0 + e > 0.0 ? 1.0 + e : std::exp(-6.29); };
+  return stretch(m + r) * stretch(m - r);
+}
+
 }  // namespace kolvex

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "DrawFacing.h"
 #include "base/RunFiles.h"
 #include "base/SolverIo.h"
 #include "element/Material.h"
@@ -453,22 +454,16 @@ FacingAway facing_away(const Solver& s) {
     if (reached[static_cast<std::size_t>(first)] != 0 || s.nnodel(first) == 0 || twisted(s, first)) continue;
     reached[static_cast<std::size_t>(first)] = 1;
     queue.assign(1, first);
-    double area = 0.0, seen = 0.0;
+    kestor::DrawFacingTally tally;
     for (std::size_t q = 0; q < queue.size(); ++q) {
       const int e = queue[q];
-      // The element's area vector (Newell), round its perimeter in the order of its nodes.
       const int nperim = element_type(s.ltype(e)).nperim;
-      double a[3] = {0.0, 0.0, 0.0};
+      double corners[9][3];
       for (int j = 1; j <= nperim; ++j) {
-        const int v = std::abs(s.lnods(j, e)), w = std::abs(s.lnods(j == nperim ? 1 : j + 1, e));
-        const double p[3] = {s.coord(1, v), s.coord(2, v), s.coord(3, v)};
-        const double r[3] = {s.coord(1, w), s.coord(2, w), s.coord(3, w)};
-        double c[3];
-        vcross(c, p, r);
-        for (int i = 0; i < 3; ++i) a[i] += 0.5 * c[i];
+        const int v = std::abs(s.lnods(j, e));
+        for (int i = 0; i < 3; ++i) corners[j - 1][i] = s.coord(i + 1, v);
       }
-      area += std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
-      seen += a[2];
+      tally.Add(corners, nperim);
       for (const Link& l : links[static_cast<std::size_t>(e)]) {
         char& other = reached[static_cast<std::size_t>(l.other)];
         if (other != 0) continue;
@@ -476,13 +471,14 @@ FacingAway facing_away(const Solver& s) {
         queue.push_back(l.other);
       }
     }
-    if (!(seen < -kFacingAwayShare * area)) continue;
+    const kestor::DrawFacing facing = tally.Result();
+    if (!facing.FacesAway()) continue;
     ++found.parts;
     if (found.element != 0) continue;
     found.element = first;
     found.elements = static_cast<int>(queue.size());
-    found.area = area;
-    found.seen = seen;
+    found.area = facing.area;
+    found.seen = facing.seen;
   }
   return found;
 }

@@ -51,18 +51,17 @@ TurnedElements turned_elements(const Solver& s);
 
 // Parts facing away from the draw direction. The deck holds the part in its
 // draw direction, +z: each element's nodes run counter-clockwise seen from
-// above, its normal pointing up. Seen along the draw direction, a part that
-// hangs together across shared sides covers the area its outline encloses:
-// positive where its elements face up, negative where they face down (an
-// undercut takes from it). A curved part whose normals point away from the draw
-// direction is developed from the mirror image of its place: a blank far too
-// large, or a negative one, with no other sign. A part whose area seen from
-// above is negative and more than kFacingAwayShare of its own area faces away;
-// one standing along the draw direction does not (a lamp shade's wall facing
-// down by a fiftieth of its area develops as it does facing up). Twisted
-// quadrilaterals are left to the element loop, and a part unfolded round a tube
-// (hydroforming) has no draw direction to face.
-constexpr double kFacingAwayShare = 0.1;
+// above, its normal pointing up. Each part that hangs together across shared
+// sides is judged by the rule of kestor::DrawFacing: one whose area seen from
+// above is negative by more than a tenth of its area, and which curves round the
+// draw direction where it faces down (its level lines there run in different
+// directions), comes out as a wrong blank with no other sign (a turned-over cup
+// too large, a cone or dome negative). A flat part, or one bent about parallel
+// level lines (a panel, a fold, a wave), develops facing away as its mirror image
+// of the same size; one standing along the draw direction does not face away (a
+// lamp shade's wall facing down by a fiftieth of its area develops as it does
+// facing up). Twisted quadrilaterals are left to the element loop, and a part
+// unfolded round a tube (hydroforming) has no draw direction to face.
 struct FacingAway {
   int parts = 0;         // parts facing away; 0 when none does
   int element = 0;       // the first element (deck order) of the first of them

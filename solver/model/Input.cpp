@@ -212,28 +212,29 @@ std::string area(double value) {
   return text;
 }
 
-// A part whose normals point away from the draw direction comes out as a wrong
-// blank, or a negative one, with no other sign (another program's deck, say, whose
-// elements run the other way round): it is refused with its first element named.
+// A part whose normals point away from the draw direction, and which curves round
+// the draw direction where it faces down, comes out as a wrong blank, or a negative
+// one, with no other sign (another program's deck, say, whose elements run the other
+// way round): it is refused with its first element named. A flat part, or one bent
+// about parallel level lines, is developed as its mirror image of the same size.
 bool facingTheDrawDirection(Solver& s, int& merror) {
   const FacingAway away = facing_away(s);
   if (away.parts == 0) return true;
   int elements = 0;
   for (int e = 1; e <= s.nelem; ++e) elements += s.nnodel(e) > 0 ? 1 : 0;
   const std::string seen = " (" + area(away.seen) + " of " + area(away.area) + " sq. in.)";
+  const std::string curved =
+      " the part curves round the draw direction (its level lines run in different directions), so that ";
   const std::string label = std::to_string(s.elmlab(away.element));
   std::string text;
   if (away.elements == elements) {
     text = "The part's normals point away from the draw direction (+z): seen from above, its " +
-           std::to_string(away.elements) + (away.elements == 1 ? " element faces" : " elements face") + " down" +
-           seen + " and its blank would come out wrong";
-  } else if (away.elements == 1) {
-    text = "A part's normals point away from the draw direction (+z): seen from above, element " + label +
-           ", a part of its own, faces down" + seen + " and its blank would come out wrong";
-  } else {
+           std::to_string(away.elements) + " elements face down" + seen + ", and where they do" + curved +
+           "its blank would come out wrong";
+  } else {  // a part of one element has one level line
     text = "A part's normals point away from the draw direction (+z): seen from above, the " +
            std::to_string(away.elements) + " elements joined to element " + label + " face down" + seen +
-           " and their blank would come out wrong";
+           ", and where they do" + curved + "their blank would come out wrong";
   }
   if (away.parts > 1) text += " (" + std::to_string(away.parts) + " parts face away)";
   text += "; give every element's nodes in the other order, or turn the part over";

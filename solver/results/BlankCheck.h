@@ -1,7 +1,11 @@
 // The developed blank judged before its results are reported. In a sound blank
-// every element keeps the sheet's volume: the part's area at a point times its
-// thickness there is the blank's area at that point times the sheet's thickness,
-// so the formed part and the blank hold the same volume to rounding. An element
+// every element keeps the sheet's volume: the part's area at a point times the
+// stretch of its area that the point's strain gives (in the run's measure,
+// logarithmic or linear: see area_stretch) is the blank's area at that point, so
+// the formed part and the blank hold the same volume to rounding. (Under the
+// logarithmic measure the part's volume so counted is its area times its thickness
+// after forming; the linear measure's thickness, exp(eps1 + eps2) of the sheet's,
+// keeps the volume only to first order, so the check does not take it.) An element
 // lying turned over in the blank (its corners round the other way, its area
 // negative) breaks that: it takes its area from the blank's size while its
 // thickness counts it whole. A part whose normals point away from the draw
@@ -22,7 +26,7 @@ constexpr double kMostVolumeChange = 0.01;
 struct BlankTally {
   double size = 0.0;         // the blank's area
   double blankVolume = 0.0;  // the blank's area times the sheet's thickness
-  double partVolume = 0.0;   // the part's area times its thickness after forming
+  double partVolume = 0.0;   // the part's area times the sheet's thickness times its area stretch
   int turned = 0;            // elements with a point turned over in the blank
 };
 

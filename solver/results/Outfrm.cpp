@@ -258,7 +258,7 @@ void elementStrains(Solver& s, ElementWork& ew, int e, bool full, bool last, std
       elmresult(s, curve, &r.lines, r.fields, e, imat, eps, t0, aref, i, g, acc, th, wd);
       r.work[i - 1] = wd * dv * t0;
       if (last) thkip[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(i - 1)] = th;
-      r.partVolume += dv * th;
+      r.partVolume += dv * t0 * area_stretch(s, eps);
     }
     int flatErr = 0;
     jacobm(s, ew, ew.elm.xflat, e, flatErr, 2, n);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "PlateDeck.h"
 #include "element/PointStrain.h"
@@ -236,6 +237,41 @@ TEST(PointStrain, AnalyticStretchesAndRotations) {
   strainOf(s, inverted, omega, eps, true);
   EXPECT_NEAR(eps[0], std::log(0.5), 1e-14);
   EXPECT_NEAR(omega, 3.1415926, 1e-12);
+}
+
+// The blank's area over the part's at a point, from its output strain in either
+// measure: the determinant of the flat shape's gradient where the point lies the
+// right way round (the linear thickness exp(eps1 + eps2) is not it: 1.3 x 0.8 gives
+// exp(0.1) = 1.105 for 1.04), next to nothing where it lies turned over.
+TEST(PointStrain, AreaStretchInEitherMeasure) {
+  const double c = std::cos(0.7), n = std::sin(0.7);
+  const struct {
+    const char* name;
+    double f[2][2];
+    double stretch;  // negative: turned over
+  } cases[] = {
+      {"stretched", {{1.3, 0}, {0, 0.8}}, 1.04},
+      {"sheared", {{1.2, 0.1}, {0.1, 1.0}}, 1.19},
+      {"stretched and turned", {{1.3 * c, -0.8 * n}, {1.3 * n, 0.8 * c}}, 1.04},
+      {"turned half round", {{-0.5, 0}, {0, -0.5}}, 0.25},
+      {"mirrored", {{1, 0}, {0, -1}}, -1},
+      {"mirrored and stretched", {{1.2, 0.3}, {0.3, -0.9}}, -1},
+  };
+  for (const int linear : {0, 1}) {
+    for (const auto& k : cases) {
+      SCOPED_TRACE(std::string(k.name) + (linear ? ", linear" : ", logarithmic"));
+      Solver s;
+      s.ctl[25] = linear;
+      double omega = 0, eps[3];
+      strainOf(s, k.f, omega, eps, true);
+      if (k.stretch > 0) {
+        EXPECT_NEAR(area_stretch(s, eps), k.stretch, 1e-12);
+      } else {
+        EXPECT_GT(area_stretch(s, eps), 0.0);
+        EXPECT_LT(area_stretch(s, eps), 0.01);
+      }
+    }
+  }
 }
 
 TEST(WorkRecord, GatherAndInterpolate) {

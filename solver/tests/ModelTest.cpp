@@ -338,8 +338,8 @@ DeckMesh band(int twist) {
 // An element whose nodes are given in the other order faces the other way and is
 // developed as a mirror image of its place: the deck is refused, the element and
 // its neighbour named, before anything is solved. Sound decks, a fold whose normals
-// cancel (the punch force alone cannot be computed), two parts facing apart (the
-// one facing down is refused as a part facing away) and a twisted element (the
+// cancel (the punch force alone cannot be computed), two flat parts facing apart
+// (the one facing down develops as its mirror image) and a twisted element (the
 // element loop names it) are not refused for it.
 TEST(TurnedElements, RefusedWithTheElementAndItsNeighbourNamed) {
   const auto turned = [](DeckMesh m, std::initializer_list<int> elements) {
@@ -383,9 +383,7 @@ TEST(TurnedElements, RefusedWithTheElementAndItsNeighbourNamed) {
       {"cup, element 1 turned", turned(cup, {1}), 53, "element 1 is turned over against its neighbour "},
       {"fold", fold, 0, "--->Estimated Punch Force: not computed: the normals of the elements at node 2 cancel out"},
       {"fold, its second element turned", turned(fold, {2}), 53, "element 2 is turned over against its neighbour 1"},
-      {"two parts facing apart", twoParts, 100,
-       "A part's normals point away from the draw direction (+z): seen from above, element 5, a part of its own, "
-       "faces down (-1 of 1 sq. in.)"},
+      {"two flat parts facing apart", twoParts, 0, ""},
       {"twisted element", twisted, 712, "Error: element 1 is twisted or degenerate in the part"},
       {"ring", band(0), 0, ""},
       {"one-sided band", band(1), 53,
@@ -407,12 +405,12 @@ TEST(TurnedElements, RefusedWithTheElementAndItsNeighbourNamed) {
 
 
 // A part whose normals point away from the draw direction (every element's nodes
-// in the other order, as another program's deck may give them) is developed from
-// the mirror image of its place: the turned-over cup came out 6 % too large, a
-// turned-over round cup 45 %, a dome as a blank of negative size. Such a deck is
-// refused before anything is solved, with its share facing down, whether or not
-// the undercut analysis is on. A wall standing along the draw direction that
-// faces down by a fiftieth of its area is no such part.
+// in the other order, as another program's deck may give them) and which curves
+// round the draw direction is developed wrong from the mirror image of its place:
+// such a deck is refused before anything is solved, with its share facing down,
+// whether or not the undercut analysis is on. A flat plate turned over develops as
+// its mirror image, and a wall standing along the draw direction that faces down by
+// a fiftieth of its area is no such part.
 TEST(FacingAway, PartsWhoseNormalsPointAwayAreRefused) {
   const DeckMesh cup = cup_mesh(CupShape{});
   DeckMesh plate;
@@ -432,10 +430,7 @@ TEST(FacingAway, PartsWhoseNormalsPointAwayAreRefused) {
       {"cup", cup, false, 0, ""},
       {"cup turned over", turned_over(cup), false, 100, cupDown},
       {"cup turned over, undercut analysis on", turned_over(cup), true, 100, cupDown},
-      {"flat plate turned over", turned_over(plate), false, 100,
-       "The part's normals point away from the draw direction (+z): seen from above, its 2 elements face down (-2 "
-       "of 2 sq. in.) and its blank would come out wrong; give every element's nodes in the other order, or turn "
-       "the part over\n"},
+      {"flat plate turned over", turned_over(plate), false, 0, ""},
       {"lamp shade facing down by a fiftieth of its area", turned_over(revolved_mesh(shade, 24)), false, 0, ""},
   };
   for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 // status and result files, read back by the desktop's result reader.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <algorithm>
 #include <filesystem>
@@ -402,6 +403,120 @@ TEST(SolverResults, ABlankThatIsNoneIsNotReported) {
   EXPECT_EQ(read_text(dir / "can.zvo"), "older result\n");
 }
 
+namespace {
+
+// A sheet along a profile in the y-z plane (running towards +y it faces up),
+// extruded along x over the length in n cells: its level lines run along x.
+DeckMesh swept(const std::vector<std::array<double, 2>>& profile, double length, int n) {
+  DeckMesh m;
+  const int k = static_cast<int>(profile.size());
+  for (int i = 0; i <= n; ++i) {
+    for (const auto& p : profile) m.nodes.push_back({length * i / n, p[0], p[1]});
+  }
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j + 1 < k; ++j) {
+      const int a = i * k + j + 1;
+      m.elements.push_back({a, a + k, a + k + 1, a + 1});
+    }
+  }
+  return m;
+}
+
+// The profile's points from a to b in n steps, without a.
+void straight(std::vector<std::array<double, 2>>& p, std::array<double, 2> a, std::array<double, 2> b, int n) {
+  for (int i = 1; i <= n; ++i) p.push_back({a[0] + (b[0] - a[0]) * i / n, a[1] + (b[1] - a[1]) * i / n});
+}
+
+// A strip 1 wide: a base 1 long facing up, bent back over a half circle of radius
+// 0.1 into a return `back` long facing down, in base, bend and return cells.
+DeckMesh foldedBack(double back, int baseCells, int returnCells) {
+  std::vector<std::array<double, 2>> p = {{0.0, 0.0}};
+  straight(p, {0.0, 0.0}, {1.0, 0.0}, baseCells);
+  for (int i = 1; i <= 8; ++i) {
+    const double t = M_PI * i / 8;
+    p.push_back({1.0 + 0.1 * std::sin(t), 0.1 - 0.1 * std::cos(t)});
+  }
+  straight(p, {1.0, 0.2}, {1.0 - back, 0.2}, returnCells);
+  return swept(p, 1.0, 4);
+}
+
+DeckMesh turnedAboutX(DeckMesh m, double degrees) {
+  const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  for (auto& p : m.nodes) p = {p[0], c * p[1] - s * p[2], s * p[1] + c * p[2]};
+  return m;
+}
+
+}  // namespace
+
+// Parts whose normals point away from the draw direction. A flat part, and one
+// bent about parallel level lines (a panel, a fold), develops as the mirror image
+// of its blank facing up, of the same size, in any turn about those lines: the
+// run takes it. A part that curves round the draw direction where it faces down
+// develops wrong (the previous build gave 44.9 for this round cup of 32.6, 34.5 for
+// the square cup of 39.5, -0.08 and -0.10 for the cone and the dome): the run
+// refuses it before anything is solved. The blanks are the plate's and the
+// faceted panel's areas, and the previous build's blanks of the folds (their
+// meshed areas 3.3121 and 3.8121).
+TEST(SolverResults, PartsFacingAwayDevelopUnlessTheyCurveRoundTheDrawDirection) {
+  std::vector<std::array<double, 2>> line = {{0.0, 0.0}}, arc;
+  straight(line, {0.0, 0.0}, {4.0, 0.0}, 8);
+  for (int i = 0; i <= 24; ++i) {
+    const double a = (-60.0 + 5.0 * i) * M_PI / 180.0;
+    arc.push_back({4.0 * std::sin(a), 4.0 * std::cos(a)});
+  }
+  const DeckMesh plate = swept(line, 4.0, 8), panel = swept(arc, 5.0, 10);
+  const double panelArea = 24 * 2.0 * 4.0 * std::sin(2.5 * M_PI / 180.0) * 5.0;
+  std::vector<std::array<double, 2>> cone = {{0.0, 0.0}}, dome = {{0.0, 2.5}};
+  for (int i = 1; i <= 8; ++i) {
+    cone.push_back({0.25 * i, 0.1875 * i});
+    dome.push_back({2.5 * std::sin(i * M_PI / 24), 2.5 * std::cos(i * M_PI / 24)});
+  }
+  const std::string refused = "The part's normals point away from the draw direction (+z): seen from above, its ";
+  const std::string curves = ", and where they do the part curves round the draw direction (its level lines run "
+                             "in different directions), so that its blank would come out wrong; give every "
+                             "element's nodes in the other order, or turn the part over\n";
+  const struct {
+    const char* name;
+    DeckMesh mesh;
+    double blank;       // 0: refused
+    std::string said;   // of a refusal
+  } cases[] = {
+      {"plate turned over", turned_over(plate), 16.0, ""},
+      {"plate turned 120 degrees about x", turnedAboutX(plate, 120), 16.0, ""},
+      {"plate turned 150 degrees about x", turnedAboutX(plate, 150), 16.0, ""},
+      {"plate turned 180 degrees about x", turnedAboutX(plate, 180), 16.0, ""},
+      {"panel turned over", turned_over(panel), panelArea, ""},
+      {"panel turned 120 degrees about x", turnedAboutX(panel, 120), panelArea, ""},
+      {"panel turned 150 degrees about x", turnedAboutX(panel, 150), panelArea, ""},
+      {"panel turned 180 degrees about x", turnedAboutX(panel, 180), panelArea, ""},
+      {"fold whose return is longer than its base", foldedBack(2.0, 10, 20), 3.3122, ""},
+      {"fold turned over", turned_over(foldedBack(2.0, 10, 20)), 3.3122, ""},
+      {"sheet folded back over a finer plate", foldedBack(2.5, 20, 5), 3.8122, ""},
+      {"sheet turned over", turned_over(foldedBack(2.5, 20, 5)), 3.8122, ""},
+      {"round cup turned over", turned_over(cup_mesh(CupShape{4, 10.0, true})), 0.0,
+       refused + "176 elements face down (-"},
+      {"cone turned over", turned_over(revolved_mesh(cone, 24)), 0.0, refused + "192 elements face down (-"},
+      {"dome turned over", turned_over(revolved_mesh(dome, 24)), 0.0, refused + "192 elements face down (-"},
+      {"square cup turned over", turned_over(cup_mesh(CupShape{})), 0.0, refused + "2304 elements face down (-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = test_folder("facing_away");
+    const int merror = run_deck(dir, "part", mesh_deck(c.mesh));
+    const std::string summary = read_text(dir / "part.sum");
+    if (!c.said.empty()) {
+      EXPECT_EQ(merror, 100);
+      EXPECT_NE(summary.find(c.said), std::string::npos) << summary;
+      EXPECT_NE(summary.find(curves), std::string::npos) << summary;
+      continue;
+    }
+    ASSERT_EQ(merror, 0) << summary;
+    const auto sum = read_lines(dir / "part.sum");
+    const double part = summaryValue(sum, "part surface area"), blank = summaryValue(sum, "blank  size");
+    EXPECT_NEAR(blank, c.blank, 1e-4 * part) << "part " << part;
+  }
+}
+
 TEST(SolverResults, SlidingNodesKeepTheirDisplacementAlongTheirDirection) {
   const double angles[] = {0.0, 0.5, 1.5707963};
   for (double theta : angles) {
@@ -444,6 +559,30 @@ TEST(SolverResults, BundledSquareCupDevelopsItsBlank) {
   EXPECT_NEAR(blank, part, 0.02 * part);  // a drawn cup keeps about its area
   EXPECT_NE(lineWith(sum, "Punch Force: "), "");
   EXPECT_FALSE(hasScratch(dir));
+}
+
+// Under the linear strain option (control slot 25) the thickness exp(eps1 + eps2)
+// of the sheet's keeps the volume only to first order: the bundled cup's blank is
+// sound all the same (the previous build's 38.2695 sq. in.), judged by the area
+// stretch of the linear strains. A turned-over domed can is still no blank.
+TEST(SolverResults, TheLinearStrainOptionIsJudgedInItsOwnMeasure) {
+  const fs::path dir = test_folder("linear_strain");
+  const std::string deck = read_text(fs::path(DREVANTO_SOURCE_DIR) / "examples" / "square_cup.zvi");
+  ASSERT_EQ(run_deck(dir, "cup", replace_line(deck, "0 0 0 0 0 2 0 0 0 1", "0 0 0 0 1 2 0 0 0 1")), 0)
+      << read_text(dir / "cup.sum");
+  const auto sum = read_lines(dir / "cup.sum");
+  EXPECT_NE(lineWith(sum, "Linear strain calculation"), "");
+  EXPECT_NEAR(summaryValue(sum, "blank  size"), 38.2695, 1e-4);
+
+  std::vector<std::array<double, 2>> profile;
+  for (int i = 0; i <= 6; ++i) {
+    const double a = 0.25 * M_PI * i / 6;
+    profile.push_back({std::sqrt(2.0) * std::sin(a), std::sqrt(2.0) * (1.0 - std::cos(a))});
+  }
+  for (int i = 1; i <= 20; ++i) profile.push_back({1.0, profile[6][1] + 5.0 * i / 20});
+  const std::string can = mesh_deck(turned_over(revolved_mesh(profile, 24)));
+  EXPECT_EQ(run_deck(dir, "can", replace_line(can, "0 0 0 0 0 0 0 0 0 1", "0 0 0 0 1 0 0 0 0 1")), kErrUnsoundBlank);
+  EXPECT_NE(lineWith(read_lines(dir / "can.sum"), "The developed blank is wrong: its size comes out at -"), "");
 }
 
 // The front taken one pivot at a time through paged partitions, and in core in
