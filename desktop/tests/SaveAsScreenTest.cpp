@@ -1,9 +1,11 @@
 // Datei > Speichern als through drevanto's window and its file dialog as the
 // user sees them, on an X server of the program's own: a name typed onto a
 // LIN file of the user's is asked for before the file is written over, and a
-// no leaves the file and the window's title as they were; closing with edits
-// the file they came from cannot take, the Save As dialog cancelled keeps the
-// program open with the edits.
+// no leaves the file and the window's title as they were; a solved project
+// saved under another name shows the blank's figures of its results in the
+// status bar and the report preview; closing with edits the file they came
+// from cannot take, the Save As dialog cancelled keeps the program open with
+// the edits.
 #include "CDrevantoDoc.h"
 #include "CUnitsDialog.h"
 #include "ExampleOnScreen.h"
@@ -11,6 +13,7 @@
 #include "LinRecords.h"
 #include "PartModel.h"
 #include "PrivateScreen.h"
+#include "QZVMaterial.h"
 #include "SkinButton.h"
 #include "UiControls.h"
 #include "UiTestEnvironment.h"
@@ -136,6 +139,49 @@ TEST(SaveAsScreenTest, ANameTypedOntoTheUsersFileIsAskedFor)
                   written ? QStringLiteral("square_cup - ") + QString::fromUtf8(kEditionTitle) : title);
         EXPECT_EQ(doc.GetPathName(), written ? users.string() : pathName);
     }
+}
+
+// The solved cup's blank shown, the project saved under another name: the
+// status bar keeps the blank's figures, the report preview opens without a
+// word about a summary, and the figures stand after it as before.
+TEST(SaveAsScreenTest, ASolvedProjectSavedUnderAnotherNameKeepsItsFigures)
+{
+    if (xwdtest::NoPrivateScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
+    ExampleOnScreen screen("saveas-figures", "square_cup.zvi", frametest::kSolvedDeck);
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    CDrevantoDoc& doc = screen.Doc();
+    doc.m_partModel->GetMaterial(0)->m_density = 0.284;  // steel, lb/in³: the deck carries none
+    frame.SendCommand(frameid::kBlank);
+    ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_feBlank != nullptr; }, kLimitMs));
+    const auto figures = [&] {
+        QApplication::processEvents();
+        return frame.m_wndPromptBar->GetPaneText(0).toStdString() + " | " +
+               frame.m_wndPromptBar->GetPaneText(1).toStdString();
+    };
+    ASSERT_TRUE(uitest::RunUntil([&] { return figures().find("Platinenfläche") != std::string::npos; }, kLimitMs));
+    const std::string shown = figures();
+    ASSERT_EQ(shown.find("N/A"), std::string::npos) << shown;
+
+    screen.ShowCommonDialogs();
+    ASSERT_TRUE(WithFileDialog([&] { frame.SendCommand(frameid::kFileSaveAs); },
+                               [&](QFileDialog& d) { TypeAndSave(d, screen.Folder() / "copy.zvi"); }));
+    ASSERT_TRUE(fs::exists(screen.Folder() / "copy.zvi"));
+    bool previewed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (previewed || !dialog || !dialog->isVisible()) return;
+        previewed = true;
+        dialog->close();
+    });
+    poll.start(20);
+    frame.SendCommand(frameid::kReportPreview);
+    ASSERT_TRUE(uitest::RunUntil([&] { return previewed; }, kLimitMs));
+    poll.stop();
+    EXPECT_EQ(screen.Boxes().Count(), 0) << screen.Boxes().Last().text.toStdString();
+    frame.SendCommand(frameid::kBlank);
+    EXPECT_TRUE(uitest::RunUntil([&] { return figures() == shown; }, kLimitMs)) << figures() << "\n" << shown;
 }
 
 // A LIN file with a surface the reader refuses, edited, and the program
