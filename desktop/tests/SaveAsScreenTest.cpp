@@ -3,7 +3,7 @@
 // LIN file of the user's is asked for before the file is written over, and a
 // no leaves the file and the window's title as they were; a solved project
 // saved under another name shows the blank's figures of its results in the
-// status bar and the report preview; closing with edits the file they came
+// status bar, the report preview and the printed report; closing with edits the file they came
 // from cannot take, the Save As dialog cancelled keeps the program open with
 // the edits.
 #include "CDrevantoDoc.h"
@@ -14,13 +14,16 @@
 #include "PartModel.h"
 #include "PrivateScreen.h"
 #include "QZVMaterial.h"
+#include "RunProgram.h"
 #include "SkinButton.h"
 #include "UiControls.h"
+#include "UiPrint.h"
 #include "UiTestEnvironment.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -180,6 +183,26 @@ TEST(SaveAsScreenTest, ASolvedProjectSavedUnderAnotherNameKeepsItsFigures)
     ASSERT_TRUE(uitest::RunUntil([&] { return previewed; }, kLimitMs));
     poll.stop();
     EXPECT_EQ(screen.Boxes().Count(), 0) << screen.Boxes().Last().text.toStdString();
+
+    // The printed report names the blank's area as the status bar does.
+    const fs::path pdf = screen.Folder() / "printed.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    ui::PrintJob::SetDefaultPrinter(&printer);
+    frame.SendCommand(frameid::kPrintReport);
+    ui::PrintJob::SetDefaultPrinter(nullptr);
+    const testsupport::RunResult text = testsupport::runProgram({"pdftotext", "-raw", "-enc", "UTF-8", pdf, "-"});
+    ASSERT_TRUE(text.ok()) << text.describe();
+    const auto line = [&](const std::string& start) {
+        const std::size_t at = text.out.find(start);
+        return at == std::string::npos ? std::string() : text.out.substr(at, text.out.find('\n', at) - at);
+    };
+    EXPECT_EQ(line("Platinenfläche:"), "Platinenfläche: 25576.852 mm²") << text.out;  // 39.6442 in², the summary's
+    EXPECT_NE(line("Platinengewicht:").find(" Kg"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("N/A"), std::string::npos) << text.out;
+    EXPECT_EQ(screen.Boxes().Count(), 0) << screen.Boxes().Last().text.toStdString();
+
     frame.SendCommand(frameid::kBlank);
     EXPECT_TRUE(uitest::RunUntil([&] { return figures() == shown; }, kLimitMs)) << figures() << "\n" << shown;
 }
