@@ -146,7 +146,8 @@ TEST(SaveAsScreenTest, ANameTypedOntoTheUsersFileIsAskedFor)
 
 // The solved cup's blank shown, the project saved under another name: the
 // status bar keeps the blank's figures, the report preview opens without a
-// word about a summary, and the figures stand after it as before.
+// word about a summary, the printed report names the same area and a weight,
+// and the figures stand after it as before.
 TEST(SaveAsScreenTest, ASolvedProjectSavedUnderAnotherNameKeepsItsFigures)
 {
     if (xwdtest::NoPrivateScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
