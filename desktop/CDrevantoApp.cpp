@@ -207,8 +207,11 @@ void CDrevantoApp::OnFileOpen()
         frame->EnableCommands(0);
     } else if (doc->m_geometryState.DiffersFromFile()) {
         const QString text = ui::FormatString1(kStrSaveChanges, QString::fromStdString(doc->m_linPath.string()));
-        if (ui::AfxMessageBox(text, ui::MB_ICONWARNING | ui::MB_YESNO) == ui::IDYES)
-            SaveGeometry();
+        // Yes, and the edits not saved: the model stays open with them.
+        if (ui::AfxMessageBox(text, ui::MB_ICONWARNING | ui::MB_YESNO) == ui::IDYES && SaveGeometry() != 0) {
+            frame->UpdateAllViews(0);
+            return;
+        }
     }
     QString path;
     if (!commandLineFile_.isEmpty()) {
@@ -286,39 +289,35 @@ int CDrevantoApp::SaveGeometry()
 {
     // The document refuses to write over the file the geometry was read from
     // when the model lacks some of it; the user may then save under another name.
-    if (CDrevantoDoc* doc = Doc(); doc && doc->m_partModel && !doc->m_linPath.empty())
-        if (doc->SaveGeometry() == CDrevantoDoc::kGeometrySaveAs)
-            OnFileSaveAs();
-    return 0;
+    CDrevantoDoc* doc = Doc();
+    if (!doc || !doc->m_partModel || doc->m_linPath.empty())
+        return 1;
+    const int saved = doc->SaveGeometry();
+    return saved == CDrevantoDoc::kGeometrySaveAs ? OnFileSaveAs() : saved;
 }
 
-void CDrevantoApp::OnFileSaveAs()
+int CDrevantoApp::OnFileSaveAs()
 {
     CDrevantoDoc* doc = Doc();
     if (!doc || !doc->m_partModel)
-        return;
+        return 1;
     const bool mesh = doc->m_partModel->m_mesh != nullptr;
     QString path;
     if (!PromptFileName(path, kStrSaveTitle, 4100, false, mesh ? '3' : '5'))
-        return;
-    if (!mesh) {
-        int saved;
-        {
-            ui::WaitCursor wait;
-            saved = doc->SaveGeometryAs(path.toStdString());
-        }
-        SetDocumentTitle(QString::fromStdString(doc->m_stem));
-        // The file the geometry was read from, chosen again: another name, or none.
-        if (saved == CDrevantoDoc::kGeometrySaveAs)
-            OnFileSaveAs();
-        return;
+        return 1;
+    // The document asks before it writes over a file that is not the
+    // project's, and takes the new name only once its files stand.
+    int saved;
+    {
+        ui::WaitCursor wait;
+        saved = mesh ? doc->SaveDecksAs(path.toStdString()) : doc->SaveGeometryAs(path.toStdString());
     }
-    if (doc->NameProjectAs(path.toStdString()) != 0)
-        return;
-    SetDocumentTitle(QString::fromStdString(doc->m_stem));
-    ui::WaitCursor wait;
-    doc->WriteDecks();
-    doc->MarkFormingResultsNotCurrent();
+    if (saved == 0)
+        SetDocumentTitle(QString::fromStdString(doc->m_stem));
+    // The file the geometry was read from, chosen again: another name, or none.
+    if (saved == CDrevantoDoc::kGeometrySaveAs)
+        return OnFileSaveAs();
+    return saved;
 }
 
 void CDrevantoApp::SetDocumentTitle(const QString& name)

@@ -40,7 +40,12 @@ public:
 
     void OnFileOpen();
     void OnFileSave();
-    void OnFileSaveAs();
+    // Save As: the file dialog, then the project's files written under the
+    // name chosen. 0 written, else not (cancelled, refused, answered no or
+    // failed: the document keeps its names).
+    int OnFileSaveAs();
+    // Save of a geometry model (the Yes of the save questions too): 0 written,
+    // else not; a refusal may lead to Save As, whose outcome it gives.
     int SaveGeometry();
     void SetDocumentTitle(const QString& name);
 

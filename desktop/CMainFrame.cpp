@@ -256,9 +256,11 @@ void CMainFrame::OnClose()
     SaveBarState();
     if (CDrevantoDoc* doc = Document(); doc && doc->m_geometryState.DiffersFromFile() && !doc->m_linPath.empty()) {
         const QString text = ui::FormatString1(kStrSaveChanges, QString::fromStdString(doc->m_linPath.string()));
+        // Yes, and the edits not saved (refused, cancelled, failed): the
+        // program stays open with them.
         if (ui::AfxMessageBox(text, ui::MB_ICONWARNING | ui::MB_YESNO) == ui::IDYES)
-            if (CDrevantoApp* app = CDrevantoApp::Get())
-                app->SaveGeometry();
+            if (CDrevantoApp* app = CDrevantoApp::Get(); app && app->SaveGeometry() != 0)
+                return;
     }
     ui::FrameWnd::OnClose();
 }

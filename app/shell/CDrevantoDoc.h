@@ -33,6 +33,7 @@ class ReportData;
 class SurfaceModel;
 class WorkFolder;
 struct SmoothingPreviewSettings;
+struct DocMessage;
 struct LinReadReport;
 struct MesherMessages;
 
@@ -241,6 +242,10 @@ public:
     void EditReportNotes(const std::string& notes);
     void FillReportData(ReportData& data);
     ReportData& EnsureReportData();
+    // The solver's summary the blank's figures are read from: that of the
+    // forming results loaded, where they were read (a Save As leaves them
+    // there), else the one beside the project's deck.
+    std::filesystem::path SummaryPath() const;
     ReportData* GetReportData() const { return m_reportData.get(); }
 
     // Forming-limit-diagram data.
@@ -421,10 +426,20 @@ public:
     // neither read nor wrote (the user's LIN file beside a CAD part translated
     // anew) is written over only when the user says so.
     int SaveGeometry();
-    // Save As: the project's names from the path the user chose (and confirmed
-    // where it exists), then the geometry into its LIN file, under the same
-    // refusal as SaveGeometry.
+    // Save As of a geometry model: the geometry into the LIN file of the
+    // project named by the path the user chose, under the same refusals and
+    // the same question as SaveGeometry; the project takes the new names
+    // (NameProjectAs) once the file is written. Refused, answered no or failed,
+    // nothing is written and the project keeps its names.
     int SaveGeometryAs(const std::filesystem::path& path);
+    // Save As of a mesh model: the decks of the project named by the path
+    // (WriteDecks, which asks before it writes over a deck of another
+    // project); once they stand the project has the new names and its forming
+    // results on disk count as not current. The results loaded stay loaded,
+    // and the figures shown beside them are read from their own summary until
+    // the part is solved again. WriteDecks' code; on any but 0 the project
+    // keeps its names and its state.
+    int SaveDecksAs(const std::filesystem::path& path);
     // The geometry for the mesher, written by the mesh step before the mesher
     // starts: the part's geometry as it stands, edits included (the pieces the
     // mesh step cut, when it cut them), free points and curves written, to
@@ -691,9 +706,10 @@ private:
     // Writes the LIN file's translation stamp for the CAD file of the source,
     // after the file was written (translated, the open's prepared geometry, a Save).
     void StampTwinFor(const GeometryFile& source, const std::filesystem::path& twin);
-    int SaveGeometryTo(const std::filesystem::path& target, bool chosenByUser);
-    // Whether the target may be written by Save: it does not exist, it is the
-    // file opened or read, this document wrote it last, or the user says so.
+    int SaveGeometryTo(const std::filesystem::path& target);
+    // Whether the target may be written by Save and Save As: it does not
+    // exist, it is the file opened or read, this document wrote it last, or
+    // the user says so.
     bool MayWriteGeometry(const std::filesystem::path& target);
     // The folder of the last mesher run (the part's or the binder's), its
     // input and work files in it; null when none stands.
@@ -702,7 +718,23 @@ private:
     // message shown when it cannot be made.
     WorkFolder* NewMesherWork();
     bool m_deckKept = false;  // the last WriteDecks kept the deck on disk (kDeckKept)
-    struct ProjectState;
+    // Save As: the project under the names of the path while write runs; write's
+    // code, and on any but 0 the project's names as they were. 1 with the
+    // message unnamed when the path gives names too long.
+    int WriteUnderNewName(const std::filesystem::path& path, const DocMessage& unnamed,
+                          const std::function<int()>& write);
+    // The solver's summary of the forming results loaded (empty: none loaded).
+    std::filesystem::path m_loadedSummary;
+    // What an open or a Save As changes before it knows whether it succeeds.
+    struct ProjectState {
+        int inputKind = kInputNone;
+        int geometryUnits = 1;
+        int meshUnits = 1;
+        unsigned char repairOnLoad = 1;
+        std::filesystem::path linPath, workLinPath, deckPath, folder, binderLinPath;
+        std::string stem, ownDeckPrint;
+        std::array<std::filesystem::path, kRunFileCount> runFiles;
+    };
     ProjectState SaveProjectState() const;
     void RestoreProjectState(const ProjectState& state);
     // A binder deck's mesh as the model's binder part and binder display mesh;
@@ -867,6 +899,10 @@ private:
     void ShowGeometryNotes();
     // The mesher's notes of its last run in one information box; nothing when none.
     void ShowMesherNotes();
+    // Notes in one information box under the heading that says no geometry is
+    // missing, or, while a loss of the part stands, under the other.
+    void ShowNotes(const std::vector<std::string>& notes, const DocMessage& nothingMissing,
+                   const DocMessage& besideLosses);
     // True when every surface the open found is hidden, so nothing is left to read.
     bool AllSurfacesHidden() const;
     // After a mesh read: the mesher's skipped surfaces ("velt.msg") and the meshed

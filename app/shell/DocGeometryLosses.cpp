@@ -189,13 +189,18 @@ void CDrevantoDoc::NoteLinReading(const LinReadReport& read)
     m_geometryNotes.insert(m_geometryNotes.end(), read.notes.begin(), read.notes.end());
 }
 
-void CDrevantoDoc::ShowGeometryNotes()
+void CDrevantoDoc::ShowNotes(const std::vector<std::string>& notes, const DocMessage& nothingMissing,
+                             const DocMessage& besideLosses)
 {
-    if (!m_ui || m_geometryNotes.empty()) return;
-    std::string text = ShellString(kMsgLinNotes.id);
-    for (const std::string& note : m_geometryNotes) text += "\n" + note;
+    if (!m_ui || notes.empty()) return;
+    // Notes lose nothing; their heading says that no geometry is missing only
+    // while no loss of the part stands, which the box before named.
+    std::string text = ShellString(m_geometryLosses.empty() ? nothingMissing.id : besideLosses.id);
+    for (const std::string& note : notes) text += "\n" + note;
     m_ui->MessageBox(text, DocumentUi::kInformation);
 }
+
+void CDrevantoDoc::ShowGeometryNotes() { ShowNotes(m_geometryNotes, kMsgLinNotes, kMsgLinNotesBesideLosses); }
 
 bool CDrevantoDoc::AllSurfacesHidden() const { return m_hiddenSurfaces > 0 && m_hiddenSurfaces == m_surfacesFound; }
 
@@ -314,10 +319,4 @@ void CDrevantoDoc::ShowGeometryLosses(std::size_t first, int style)
     m_ui->MessageBox(text, style);
 }
 
-void CDrevantoDoc::ShowMesherNotes()
-{
-    if (!m_ui || m_mesherNotes.empty()) return;
-    std::string text = ShellString(kMsgMesherNotes.id);
-    for (const std::string& note : m_mesherNotes) text += "\n" + note;
-    m_ui->MessageBox(text, DocumentUi::kInformation);
-}
+void CDrevantoDoc::ShowMesherNotes() { ShowNotes(m_mesherNotes, kMsgMesherNotes, kMsgMesherNotesBesideLosses); }

@@ -30,18 +30,9 @@ bool SameFile(const fs::path& a, const fs::path& b)
 
 }  // namespace
 
-int CDrevantoDoc::SaveGeometry() { return SaveGeometryTo(m_linPath, false); }
+int CDrevantoDoc::SaveGeometry() { return SaveGeometryTo(m_linPath); }
 
-int CDrevantoDoc::SaveGeometryAs(const fs::path& path)
-{
-    if (NameProjectAs(path) != 0) {
-        ShowDocMessage(*this, kMsgGeometryNotSaved);
-        return 1;
-    }
-    return SaveGeometryTo(m_linPath, true);
-}
-
-int CDrevantoDoc::SaveGeometryTo(const fs::path& target, bool chosenByUser)
+int CDrevantoDoc::SaveGeometryTo(const fs::path& target)
 {
     if (!m_partModel || !m_partModel->m_geometry || target.empty()) return kGeometryKept;
     // The file read, which the model does not hold whole: written over, it
@@ -54,7 +45,7 @@ int CDrevantoDoc::SaveGeometryTo(const fs::path& target, bool chosenByUser)
             return kGeometrySaveAs;
         return kGeometryKept;
     }
-    if (!chosenByUser && !MayWriteGeometry(target)) return kGeometryKept;
+    if (!MayWriteGeometry(target)) return kGeometryKept;
     if (WriteGeometryFile(target) != 0) return 1;
     m_ownLinPrint = resultstamp::Fingerprint(target);
     m_geometryState.MatchFile();

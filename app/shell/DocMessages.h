@@ -80,6 +80,10 @@ inline constexpr DocMessage kMsgLoopsClosedOverGaps{63312};
 // what it read otherwise than the file says, losing nothing.
 inline constexpr DocMessage kMsgLinRecordLost{63313};
 inline constexpr DocMessage kMsgLinNotes{63314};
+// The headings of the notes boxes (the reader's, the mesher's) while a loss of the
+// part stands: they do not say that no geometry is missing.
+inline constexpr DocMessage kMsgLinNotesBesideLosses{63318};
+inline constexpr DocMessage kMsgMesherNotesBesideLosses{63319};
 // A failed binder pre-run, and that the binder results of the last run stay.
 inline constexpr DocMessage kMsgBinderRunFailed{63315};
 inline constexpr DocMessage kMsgBinderResultsKept{63316};

@@ -37,17 +37,6 @@
 
 namespace fs = std::filesystem;
 
-// What an open changes before it knows whether it succeeds.
-struct CDrevantoDoc::ProjectState {
-    int inputKind = kInputNone;
-    int geometryUnits = 1;
-    int meshUnits = 1;
-    unsigned char repairOnLoad = 1;
-    fs::path linPath, workLinPath, deckPath, folder, binderLinPath;
-    std::string stem, ownDeckPrint;
-    std::array<fs::path, kRunFileCount> runFiles;
-};
-
 namespace {
 
 // Input kind of the document for a detector kind; -1 for the kinds refused.

@@ -96,6 +96,17 @@ ReportData& CDrevantoDoc::EnsureReportData()
     return *m_reportData;
 }
 
+fs::path CDrevantoDoc::SummaryPath() const
+{
+    if (m_state[kFormingResultsLoaded] && !m_loadedSummary.empty())
+        return m_loadedSummary;
+    // The summary beside the deck: the deck path with "sum" for its last three characters.
+    std::string summary = m_deckPath.string();
+    if (summary.size() >= 3)
+        summary.replace(summary.size() - 3, 3, "sum");
+    return summary;
+}
+
 void CDrevantoDoc::FillReportData(ReportData& data)
 {
     // The part's file name, as the window's title shows it.
@@ -107,10 +118,7 @@ void CDrevantoDoc::FillReportData(ReportData& data)
     // The material's name as the material panel shows it.
     if (!m_materialName.empty())
         data.m_materialName = m_materialName.substr(0, 255);
-    // The summary beside the deck: the deck path with "sum" for its last three characters.
-    std::string summary = m_deckPath.string();
-    if (summary.size() >= 3)
-        summary.replace(summary.size() - 3, 3, "sum");
+    const fs::path summary = SummaryPath();
     const QZVMaterial none;
     // A summary found missing before is not told again at each report.
     const bool toldBefore = data.m_blankArea == -1.0;

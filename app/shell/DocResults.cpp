@@ -95,9 +95,13 @@ int CDrevantoDoc::LoadResults()
     } catch (const std::exception& e) {
         return prepareFailed(e.what());
     }
+    // The figures beside these results come from their own summary (the one
+    // beside the deck, none being loaded yet), wherever the project is saved
+    // before it is solved again.
+    m_loadedSummary = SummaryPath();
+    m_state[kFormingResultsLoaded] = 1;
     m_reportData = std::make_unique<ReportData>();
     FillReportData(*m_reportData);
-    m_state[kFormingResultsLoaded] = 1;
     done(0);
     // Results laid onto the curved binder say so where the user reads the run's outcome.
     if (m_resultsOnBinder) SetStatusText(ShellString(kMsgResultsOnBinder.id), 0);

@@ -22,7 +22,7 @@ void CDrevantoDoc::MarkMaterialChanged()
     // are set where the view draws the blank. A run cancelled since took its
     // summary and results: no figures to follow.
     std::error_code ec;
-    if (m_reportData && (m_state[kFormingResultsLoaded] || std::filesystem::exists(m_runFiles[kSum], ec)))
+    if (m_reportData && (m_state[kFormingResultsLoaded] || std::filesystem::exists(SummaryPath(), ec)))
         FillReportData(*m_reportData);
     UpdateAllViews(99);
 }

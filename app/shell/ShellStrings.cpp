@@ -132,6 +132,8 @@ constexpr Entry kStrings[] = {
     {63315, "Fehler bei der Vorberechnung des Niederhalters!"},
     {63316, "Die bisherigen Ergebnisse des Niederhalters bleiben erhalten."},
     {63317, "Der Niederhalter konnte nicht geschrieben werden: "},
+    {63318, "Hinweise zur Geometriedatei:"},
+    {63319, "Hinweise des Vernetzers zur Geometrie:"},
     {63320, "Die Vernetzung ist fehlgeschlagen: der Vernetzer hat kein Netz erzeugt."},
     {63321, "Der Vernetzer endete mit dem Code %d."},
     {63322, "Der Vernetzer nennt keinen Grund; seine Meldungen stehen in %s."},

@@ -258,4 +258,8 @@ TEST_F(FrameFixture, SaveNeverWritesOverTheFileReadShortOfASurface)
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_TRUE(boxes.Last().text.startsWith(refusal)) << boxes.Last().text.toStdString();
     EXPECT_EQ(FileText(part), text);
+    // Nothing saved: the program stays open with the edits.
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_EQ(doc.m_geometryEdited, 1);
+    doc.m_geometryEdited = 0;
 }

@@ -9,5 +9,8 @@ namespace xwdtest {
 
 // Why the program has no screen of its own; empty while it has one.
 const std::string& PrivateScreenError();
+// True when the program has no screen of its own (the test then skips); under
+// CI, which installs Xvfb, that is a failure of the test too.
+bool NoPrivateScreen();
 
 }  // namespace xwdtest

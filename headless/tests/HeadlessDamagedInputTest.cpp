@@ -7,6 +7,7 @@
 #include "IgesTestUtil.h"
 #include "LinRecords.h"
 #include "RunProgram.h"
+#include "VdaPlates.h"
 #include "TempDir.h"
 #include "meshcheck.h"
 
@@ -128,6 +129,11 @@ TEST(HeadlessDamagedInput, NotesEndWellAndLossesAreNamed)
           "translator: LEFT OUT: ENTITY OF TYPE 128, D RECORD 1: DATA ERROR IN KNOT SEQUENCE ON PARAMETER RECORD 1; "
           "S KNOTS NOT IN ORDER (KNOT 2 BELOW THE ONE BEFORE); P RECORD 1 SKIPPED\n"},
          plate},
+        // VDA-FS names its surface left out as IGES does, with why.
+        {"VDA-FS surface the translator refuses", "plates.vda", 3,
+         {"lost: 1 Fläche(n) der Datei konnten nicht übersetzt werden.",
+          "\ntranslator: LEFT OUT: SURF S0, RECORD 1 (SURFACE DATA ERROR)\n"},
+         100 * 40 + 120 * 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +142,8 @@ TEST(HeadlessDamagedInput, NotesEndWellAndLossesAreNamed)
         std::ofstream(dir / "plate.lin", std::ios::binary) << CylinderLin(true);
         CylinderIges(dir / "cylinder.igs", false);
         CylinderIges(dir / "swapped.igs", true);
+        std::ofstream(dir / "plates.vda", std::ios::binary)
+            << kRefusedVdaSurface + VdaPlate("S1", 0, 100) + VdaPlate("S2", 100, 120);
         testsupport::RunOptions in;
         in.workDir = dir.path();
         in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.path().string()}};

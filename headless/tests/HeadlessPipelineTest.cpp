@@ -312,6 +312,10 @@ TEST_P(MainJob, ExportsReadBackByThePeers)
     ASSERT_GT(nodes, 0);
     EXPECT_EQ(Field(probe.out, "AUDIT"), 0) << probe.out;
     EXPECT_EQ(Field(probe.out, "POLYLINES"), 1) << probe.out;
+    // The DXF names the unit its coordinates are in, the one the run reports in.
+    const bool mm = run.out.find(" mm2, weight") != std::string::npos;
+    ASSERT_TRUE(mm || run.out.find(" in2, weight") != std::string::npos) << run.out;
+    EXPECT_EQ(Field(probe.out, "UNITS"), mm ? 4 : 1) << probe.out;
     for (const char* peer : {"MESHIO", "GMSH"}) {
         EXPECT_EQ(Field(probe.out, peer, 0), nodes) << peer << ": " << probe.out;
         EXPECT_EQ(Field(probe.out, peer, 1), elements) << peer << ": " << probe.out;

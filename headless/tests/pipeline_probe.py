@@ -1,6 +1,7 @@
 """Reads the exports of the main job with the peers, one line each:
    AUDIT <errors>           ezdxf's audit of the blank's DXF
    POLYLINES <count>        closed polylines in it
+   UNITS <code>             its header's $INSUNITS (1 inch, 4 mm; 0 none)
    MESHIO <points> <cells>  meshio's reading of the results' NASTRAN
    GMSH <nodes> <elements>  gmsh's reading of the same file
 meshio takes every field of an element card after the property as a node,
@@ -19,6 +20,7 @@ doc = ezdxf.readfile(dxf)
 auditor = doc.audit()
 print("AUDIT", len(auditor.errors))
 print("POLYLINES", sum(1 for e in doc.modelspace() if e.dxftype() == "POLYLINE" and e.is_closed))
+print("UNITS", doc.header.get("$INSUNITS", 0))
 
 with open(nas) as f:
     lines = f.read().splitlines()

@@ -203,14 +203,14 @@ void VDAINDEP(VdaState& s) {
     bool full = false;
     if (word.compare(0, 5, "POINT") == 0) {
       if (VDAPOINT(s, r.rec) != 0) {
-        ++s.lost;
         s.log(r.name + " " + r.word + ", POINT PROCESSED INCORRECTLY " + fmtLine("%8d", r.rec));
+        s.leftOut(statementName(r.word, r.name, r.rec) + " (POINT PROCESSED INCORRECTLY)");
       }
     } else if (word == "CIRCLE") {
       const int st = VDACIRCLE(s, r.rec);
       if (st == 1) {
-        ++s.lost;
         s.log(r.name + " " + r.word + ", CIRCLE PROCESSED INCORRECTLY AT LINE:" + fmtLine("%8d", r.rec));
+        s.leftOut(statementName(r.word, r.name, r.rec) + " (CIRCLE PROCESSED INCORRECTLY)");
       }
       full = st == 2;
     } else if (word.compare(0, 5, "CURVE") == 0) {
@@ -218,8 +218,8 @@ void VDAINDEP(VdaState& s) {
         if (i % 200 == 0) s.MSGOUT(fmtLine("%8d CURVE ENTITY IGNORED", i));
         progress = false;
       } else if (VDACURVE(s, r.rec) != 0) {
-        ++s.lost;
         s.log(r.name + ", CURVE PROCESSED INCORRECTLY" + fmtLine("%8d", r.rec));
+        s.leftOut(statementName(r.word, r.name, r.rec) + " (CURVE PROCESSED INCORRECTLY)");
       } else {
         std::string why;
         const int st = CRVLINE(s, why);

@@ -357,8 +357,10 @@ void FaceWork::run() {
                             ? &s.surfRecs[static_cast<size_t>(face.surf)] : nullptr;
     if (sr == nullptr || sr->id == 0 || sr->id > st_.NSURF()) {
       std::string n = sr != nullptr ? sr->name : std::string(8, ' ');
-      ++s.lost;
       s.log(n + " " + face.name + ", SURFACE IS NOT DEFINED " + fmtLine("%8d", face.rec));
+      s.leftOut(statementName("FACE", face.name, face.rec) +
+                (sr != nullptr ? " (ITS SURFACE, " + statementName("SURF", sr->name, sr->rec) + ", WAS NOT TRANSLATED)"
+                               : std::string(" (ITS SURFACE IS NOT DEFINED)")));
       continue;
     }
     if (sr->id == lastSeen) {

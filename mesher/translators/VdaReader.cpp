@@ -222,12 +222,16 @@ class Scanner {
     s_.log(name + " " + trimmed(word) + ", NAME DEFINED AGAIN AT RECORD " + std::to_string(rec) +
            " (BEFORE AT RECORD " + std::to_string(before) + "): LATER STATEMENTS USE RECORD " + std::to_string(rec));
   }
-  void undefined(const std::string& what, const std::string& name, const char* text, int rec) {
+  // A reference to a name not defined: the statement of the word is left out.
+  void undefined(const char* word, const std::string& what, const std::string& name, const char* text, int rec) {
     ++s_.VDACNT[12];
-    ++s_.lost;
     std::string a = what;
     a.resize(8, ' ');
     s_.log(a + " " + trimmed(name) + text + fmtLine("%8d", rec));
+    // ", CONS IS NOT DEFINED " as "(CONS C9 IS NOT DEFINED)".
+    std::string why = trimmed(std::string(text).substr(2));
+    why.insert(why.find(' '), " " + trimmed(what));
+    s_.leftOut(statementName(word, name, rec) + " (" + why + ")");
   }
   VdaState& s_;
 };
@@ -303,8 +307,8 @@ int Scanner::statement() {
   } else if (starts(word, "END") && !starts(word, "ENDSET")) {
     return 2;
   } else if (!starts(word, "ENDSET")) {
-    ++s.lost;
     s.log(name + " " + trimmed(word) + ", STATEMENT NOT TRANSLATED " + fmtLine("%8d", rec));
+    s.leftOut(statementName(word, name, rec) + " (STATEMENT NOT TRANSLATED)");
   }
   return 0;
 }
@@ -315,7 +319,7 @@ int Scanner::tlist(const std::string& name, int rec, int COL) {
   std::string tmat;
   if (s_.VDAWORD(COL, tmat) != 0) return 1;
   if (s_.tmatNames.find(tmat) == 0) {
-    undefined(tmat, name, ", TMAT IS NOT DEFINED ", rec);
+    undefined("TLIST", tmat, name, ", TMAT IS NOT DEFINED ", rec);
     return 0;
   }
   int n = 0;
@@ -337,7 +341,7 @@ int Scanner::cons(const std::string& name, int rec, int COL) {
   if (s.VDAWORD(COL, surf) != 0) return 1;
   const int sr = s.surfNames.find(surf);
   if (sr == 0) {
-    undefined(surf, name, ", SURFACE IS NOT DEFINED ", rec);
+    undefined("CONS", surf, name, ", SURFACE IS NOT DEFINED ", rec);
     return 0;
   }
   if (s.VDAWORD(COL, curve) != 0) return 1;
@@ -346,8 +350,8 @@ int Scanner::cons(const std::string& name, int rec, int COL) {
   double first = 0, last = 0;
   if (s.skipField(COL) != 0 || s.skipField(COL) != 0 || s.VDAINT(COL, n) != 0) return fieldFailure(), 1;
   if (n < 1) {
-    ++s.lost;
     s.log(name + " CONS, DATA ERROR " + fmtLine("%8d", rec));
+    s.leftOut(statementName("CONS", name, rec) + " (DATA ERROR)");
     return 0;
   }
   // The first break point, then the last one after the N - 1 between.
@@ -368,7 +372,7 @@ int Scanner::face(const std::string& name, int rec, int COL) {
   if (s.VDAWORD(COL, surf) != 0) return fieldFailure(), 1;
   const int sr = s.surfNames.find(surf);
   if (sr == 0) {
-    undefined(surf, name, ", SURFACE IS NOT DEFINED ", rec);
+    undefined("FACE", surf, name, ", SURFACE IS NOT DEFINED ", rec);
     return 0;
   }
   SurfRec& sref = s.surfRecs[static_cast<size_t>(sr)];
@@ -400,7 +404,7 @@ int Scanner::face(const std::string& name, int rec, int COL) {
       const int cr = s.consNames.find(cname);
       if (cr != 0) s.consRecs[static_cast<size_t>(cr)].used = true;
       if (cr == 0) {
-        undefined(cname, name, ", CONS IS NOT DEFINED ", rec);
+        undefined("FACE", cname, name, ", CONS IS NOT DEFINED ", rec);
         s.bndRecs.resize(firstBnd);
         return 0;
       }

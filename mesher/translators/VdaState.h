@@ -108,8 +108,11 @@ struct VdaState {
   // Counts a statement left out and names it in "trans.msg".
   void leftOut(const std::string& what) {
     ++lost;
-    log("LEFT OUT: " + what);
+    nameLeftOut(what);
   }
+  // Names a statement left out, counted where it is, on a line of its own
+  // after the line that says why: each loss the console counts is named.
+  void nameLeftOut(const std::string& what) const { log("LEFT OUT: " + what); }
   std::vector<double> TEMP1;           // one-based work array of one statement
   std::vector<size_t> patchStarts;     // where each patch of the SURF in TEMP1 starts (PATCHORD)
   int tempSize() const { return env.tempSize; }

@@ -321,7 +321,12 @@ void VDASURF(VdaState& s) {
     if (st == 1) s.log(r.name + " SURF, SURFACE DATA ERROR " + fmtLine("%8d", r.rec));
     if (st == 2) s.log(r.name + ": SURF, SURFACE DATA EXCEEDED LIMIT" + fmtLine("%8d", r.rec));
     if (st == 3) s.log(r.name + " SURF, PATCH ORDER BELOW 1 " + fmtLine("%8d", r.rec));
-    if (st != 0) continue;
+    if (st != 0) {
+      // Counted with the surfaces not converted.
+      const char* why = st == 1 ? "SURFACE DATA ERROR" : st == 2 ? "SURFACE DATA EXCEEDED LIMIT" : "PATCH ORDER BELOW 1";
+      s.nameLeftOut(statementName("SURF", r.name, r.rec) + " (" + why + ")");
+      continue;
+    }
     std::string why;
     const int b = SURFBSPL(s, r.faces, why);
     if (b == 0) r.id = s.store.NSURF() - std::max(r.faces, 1) + 1;

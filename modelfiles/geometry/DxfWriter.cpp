@@ -27,10 +27,16 @@ public:
     }
     void Int(int code, int value) { Group(code, std::to_string(value)); }
 
-    void Begin() {
+    // The header names the drawing's unit when it is known ($INSUNITS: 1 inch,
+    // 4 millimetre): without it a reader takes the blank at a scale of its own.
+    void Begin(int unitCode = 0) {
         Section("HEADER");
         Group(9, "$ACADVER");
         Group(1, "AC1009");
+        if (unitCode != 0) {
+            Group(9, "$INSUNITS");
+            Int(70, unitCode);
+        }
         Group(0, "ENDSEC");
         Section("TABLES");
         Group(0, "ENDSEC");
@@ -100,6 +106,9 @@ bool save(const DxfText& dxf, const std::filesystem::path& path) {
     return kestor::writeFileAtomically(path, dxf.Text());
 }
 
+// The $INSUNITS code of the unit the coordinates are written in (blank_unit_factor).
+int insunits(int unitState) { return unitState == 2 ? 4 : 1; }
+
 BlankPoint place(const BlankPoint& p, const double* transform, double factor) {
     const BlankPoint q = transform_point(transform, p);
     return {q.x * factor, q.y * factor, q.z * factor};
@@ -133,7 +142,7 @@ bool write_outline(const OutlineChain* chain, const BlankPolyline* cut, const do
     if (!chain) return false;
     const double factor = blank_unit_factor(unitState);
     DxfText dxf;
-    dxf.Begin();
+    dxf.Begin(insunits(unitState));
     const bool arcs = keeps_plane(transform);
     const double turn = transform ? std::atan2(transform[4], transform[0]) * 180.0 / M_PI : 0.0;
     for (const OutlineItem& item : *chain) {
@@ -160,7 +169,7 @@ bool write_polylines(const BlankPolyline* polylines, int count, const BlankPolyl
     if (!polylines || count <= 0) return false;
     const double factor = blank_unit_factor(unitState);
     DxfText dxf;
-    dxf.Begin();
+    dxf.Begin(insunits(unitState));
     for (int i = 0; i < count; ++i) {
         std::vector<BlankPoint> pts;
         for (const BlankPoint& p : polylines[i]) pts.push_back(place(p, transform, factor));

@@ -597,12 +597,17 @@ void FrameWnd::resizeEvent(QResizeEvent* e)
 
 void FrameWnd::closeEvent(QCloseEvent* e)
 {
+    // The window's own close (its title bar, close()): OnClose decides. Its
+    // close() runs inside this event, where the toolkit takes a second close
+    // for the one in hand and does nothing: the frame closes here when OnClose
+    // let it (the window stayed open whatever OnClose said).
+    if (!closing_)
+        OnClose();
     if (closing_) {
         QMainWindow::closeEvent(e);
         return;
     }
     e->ignore();
-    OnClose();
 }
 
 // ---------------------------------------------------------------- splitter

@@ -195,7 +195,8 @@ TEST_F(DocGeometryLoss, EveryLossOfTheOpenIsNamedBeforeMeshing)
          {"1 Randkurve(n) der Datei waren offen und wurden mit einer Geraden über die Lücke geschlossen."}, true},
         {"VDA-FS file whose first surface is refused", "refused.vda",
          kRefusedVdaSurface + VdaPlate("S1", 0, 100),
-         {"1 Fläche(n) der Datei konnten nicht übersetzt werden."}, true},
+         {"1 Fläche(n) der Datei konnten nicht übersetzt werden."}, true, 1,
+         "LEFT OUT: SURF S0, RECORD 1 (SURFACE DATA ERROR)"},
         {"one surface hidden", "onehidden.igs", SquareCup([](auto& lines) { HideSurfaces(lines, 1); }),
          {"1 von 18 Flächen der Datei sind ausgeblendet (Blank-Status 01): sie gehören zur Platinenkontur "
           "BLANKPAR, die nicht vernetzt wird."},

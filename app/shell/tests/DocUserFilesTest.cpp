@@ -1,6 +1,6 @@
 // The user's files through the document's sequences, as a user goes: a part
 // opened (with a loss and without), opened again, saved, saved under another
-// name, meshed, opened again, changed under its name and opened again, beside
+// name (onto a file of the user's only on a yes), meshed, opened again, changed under its name and opened again, beside
 // files of the user's that share its stem or a work file's name. Every file of
 // the user's stays byte for byte as it was, the file read short of a surface is
 // never written over, each loss is named on every open, and a CAD file changed
@@ -162,6 +162,7 @@ TEST_P(DocUserFiles, SequencesKeepTheUsersFilesAndNameEachLoss)
     // Files of the user's under the names of the program's work files.
     for (const char* name : {"velt.lin", "velt-mesh.lin", "velt.dat", "velt.msg", "trans.msg", "qzvvelt.log"})
         WriteText(project / name, kUsers);
+    WriteText(project / "other.lin", PlatesLin(2));
     const fs::path part = project / c.part;
     std::vector<fs::path> users;
     for (const auto& e : fs::directory_iterator(project)) users.push_back(e.path());
@@ -218,6 +219,30 @@ TEST_P(DocUserFiles, SequencesKeepTheUsersFilesAndNameEachLoss)
         }
     }
     expectKept("save");
+
+    // Save As onto a file of the user's (another LIN file, the LIN file beside
+    // the CAD part): no writes nothing and the project keeps its name; yes
+    // writes the model into it and names the project so.
+    std::vector<fs::path> usersLin = {project / "other.lin"};
+    if (c.userTwin) usersLin.push_back(project / "cup.lin");
+    for (const fs::path& target : usersLin) {
+        SCOPED_TRACE(target.filename().string());
+        const std::string pathName = doc->GetPathName();
+        ui.messages.clear();
+        ui.answer = DocumentUi::kNo;
+        EXPECT_EQ(doc->SaveGeometryAs(target), CDrevantoDoc::kGeometryKept);
+        EXPECT_EQ(ui.messages, std::vector<std::string>{"Die Datei " + target.string() +
+                                                        " wurde nicht von diesem Projekt geschrieben.\n"
+                                                        "Soll sie überschrieben werden?"});
+        EXPECT_EQ(doc->GetPathName(), pathName);
+        expectKept("save as onto the user's file, no");
+    }
+    ui.answer = DocumentUi::kYes;
+    ASSERT_EQ(doc->SaveGeometryAs(project / "other.lin"), 0) << LastMessage();
+    EXPECT_EQ(SurfacesIn(project / "other.lin"), surfaces);
+    EXPECT_EQ(doc->GetPathName(), (project / "other.lin").string());
+    before[project / "other.lin"] = ReadText(project / "other.lin");
+    expectKept("save as onto the user's file, yes");
 
     // Save As: another name takes the model whole; the file read short of a
     // surface, chosen again, is refused.

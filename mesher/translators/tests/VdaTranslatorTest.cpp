@@ -221,6 +221,7 @@ TEST(VdaTranslation, BadInputAndFullTables) {
     const char* msg;    // in the messages, trans.msg or the console
     int surfaces, lines;
     VdaEnv env;
+    const char* named = nullptr;  // the line naming what was left out, and why
   };
   VdaEnv smallTemp;
   smallTemp.tempSize = 20;
@@ -231,16 +232,19 @@ TEST(VdaTranslation, BadInputAndFullTables) {
   VdaEnv fewBoundary;
   fewBoundary.limits.boundaryPoints = 50;
   std::vector<Case> cases = {
-      {"unterminated", "P1 = POINT / 1., 2.,\n", 0, "POINT PROCESSED INCORRECTLY", 0, 0, {}},
+      {"unterminated", "P1 = POINT / 1., 2.,\n", 0, "POINT PROCESSED INCORRECTLY", 0, 0, {},
+       "LEFT OUT: POINT P1, RECORD 1 (POINT PROCESSED INCORRECTLY)"},
       {"no name", "   = POINT / 1., 2., 3.\n", VDA_INVALID, "INVALID VDA FILE", 0, 0, {}},
       {"long name", "POINTNAME1 = POINT / 1., 2., 3.\n", VDA_INVALID, "INVALID VDA FILE", 0, 0, {}},
       {"bad number", "P1 = POINT / 1., 2.x, 3.\n", 0, "READ FAILED AT: \"2.x\"", 0, 0, {}},
-      {"order 22", order22, 0, "SURFACE ORDER TOO HIGH ON LINE:", 0, 0, {}},
-      {"order 0", "S9 = SURF / 1, 1, 0., 1., 0., 1., 0, 1, 5.\n", 0, "PATCH ORDER BELOW 1", 0, 0, {}},
+      {"order 22", order22, 0, "SURFACE ORDER TOO HIGH ON LINE:", 0, 0, {}, "LEFT OUT: SURF S9, RECORD 1 (PATCH ORDER ABOVE 21)"},
+      {"order 0", "S9 = SURF / 1, 1, 0., 1., 0., 1., 0, 1, 5.\n", 0, "PATCH ORDER BELOW 1", 0, 0, {},
+       "LEFT OUT: SURF S9, RECORD 1 (PATCH ORDER BELOW 1)"},
       {"unknown surface", "C1 = CONS / S7, K, 0., 1., 1, 0., 1., 2, 0., 1., 0., 0.\n", 0,
-       "S7       C1, SURFACE IS NOT DEFINED", 0, 0, {}},
+       "S7       C1, SURFACE IS NOT DEFINED", 0, 0, {}, "LEFT OUT: CONS C1, RECORD 1 (SURFACE S7 IS NOT DEFINED)"},
       {"face count", sheet + "F1 = FACE / S1, X\n", VDA_INVALID, "FAILED AT RECORD NO.:", 0, 0, {}},
-      {"temp full", sheet, 0, ": SURF, SURFACE DATA EXCEEDED LIMIT", 0, 0, smallTemp},
+      {"temp full", sheet, 0, ": SURF, SURFACE DATA EXCEEDED LIMIT", 0, 0, smallTemp,
+       "LEFT OUT: SURF S1, RECORD 1 (SURFACE DATA EXCEEDED LIMIT)"},
       {"surface table", sheet + vdatest::surfText("S2", vdatest::curvedSheet()), 0,
        "NUMBER OF SURFACES EXCEEDED LIMIT", 1, 0, fewSurfaces},
       {"point table", "P1 = POINT / 1., 2., 3.\nP2 = POINT / 1., 2., 3.\nP3 = POINT / 1., 2., 3.\n", 0,
@@ -256,6 +260,7 @@ TEST(VdaTranslation, BadInputAndFullTables) {
     for (const auto& m : r.msgs) all += m + "\n";
     for (const auto& m : r.console) all += m + "\n";
     EXPECT_NE(all.find(c.msg), std::string::npos) << all;
+    if (c.named) EXPECT_NE(r.trans.find(std::string(c.named) + "\n"), std::string::npos) << r.trans;
     int surfaces = 0;
     for (int s = 1; s <= r.store.NSURF(); ++s) surfaces += r.store.SURFTAB[static_cast<size_t>(s)].part == 1;
     EXPECT_EQ(surfaces, c.surfaces);
@@ -337,7 +342,8 @@ TEST(VdaTranslation, LossesAreNamedAndCounted) {
        {"LEFT OUT: TMAT T1, RECORD", "LEFT OUT: TLIST L1, RECORD", "(TRANSFORMATION T1 NOT APPLIED: 1 OF 2 MEMBERS"}, 2},
       {"point set", point + "Q1 = PSET / 2, 1., 2., 3., 4., 5., 6.\n", {"LEFT OUT: PSET Q1, RECORD 2 (POINT SETS"}, 1},
       {"CONS of no face", sheet + vdatest::consLine("C7", "S1", 0, 0, 1, 1), {"(NO FACE USES IT)"}, 1},
-      {"GROUP", point + "G1 = GROUP / P9\n", {"G1       GROUP, STATEMENT NOT TRANSLATED"}, 1},
+      {"GROUP", point + "G1 = GROUP / P9\n",
+       {"G1       GROUP, STATEMENT NOT TRANSLATED", "LEFT OUT: GROUP G1, RECORD 2 (STATEMENT NOT TRANSLATED)"}, 1},
       {"surface of order 1 patches", point + "S9 = SURF / 1, 1, 0., 1., 0., 1., 1, 1, 5., 6., 7.\n",
        {"LEFT OUT: SURF S9, RECORD 2 (ALL PATCHES OF ORDER 1)"}, 1},
       {"face on a CONS of bad data", sheet + vdatest::consLine("C1", "S1", 0, 0, 2, 0) +
@@ -360,7 +366,9 @@ TEST(VdaTranslation, LossesAreNamedAndCounted) {
       {"surface table full", sheet + vdatest::surfText("S2", vdatest::curvedSheet()),
        {"LEFT OUT: SURF S2, RECORD", "(SURFACE TABLE FULL)"}, 1, oneSurface},
       {"line store full", point + "P2 = POINT / 1., 2., 3.\nK1 = CURVE / 1, 0., 1., 2, 0., 10., 0., 0., 0., 0.\n",
-       {"P2       POINT   , POINT PROCESSED INCORRECTLY", "LEFT OUT: CURVE K1, RECORD 3 (MODEL LINE STORE FULL)"}, 2, fewLines},
+       {"P2       POINT   , POINT PROCESSED INCORRECTLY", "LEFT OUT: POINT P2, RECORD 2 (POINT PROCESSED INCORRECTLY)",
+        "LEFT OUT: CURVE K1, RECORD 3 (MODEL LINE STORE FULL)"},
+       2, fewLines},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -372,6 +380,8 @@ TEST(VdaTranslation, LossesAreNamedAndCounted) {
     ASSERT_EQ(r.IERR, 0) << r.trans;
     for (const std::string& t : c.trans) EXPECT_NE(r.trans.find(t), std::string::npos) << t << "\n" << r.trans;
     EXPECT_EQ(summary.leftOut(), c.leftOut) << r.trans;
+    // What is counted is named, for the user as for trans.msg.
+    EXPECT_EQ(summary.named.empty(), c.leftOut == 0) << r.trans;
     EXPECT_GT(summary.surfaces + summary.lines, 0);
     // Without a summary the translation says it on the console itself.
     VdaRun alone;

@@ -21,6 +21,7 @@ struct Entity {
 
 struct Probe {
     int errors = -1;
+    int units = -1;  // $INSUNITS: 0 none, 1 inch, 4 millimetre
     std::vector<Entity> entities;
 };
 
@@ -37,6 +38,10 @@ Probe probe(const std::filesystem::path& file) {
         in >> e.type;
         if (e.type == "AUDIT") {
             in >> result.errors;
+            continue;
+        }
+        if (e.type == "UNITS") {
+            in >> result.units;
             continue;
         }
         in >> e.layer;
@@ -82,6 +87,7 @@ TEST(DxfWriter, SegmentsReadBackThroughEzdxf) {
     ASSERT_TRUE(dxf_write_segments({{0, 0, 10, 0}, {10, 0, 10, 5.5}}, {{5, 5, 2.5, 0, 90}}, dir / "s.dxf"));
     const Probe p = probe(dir / "s.dxf");
     ASSERT_EQ(p.errors, 0);
+    EXPECT_EQ(p.units, 0);  // the segments come without a unit
     ASSERT_EQ(p.entities.size(), 7u);  // one arc, two lines with two points each
     EXPECT_EQ(p.entities[0].type, "ARC");
     EXPECT_EQ(p.entities[0].layer, "1");
@@ -101,6 +107,7 @@ TEST(DxfWriter, OutlineInMillimetresWithCut) {
     ASSERT_TRUE(dxf_write_outline(&chain, &cut, 2, dir / "o.dxf"));
     Probe p = probe(dir / "o.dxf");
     ASSERT_EQ(p.errors, 0);
+    EXPECT_EQ(p.units, 4);  // millimetres, as the coordinates are written
     ASSERT_EQ(p.entities.size(), 6u);
     EXPECT_EQ(p.entities[0].values, (std::vector<double>{0, 0, 0, 3 * 25.4, 0, 0}));
     EXPECT_EQ(p.entities[1].type, "ARC");
@@ -121,6 +128,7 @@ TEST(DxfWriter, OutlineInMillimetresWithCut) {
     ASSERT_TRUE(dxf_write_outline_transformed(&chain, nullptr, m, 1, dir / "t.dxf"));
     p = probe(dir / "t.dxf");
     ASSERT_EQ(p.errors, 0);
+    EXPECT_EQ(p.units, 1);  // inches
     EXPECT_EQ(p.entities[0].values, (std::vector<double>{10, 0, 5, 10, 3, 5}));
     EXPECT_EQ(p.entities[1].type, "ARC");
     EXPECT_NEAR(p.entities[1].values[0], 9.0, 1e-12);
@@ -136,6 +144,7 @@ TEST(DxfWriter, PolylinesGiveBackTheirVertices) {
     ASSERT_TRUE(dxf_write_polylines(loops, 2, nullptr, 1, dir / "p.dxf"));
     Probe p = probe(dir / "p.dxf");
     ASSERT_EQ(p.errors, 0);
+    EXPECT_EQ(p.units, 1);
     ASSERT_EQ(p.entities.size(), 2u);
     EXPECT_EQ(p.entities[0].values, (std::vector<double>{1, 4, 0, 0, 0, 5, 0, 0, 5, 4, 0, 0, 4, 0}));
     EXPECT_EQ(p.entities[1].values[1], 3.0);
@@ -145,6 +154,7 @@ TEST(DxfWriter, PolylinesGiveBackTheirVertices) {
     ASSERT_TRUE(dxf_write_polylines_transformed(loops, 1, &loops[1], m, 2, dir / "q.dxf"));
     p = probe(dir / "q.dxf");
     ASSERT_EQ(p.errors, 0);
+    EXPECT_EQ(p.units, 4);
     ASSERT_EQ(p.entities.size(), 2u);
     EXPECT_NEAR(p.entities[0].values[10], 4 * 25.4, 1e-9);  // third vertex z
     EXPECT_FALSE(dxf_write_polylines(nullptr, 1, nullptr, 1, dir / "x.dxf"));
