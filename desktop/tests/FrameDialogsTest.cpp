@@ -260,6 +260,6 @@ TEST_F(FrameFixture, SaveNeverWritesOverTheFileReadShortOfASurface)
     EXPECT_EQ(FileText(part), text);
     // Nothing saved: the program stays open with the edits.
     EXPECT_TRUE(Frame().isVisible());
-    EXPECT_EQ(doc.m_geometryEdited, 1);
-    doc.m_geometryEdited = 0;
+    EXPECT_TRUE(doc.m_geometryState.DiffersFromFile());
+    doc.m_geometryState.MatchFile();
 }

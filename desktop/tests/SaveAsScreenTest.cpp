@@ -231,7 +231,7 @@ TEST(SaveAsScreenTest, CloseWithTheSaveAsCancelledKeepsTheProgramOpen)
     CMainFrame& frame = screen.Frame();
     CDrevantoDoc& doc = screen.Doc();
     ASSERT_FALSE(doc.GetGeometryLosses().empty());
-    doc.m_geometryEdited = 1;  // as an edit tool leaves it
+    doc.m_geometryState.Edit();  // as an edit tool leaves it
     screen.ShowCommonDialogs();
 
     screen.Boxes().Clear();
@@ -246,7 +246,7 @@ TEST(SaveAsScreenTest, CloseWithTheSaveAsCancelledKeepsTheProgramOpen)
     QApplication::processEvents();
     EXPECT_TRUE(frame.isVisible());
     EXPECT_NE(doc.m_partModel, nullptr);
-    EXPECT_EQ(doc.m_geometryEdited, 1);
+    EXPECT_TRUE(doc.m_geometryState.DiffersFromFile());
     EXPECT_EQ(ReadAll(part), lin);
 
     screen.Boxes().Clear();
