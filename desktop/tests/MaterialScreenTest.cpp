@@ -7,7 +7,6 @@
 #include "ExampleOnScreen.h"
 #include "FrameIds.h"
 #include "PartModel.h"
-#include "Peers.h"
 #include "PrivateScreen.h"
 #include "ProgramPaths.h"
 #include "QZVMaterial.h"
@@ -34,15 +33,6 @@ namespace fs = std::filesystem;
 using frametest::ExampleOnScreen;
 using frametest::kLimitMs;
 
-// Why the test has no screen of its own; a failure under CI, which installs Xvfb.
-bool NoScreen()
-{
-    const std::string& why = xwdtest::PrivateScreenError();
-    if (why.empty()) return false;
-    if (testsupport::underCi()) ADD_FAILURE() << why << " (CI installs Xvfb)";
-    return true;
-}
-
 // One key into the focused edit, then the program's idle pass after it, as the
 // user's keys come.
 void Key(QLineEdit* edit, QChar key)
@@ -63,7 +53,7 @@ void Key(QLineEdit* edit, QChar key)
 // that the process conditions followed the material.
 TEST(MaterialScreenTest, TheNextDeckCarriesTheThicknessTyped)
 {
-    if (NoScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
+    if (xwdtest::NoScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
     ExampleOnScreen screen("material-thickness", "square_cup.zvi", frametest::kSolvedDeck);
     ASSERT_TRUE(screen.Start());
     CMainFrame& frame = screen.Frame();
@@ -126,7 +116,7 @@ void WriteDc04(const fs::path& file, const std::string& title, bool density)
 
 TEST(MaterialScreenTest, TheBlanksWeightInTheStatusBarFollowsTheMaterialChosen)
 {
-    if (NoScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
+    if (xwdtest::NoScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
     ExampleOnScreen screen("material-weight", "square_cup.zvi", frametest::kSolvedDeck);
     const fs::path folder = screen.Folder() / "materials";
     fs::create_directories(folder);

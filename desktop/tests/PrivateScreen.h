@@ -9,5 +9,8 @@ namespace xwdtest {
 
 // Why the program has no screen of its own; empty while it has one.
 const std::string& PrivateScreenError();
+// True when the program has no screen of its own (the test then skips); a
+// failure under CI, which installs Xvfb.
+bool NoScreen();
 
 }  // namespace xwdtest

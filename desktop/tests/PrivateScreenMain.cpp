@@ -1,5 +1,6 @@
 #include "PrivateScreen.h"
 
+#include "Peers.h"
 #include "PrivateXServer.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,13 @@ std::string g_error = "no X server was started for the program";
 }
 
 const std::string& xwdtest::PrivateScreenError() { return g_error; }
+
+bool xwdtest::NoScreen()
+{
+    if (g_error.empty()) return false;
+    if (testsupport::underCi()) ADD_FAILURE() << g_error << " (CI installs Xvfb)";
+    return true;
+}
 
 int main(int argc, char** argv)
 {
