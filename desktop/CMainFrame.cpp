@@ -302,6 +302,16 @@ void CMainFrame::FitView()
         view->FitView();
 }
 
+void CMainFrame::ShowTopView()
+{
+    // The views' palette: front, back, left, right, top, bottom, isometric.
+    constexpr int kTopItem = 4;
+    if (DrevantoViewBase* view = View3D())
+        view->ShowPredefinedView(kTopItem);
+    if (m_wndToolBarTools)
+        m_wndToolBarTools->SelectItem(2, kTopItem);
+}
+
 void CMainFrame::ResetDropDowns()
 {
     m_wndToolBarTools->SelectItem(2, 6);  // isometric

@@ -144,6 +144,8 @@ public:
     // The pick choice and sheet side dialogs over the document's selection set.
     void RunPickChoice(SelectionSet& set, int candidateCount) override;
     void RunSheetSideChoice(int& side) override;
+    // The view from the top, shown as the current item of the views' drop-down.
+    void ShowTopView() override;
 
     float m_panelWidth = 229.0f;
     int m_clientCreated = 0;

@@ -42,6 +42,9 @@ public:
     Colour activeLineColour{255, 255, 0};
     Colour selectedPointColour{255, 0, 255};
     Colour pointColour{0, 0, 255};
+    // A welded blank's elements are filled in it: the part's grey until the
+    // material legend gives the blank its material's colour.
+    Colour fillColour{216, 216, 216};
     // Set for a result line drawn with its extra marks; cleared by default.
     bool extraFlag = false;
 

@@ -137,7 +137,7 @@ void PartModel::BuildMaterialColorLegend(int units)
         const EntityDisplayRecord::Colour rgb{static_cast<unsigned char>(colour[0]), static_cast<unsigned char>(colour[1]),
                                         static_cast<unsigned char>(colour[2])};
         entry(material, rgb);
-        if (EntityDisplayRecord* d = FindEntityDisplay(blank)) d->lineColour = rgb;
+        if (EntityDisplayRecord* d = FindEntityDisplay(blank)) d->fillColour = rgb;
     }
 }
 

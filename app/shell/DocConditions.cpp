@@ -413,6 +413,7 @@ void CDrevantoDoc::Undo()
             UpdateAllViews(0);
         }
         // The restored copies replace the live entities: none of the live ones stays active.
+        const bool weldedBefore = m.GetEntities()->Count(QZV_ENTITY_WELDED_BLANK) > 0;
         if (m.m_entityBackup) {
             m_activeEntity = nullptr;
             m.RestoreEntities();
@@ -425,6 +426,9 @@ void CDrevantoDoc::Undo()
         }
         m.DeleteAllDisplayObjects();
         m.RebuildEntityDisplays();
+        // The welded blanks given back (or taken) bring their materials to their regions.
+        if (weldedBefore || m.GetEntities()->Count(QZV_ENTITY_WELDED_BLANK) > 0)
+            WeldedBlanksChanged();
     }
     m_undoKind = 0;
     if (m.m_mesh && m.m_selection)

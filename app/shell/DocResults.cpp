@@ -175,6 +175,8 @@ void CDrevantoDoc::UnloadFormingResults()
 
 void CDrevantoDoc::ShowPart()
 {
+    // The plain part: no result is shown, so clicks edit the conditions and Undo takes them back.
+    m_state[kResultDisplayOn] = 0;
     m_displaySettings->displayType = 0;
     m_displaySettings->resultQuantity = -1;
     m_renderer.reset();

@@ -8,11 +8,14 @@
 #include "CDrevantoDoc.h"
 #include "CDrevantoView.h"
 #include "CMainFrame.h"
+#include "FrameIds.h"
+#include "PartModel.h"
 #include "SplashWindow.h"
 #include "TempDir.h"
 #include "UiFileDialog.h"
 #include "UiMessageBox.h"
 #include "UiTestEnvironment.h"
+#include "UiWnd.h"
 
 #include <QImage>
 #include <QOpenGLWidget>
@@ -73,6 +76,17 @@ public:
             [&] { return !SplashWindow::Current() && Frame().Document() && Frame().Document()->m_partModel; }, kLimitMs);
     }
     CMainFrame& Frame() { return *app_->Frame(); }
+    // The convex curved binder made in the binder panel ("autom. optimiert",
+    // "konvex", "Erzeugen"); false when it was not made in time.
+    bool MakeConvexBinder()
+    {
+        Frame().SendCommand(frameid::kCurvedBinder);
+        auto* panel = dynamic_cast<ui::Wnd*>(Frame().PaneForm());
+        if (!panel || !uitest::RunUntil([&] { return panel->isVisible(); }, kLimitMs)) return false;
+        for (const int button : {2012, 2014, 2006}) panel->SendCommand(button);
+        return uitest::RunUntil(
+            [&] { return Doc().m_partModel->m_binderMesh != nullptr && Frame().m_childProcess == 0; }, kLimitMs);
+    }
     CDrevantoDoc& Doc() { return *Frame().Document(); }
     view::CDrevantoView& View() { return *Frame().Splitter()->GetPane(0, 0)->findChild<view::CDrevantoView*>(); }
     const std::filesystem::path& Folder() const { return dir_.path(); }

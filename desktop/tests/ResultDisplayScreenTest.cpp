@@ -414,13 +414,7 @@ TEST(ResultDisplayScreenTest, TheBlankOfACurvedBinderRunIsDrawnInsideItsCut)
     ASSERT_TRUE(screen.Start());
     CMainFrame& frame = screen.Frame();
     CDrevantoDoc& doc = screen.Doc();
-    frame.SendCommand(frameid::kCurvedBinder);
-    auto* panel = dynamic_cast<ui::Wnd*>(frame.PaneForm());
-    ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(uitest::RunUntil([&] { return panel->isVisible(); }, kLimitMs));
-    for (const int button : {2012, 2014, 2006}) panel->SendCommand(button);
-    ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_binderMesh != nullptr && frame.m_childProcess == 0; },
-                                 kLimitMs))
+    ASSERT_TRUE(screen.MakeConvexBinder())
         << (screen.Boxes().Count() ? screen.Boxes().Last().text.toStdString() : "");
     ASSERT_EQ(doc.m_displaySettings->binderShown, 1);
 

@@ -134,11 +134,13 @@ void CQZVTWBPage::OnThicknessChanged()
     UpdateData(true);
     if (!CheckThicknessRange() || !m_material)
         return;
-    MarkMaterialsChanged();
     const double inch = UnitSystem() == 2 ? m_thickness * 0.03937007874015748 : m_thickness;
     m_material->m_thickness = std::max(inch, 0.0);
     if (m_material->m_userFlc || m_material->HasFlc())
         m_material->m_fld0 = std::max(FldGetFLC0(*m_material), 0.0);
+    // The legend names the material with its thickness.
+    if (CDrevantoDoc* doc = GetDocument())
+        doc->WeldedBlanksChanged();
 }
 
 void CQZVTWBPage::FillMaterialList()

@@ -87,14 +87,6 @@ void CTWBForm::EnableButtons()
     EnableDlgItem(kNew, m_sheet && count != kPanelLimit);
 }
 
-void CTWBForm::MarkChanged()
-{
-    if (CDrevantoDoc* doc = Doc()) {
-        doc->MarkConditionsChanged();
-        doc->MarkMaterialChanged();
-    }
-}
-
 void CTWBForm::OnNewWeldedBlank()
 {
     CDrevantoDoc* doc = Doc();
@@ -102,7 +94,8 @@ void CTWBForm::OnNewWeldedBlank()
         return;
     m_sheet->AddEntityPage();
     AddActiveEntityDisplay();
-    MarkChanged();
+    // One welded blank more: the legend's colours are spread over all of them.
+    doc->WeldedBlanksChanged();
     EnableButtons();
 }
 

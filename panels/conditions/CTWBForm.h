@@ -30,5 +30,4 @@ protected:
 
 private:
     void EnableButtons();
-    void MarkChanged();
 };

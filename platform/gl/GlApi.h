@@ -62,6 +62,7 @@ namespace gl {
     X(DepthMask, void, (GLboolean))                                                          \
     X(CullFace, void, (GLenum))                                                              \
     X(PolygonMode, void, (GLenum, GLenum))                                                   \
+    X(PolygonOffset, void, (GLfloat, GLfloat))                                               \
     X(ShadeModel, void, (GLenum))                                                            \
     X(Lightfv, void, (GLenum, GLenum, const GLfloat*))                                       \
     X(Lightf, void, (GLenum, GLenum, GLfloat))                                               \

@@ -3,6 +3,7 @@
 #include "GlApi.h"
 #include "OverlayMatrices.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace viewdisplay {
@@ -50,17 +51,34 @@ void ColourLegend::Draw(const gl::GlApi& gl, const bool* print) const
         y -= h + gap;
     }
     if (text_) {
-        g.Color3f(textGrey, textGrey, textGrey);
+        GLint viewport[4] = {0, 0, 0, 0};
+        g.GetIntegerv(GL_VIEWPORT, viewport);
+        const double pixelX = viewport[2] > 0 ? 2.0 / viewport[2] : 0.0;
+        const double pixelY = viewport[3] > 0 ? 2.0 / viewport[3] : 0.0;
+        const bool printing = print && *print;
+        // On the screen each text has a grey shadow a pixel below and right of
+        // it, as the colour bar's texts: white alone is lost over a light part.
         auto textAt = [&](double x, double y, const std::string& text) {
+            const std::string padded = Padded(text);
+            if (!printing) {
+                g.Color3f(100 / 255.0f, 100 / 255.0f, 100 / 255.0f);
+                g.RasterPos3f(static_cast<float>(x + pixelX), static_cast<float>(y - pixelY), 0.0f);
+                text_->DrawText(padded.c_str());
+            }
+            g.Color3f(textGrey, textGrey, textGrey);
             g.RasterPos3f(static_cast<float>(x), static_cast<float>(y), 0.0f);
-            text_->DrawText(Padded(text).c_str());
+            text_->DrawText(padded.c_str());
         };
         const double width = right - left;
         if (!title_.empty()) textAt(right - 1.5 * width, top + 0.05, title_);
         const double x = right - 2.5 * width - 0.05;
+        // A label too long for its place ends one cell short of the bands (a
+        // material's name with its thickness), though not left of the window.
+        const double cell = pixelX * text_->GetCellWidth();
         double labelY = centred_ ? top - h / 2.0 : top - h - gap;
         for (std::size_t i = centred_ ? 0 : 1; i < entries_.size(); ++i) {
-            textAt(x, labelY, entries_[i]->Text());
+            const double length = static_cast<double>(Padded(entries_[i]->Text()).size()) * cell;
+            textAt(std::min(x, std::max(left - cell - length, -1.0 + cell)), labelY, entries_[i]->Text());
             labelY -= h + gap;
         }
     }

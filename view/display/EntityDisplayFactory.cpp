@@ -41,7 +41,7 @@ std::unique_ptr<EntityDisplay> CreateEntityDisplay(const ::EntityDisplayRecord& 
     if (record.GetKind() == ::EntityDisplayRecord::Kind::Line)
         return std::make_unique<LineDisplay>(record.GetPolyline(), record.GetTag());
     auto display = CreateEntityDisplay(record.GetEntity(), record.GetPolyline());
-    if (auto* welded = dynamic_cast<WeldedBlankDisplay*>(display.get())) welded->SetFillColour(record.lineColour.data());
+    if (auto* welded = dynamic_cast<WeldedBlankDisplay*>(display.get())) welded->SetFillColour(record.fillColour.data());
     return display;
 }
 

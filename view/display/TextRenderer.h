@@ -12,6 +12,8 @@ public:
     // The glyph's width and height in pixels.
     virtual int GetCharWidth() const = 0;
     virtual int GetCharHeight() const = 0;
+    // How far one character moves the raster position, in pixels.
+    virtual int GetCellWidth() const = 0;
     // Nothing for a null or empty text.
     virtual void DrawText(const char* text) const = 0;
 };
@@ -24,6 +26,7 @@ public:
     explicit GLBitmapText(const GLBitmapFont& font) : font_(font) {}
     int GetCharWidth() const override { return 6; }
     int GetCharHeight() const override { return 10; }
+    int GetCellWidth() const override { return GLBitmapFont::GetCharWidth(false); }
     void DrawText(const char* text) const override
     {
         if (text && *text != '\0') font_.DrawText(text, 0);

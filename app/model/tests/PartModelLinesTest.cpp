@@ -161,7 +161,7 @@ TEST(PartModelLines, MaterialColourLegend)
     EXPECT_EQ(entries[1].colour, (std::array<unsigned char, 3>{101, 161, 171}));
     EXPECT_EQ(entries[2].colour, (std::array<unsigned char, 3>{166, 236, 236}));
     EXPECT_EQ(entries[2].text, "H340 1.524 mm");
-    EXPECT_EQ(model.m_displayObjects[1]->lineColour, entries[2].colour);
+    EXPECT_EQ(model.m_displayObjects[1]->fillColour, entries[2].colour);
     model.BuildMaterialColorLegend(1);
     EXPECT_EQ(model.m_materialLegend->entries[1].text, "DX56 0.050 in");
 }

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -209,6 +210,66 @@ TEST_F(WeldedBlankDeck, DeletedWeldedBlankGivesTheSingleMaterialDeckBack)
     const std::string after = WrittenDeck();
     for (const char* block : {"**********BLOCK II", "block IV - ", "block V - ", "block XXVIII", "block XXX - "})
         EXPECT_EQ(Block(after, block), Block(before, block)) << block;
+}
+
+// Undo of a welded-blank edit after a deck was written: the deck written next
+// gives the region that Undo brought back, element for element, the welded
+// blank's material (set -2), and no other element.
+class WeldedBlankUndo : public WeldedBlankDeck {
+protected:
+    // The elements the deck writes with the welded blank's set.
+    std::set<int> WeldedInDeck()
+    {
+        WrittenDeck();
+        QZVZviReader deck;
+        deck.Read(doc->m_deckPath);
+        std::set<int> labels;
+        for (const ZviElement& e : deck.GetData().elements)
+            if (e.set == -2) labels.insert(e.label);
+        return labels;
+    }
+    static std::set<int> RegionOf(const QZVWeldedBlank& blank)
+    {
+        std::set<int> labels;
+        for (const QZVElement* e : blank.GetElementList()) labels.insert(e->GetLabel());
+        return labels;
+    }
+    void EditAndUndo(const std::function<void()>& edit)
+    {
+        DrawRegion(0.4);
+        auto* combo = Page().GetDlgItemAs<ui::ComboBox>(2058);
+        combo->SetCurSel(3);
+        Page().NotifyFromControl(combo, ui::CBN_SELCHANGE);
+        Idle(1);
+        ASSERT_NE(dynamic_cast<QZVWeldedBlank*>(Page().GetEntity())->GetMaterial(), nullptr);
+        const std::set<int> region = RegionOf(*dynamic_cast<QZVWeldedBlank*>(Page().GetEntity()));
+        ASSERT_EQ(WeldedInDeck(), region);
+        edit();
+        ASSERT_NE(WeldedInDeck(), region) << "the edit reaches the deck";
+        // (The frame shows the panel anew after Undo: the old one goes first.)
+        form.reset();
+        doc->Undo();
+        const auto* back =
+            dynamic_cast<QZVWeldedBlank*>(doc->m_partModel->GetEntities()->GetNth(QZV_ENTITY_WELDED_BLANK, 0));
+        ASSERT_NE(back, nullptr);
+        ASSERT_NE(back->GetMaterial(), nullptr);
+        ASSERT_EQ(RegionOf(*back), region);
+        EXPECT_EQ(WeldedInDeck(), region);
+    }
+};
+
+TEST_F(WeldedBlankUndo, OfLoeschen)
+{
+    EditAndUndo([this] {
+        form->NotifyFromControl(form->GetDlgItem(334), ui::BN_CLICKED);
+        form->m_sheet->SetActivePageIndex(0);
+        form->NotifyFromControl(form->GetDlgItem(335), ui::BN_CLICKED);
+    });
+}
+
+TEST_F(WeldedBlankUndo, OfAClickThatGrewTheRegion)
+{
+    EditAndUndo([this] { doc->EditEntityLineAt(static_cast<int>(0.8 * 600), static_cast<int>(0.5 * 600)); });
 }
 
 // A region drawn without a material: the deck is refused, naming the welded

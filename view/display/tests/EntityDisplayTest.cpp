@@ -241,12 +241,66 @@ TEST_F(EntityDisplayTest, TrimAreaAndWeldedBlankFillTheirElementsOnly)
     EXPECT_TRUE(Near(At(WindowX(50.0), WindowY(85.0)), {128, 128, 128}, 1));
 }
 
+// The welded blank over the part as the view draws them: a bowl whose faces
+// the part's buffers hold in single precision, its element and node normals
+// never computed. The fill covers the whole region in its lit colour, not the
+// part's grey and not an unlit dark.
+TEST_F(EntityDisplayTest, WeldedBlankFillLiesOverThePartsOwnFacesLit)
+{
+    std::unique_ptr<QZVFEModel> bowl(QZVFEModel::Create());
+    for (int j = 0; j <= 10; ++j)
+        for (int i = 0; i <= 10; ++i) {
+            const double x = 10.0 * i, y = 10.0 * j;
+            bowl->CreateNode(11 * j + i + 1, x, y, 0.004 * ((x - 50.0) * (x - 50.0) + (y - 50.0) * (y - 50.0)));
+        }
+    for (int j = 0; j < 10; ++j)
+        for (int i = 0; i < 10; ++i) {
+            const int a = 11 * j + i + 1;
+            const int q[4] = {a, a + 1, a + 12, a + 11};
+            bowl->CreateElement(1, 10 * j + i + 1, q);
+        }
+    // The view's depth convention and one light from the viewer.
+    gl_.DepthRange(1.0, 0.0);
+    gl_.DepthFunc(GL_LEQUAL);
+    G().Enable(GL_DEPTH_TEST);
+    G().Enable(GL_LIGHT0);
+    G().Color3f(0.5f, 0.5f, 0.5f);
+    G().Begin(GL_TRIANGLES);
+    for (const QZVElement* e : bowl->GetElements())
+        for (const int k : {0, 1, 2, 0, 2, 3}) {
+            const QZVNode* n = e->GetNode(k);
+            G().Vertex3f(static_cast<float>(n->GetX()), static_cast<float>(n->GetY()), static_cast<float>(n->GetZ()));
+        }
+    G().End();
+    QZVWeldedBlank blank(bowl.get());
+    blank.SetElements(bowl->GetElements());
+    Polyline line;
+    WeldedBlankDisplay welded(&blank, &line);
+    const unsigned char fill[3] = {40, 120, 240};
+    welded.SetFillColour(fill);
+    const bool outline = false;
+    welded.Draw(gl_, bowl.get(), &outline, nullptr);
+    Read();
+    G().Disable(GL_LIGHT0);
+    int lit = 0, samples = 0;
+    for (double x = 1.0; x < 100.0; x += 2.0)
+        for (double y = 1.0; y < 100.0; y += 2.0) {
+            const auto p = At(WindowX(x), WindowY(y));
+            ++samples;
+            lit += p[2] > 150 && p[2] - p[0] > 100;
+        }
+    EXPECT_EQ(lit, samples);
+}
+
 TEST_F(EntityDisplayTest, PartModelRecordsBecomeDisplaysOfTheirKind)
 {
     Polyline line;
     QZVWeldedBlank blank(part_.get());
     ::EntityDisplayRecord weldedRecord(::EntityDisplayRecord::Kind::WeldedBlank, &blank, &line);
-    weldedRecord.lineColour = {10, 20, 30};
+    // The part's grey until the legend colours it.
+    EXPECT_EQ(dynamic_cast<WeldedBlankDisplay&>(*CreateEntityDisplay(weldedRecord)).fillColour,
+              (std::array<unsigned char, 3>{216, 216, 216}));
+    weldedRecord.fillColour = {10, 20, 30};
     auto welded = CreateEntityDisplay(weldedRecord);
     ASSERT_TRUE(welded);
     EXPECT_EQ(welded->GetKind(), 6);

@@ -181,6 +181,33 @@ TEST_F(LegendTextTest, MaterialLegendTitleAndLabelsInTheirCells)
     EXPECT_EQ(CountNot(labelX - 2, labelY - 3, labelX + 5 * 7 - 1, labelY + 10, black), 0);
     EXPECT_GT(CountNot(labelX + 5 * 7, labelY - 3, labelX + 7 * 7, labelY + 10, black), 5);
 
+    // A material's name with its thickness, longer than its place: it ends a
+    // cell short of the bands instead of running under them.
+    Clear(0.0f, 0.0f, 0.0f);
+    ColourLegend named(false, false, 0.16, true, "Material Color", true);
+    named.AddEntry(std::make_unique<NamedColour>("no description 0.800 mm", red));
+    named.SetTextRenderer(std::make_unique<GLBitmapText>(font));
+    named.Draw(gl_, nullptr);
+    Read();
+    const int bands = px(0.798, kWidth);
+    EXPECT_EQ(CountNot(bands - 7, labelY - 3, bands - 1, labelY + 10, black), 0);
+    EXPECT_GT(CountNot(bands - 7 - 23 * 7, labelY - 3, bands - 8, labelY + 10, black), 100);
+    // White on the screen over a grey shadow (legible over a light part); black alone on paper.
+    const auto shades = [&](const std::array<int, 3>& colour) {
+        int n = 0;
+        for (int y = labelY - 3; y <= labelY + 10; ++y)
+            for (int x = bands - 7 - 23 * 7; x < bands; ++x) n += Near(At(x, y), colour);
+        return n;
+    };
+    EXPECT_GT(shades({255, 255, 255}), 50);
+    EXPECT_GT(shades({100, 100, 100}), 20);
+    Clear(1.0f, 1.0f, 1.0f);
+    const bool paper = true;
+    named.Draw(gl_, &paper);
+    Read();
+    EXPECT_GT(shades({0, 0, 0}), 50);
+    EXPECT_EQ(shades({100, 100, 100}), 0);
+
     // Without a text renderer only the bands are drawn.
     Clear(0.0f, 0.0f, 0.0f);
     ColourLegend bare(false, false, 0.16, true, "Material Color", true);

@@ -1,0 +1,339 @@
+// A welded blank on the example deck with its curved binder, walked through
+// the program's windows on an X server of the test's own: the region picked
+// in the welded-blanks panel is drawn on the part, with the binder shown and
+// hidden, the "Material Color" legend shows both materials; solved, deleted,
+// given back by Undo and solved again, the deck carries the region at its
+// material's set and the solve gives the same part as the first.
+#include "CDrevantoDoc.h"
+#include "CDrevantoView.h"
+#include "CMaterialForm.h"
+#include "CQZVTWBPage.h"
+#include "CQZVTWBSheet.h"
+#include "CTWBForm.h"
+#include "ConditionResources.h"
+#include "DisplayRecords.h"
+#include "DisplaySettings.h"
+#include "ExampleOnScreen.h"
+#include "FrameIds.h"
+#include "PartModel.h"
+#include "Polyline.h"
+#include "PrivateScreen.h"
+#include "ProgramPaths.h"
+#include "QZVElement.h"
+#include "QZVFEModel.h"
+#include "QZVMaterial.h"
+#include "QZVNode.h"
+#include "QZVProcessEntityList.h"
+#include "QZVWeldedBlank.h"
+#include "QZVZviData.h"
+#include "QZVZviReader.h"
+#include "Registry.h"
+#include "ResultData.h"
+#include "UiControls.h"
+#include "UiTestEnvironment.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using frametest::ExampleOnScreen;
+using frametest::kLimitMs;
+
+std::string Text(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The text of a deck block from its title to the next separator.
+std::string Block(const std::string& deck, const std::string& title)
+{
+    const std::size_t at = deck.find(title);
+    if (at == std::string::npos) return {};
+    return deck.substr(at, deck.find("**********", at) - at);
+}
+
+// A pixel of the region's colour family: cyan, the part and the background are not.
+bool Cyan(const uitest::Rgb& p) { return p.g - p.r > 25 && p.b - p.r > 25 && std::abs(p.g - p.b) < 40; }
+
+class WeldedBlankWalk {
+public:
+    explicit WeldedBlankWalk(ExampleOnScreen& screen) : screen_(screen) {}
+
+    CMainFrame& Frame() { return screen_.Frame(); }
+    CDrevantoDoc& Doc() { return screen_.Doc(); }
+    PartModel& Model() { return *Doc().m_partModel; }
+    CTWBForm* Form() { return dynamic_cast<CTWBForm*>(Frame().PaneForm()); }
+    CQZVTWBPage& Page() { return dynamic_cast<CQZVTWBPage&>(*Form()->m_sheet->GetActiveBCPage()); }
+    QZVWeldedBlank* Blank(int n = 0)
+    {
+        return dynamic_cast<QZVWeldedBlank*>(Model().GetEntities()->GetNth(QZV_ENTITY_WELDED_BLANK, n));
+    }
+    std::string LastBox() { return screen_.Boxes().Count() ? screen_.Boxes().Last().text.toStdString() : ""; }
+
+    // The part's extent in x and y.
+    std::array<double, 4> PartBox()
+    {
+        std::array<double, 4> box{1e30, -1e30, 1e30, -1e30};
+        for (const QZVNode* n : Model().GetFePart()->GetNodes()) {
+            box[0] = std::min(box[0], n->GetX()), box[1] = std::max(box[1], n->GetX());
+            box[2] = std::min(box[2], n->GetY()), box[3] = std::max(box[3], n->GetY());
+        }
+        return box;
+    }
+    // The view's widget point of the part's point at the shares (u, w) of its extent.
+    QPoint At(double u, double w)
+    {
+        const auto b = PartBox();
+        double x = 0.0, y = 0.0, depth = 0.0;
+        const ViewState& v = Doc().m_viewState;
+        v.Project(b[0] + u * (b[1] - b[0]), b[2] + w * (b[3] - b[2]), 0.0, x, y, depth);
+        return {static_cast<int>(x), v.viewport[3] - static_cast<int>(y)};
+    }
+    void Click(const QPoint& at)
+    {
+        QWidget& view = screen_.View();
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&view, &event);
+        }
+    }
+    // Of the points at the shares inside the region (u below 0.4) and outside
+    // it (u above 0.6), how many show the region's colour.
+    std::array<int, 2> RegionPixels(const QImage& shot)
+    {
+        std::array<int, 2> cyan{0, 0};
+        for (double u = 0.1; u < 0.95; u += 0.05)
+            for (double w = 0.1; w < 0.95; w += 0.05) {
+                if (u > 0.4 && u < 0.6) continue;
+                const QPoint p = At(u, w);
+                if (p.x() < 0 || p.y() < 0 || p.x() >= shot.width() || p.y() >= shot.height()) continue;
+                cyan[u < 0.5 ? 0 : 1] += Cyan(uitest::PixelAt(shot, p.x(), p.y()));
+            }
+        return cyan;
+    }
+    // Of the part's points at the shares given, how many show a picked point's
+    // marker (yellow, the last one pink) within a few pixels.
+    int MarkersAt(const QImage& shot, const std::vector<std::pair<double, double>>& shares)
+    {
+        int marked = 0;
+        for (const auto& [u, w] : shares) {
+            const QPoint c = At(u, w);
+            bool found = false;
+            for (int x = c.x() - 6; x <= c.x() + 6 && !found; ++x)
+                for (int y = c.y() - 6; y <= c.y() + 6 && !found; ++y) {
+                    if (x < 0 || y < 0 || x >= shot.width() || y >= shot.height()) continue;
+                    const uitest::Rgb p = uitest::PixelAt(shot, x, y);
+                    found = (p.r > 200 && p.g > 200 && p.b < 60) || (p.r > 200 && p.g < 60 && p.b > 90);
+                }
+            marked += found;
+        }
+        return marked;
+    }
+    // The legend's bands (normalised x 0.798 to 0.95, from y 0.75 down, each
+    // 0.076 high with 0.05 between) in their colours, and text left of each.
+    void ExpectLegend(const QImage& shot, const std::vector<std::array<int, 3>>& colours)
+    {
+        const int w = shot.width(), h = shot.height();
+        const auto px = [&](double x) { return static_cast<int>((x + 1.0) * 0.5 * w); };
+        const auto py = [&](double y) { return static_cast<int>((1.0 - y) * 0.5 * h); };
+        for (std::size_t k = 0; k < colours.size(); ++k) {
+            const double mid = 0.75 - 0.038 - static_cast<double>(k) * 0.126;
+            const uitest::Rgb band = uitest::PixelAt(shot, px(0.874), py(mid));
+            EXPECT_EQ(band, (uitest::Rgb{colours[k][0], colours[k][1], colours[k][2]})) << "entry " << k;
+            int white = 0;
+            for (int x = px(0.95 - 2.5 * 0.152 - 0.05); x < px(0.798); ++x)
+                for (int y = py(mid + 0.03); y < py(mid - 0.03); ++y) {
+                    const uitest::Rgb p = uitest::PixelAt(shot, x, y);
+                    white += p.r > 240 && p.g > 240 && p.b > 240;
+                }
+            EXPECT_GT(white, 30) << "the label of entry " << k;
+        }
+    }
+    // Solves through the thickness result and waits for its results.
+    void Solve()
+    {
+        const fs::path sum = fs::path(Doc().m_deckPath).replace_extension(".sum");
+        std::error_code ec;
+        const auto before = fs::last_write_time(sum, ec);
+        Frame().SendCommand(frameid::kThickness);
+        ASSERT_TRUE(uitest::RunUntil(
+            [&] {
+                std::error_code e;
+                return Frame().m_childProcess == 0 && Model().m_results != nullptr && fs::exists(sum, e) &&
+                       fs::last_write_time(sum, e) != before;
+            },
+            4 * kLimitMs))
+            << LastBox();
+    }
+    // The elements of the deck just solved with a set number below 0, by label.
+    std::set<int> WeldedInDeck()
+    {
+        QZVZviReader deck;
+        deck.Read(Doc().m_deckPath);
+        std::set<int> welded;
+        for (const ZviElement& e : deck.GetData().elements)
+            if (e.set == -2) welded.insert(e.label);
+        return welded;
+    }
+    std::set<int> Region(const QZVWeldedBlank& blank)
+    {
+        std::set<int> labels;
+        for (const QZVElement* e : blank.GetElementList()) labels.insert(e->GetLabel());
+        return labels;
+    }
+    std::vector<float> ElementThickness()
+    {
+        std::vector<float> t;
+        for (int e = 0; e < Model().GetFePart()->GetElementCount(); ++e)
+            t.push_back(Model().m_results->GetElementAverage(e, 0));
+        return t;
+    }
+
+private:
+    ExampleOnScreen& screen_;
+};
+
+TEST(WeldedBlankScreenTest, TheRegionIsShownAndSolvedAndUndoGivesItBackToTheSolve)
+{
+    if (xwdtest::NoPrivateScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
+    ExampleOnScreen screen("welded-walk", "square_cup.zvi", {".zvi"});
+    WriteRegistryString(kMaterialDatabaseKey, kMaterialDatabaseValue, DREVANTO_SOURCE_DIR "/examples/materials",
+                        RegistryRoot::CurrentUser);
+    ASSERT_TRUE(screen.Start());
+    WeldedBlankWalk walk(screen);
+    CMainFrame& frame = walk.Frame();
+    CDrevantoDoc& doc = walk.Doc();
+
+    ASSERT_TRUE(screen.MakeConvexBinder()) << walk.LastBox();
+
+    // "geschweißte Platinen" ticked, then the welded-blanks panel.
+    frame.SendCommand(frameid::kMaterial);
+    auto* material = dynamic_cast<CMaterialForm*>(frame.PaneForm());
+    ASSERT_NE(material, nullptr);
+    auto* welded = material->GetDlgItemAs<QAbstractButton>(2145);
+    ASSERT_NE(welded, nullptr);
+    welded->click();
+    frame.SendCommand(frameid::kWeldedBlanks);
+    ASSERT_TRUE(uitest::RunUntil([&] { return walk.Form() && walk.Form()->isVisible(); }, kLimitMs));
+    ASSERT_EQ(doc.m_displaySettings->binderShown, 1);
+
+    // "+" turns the view to the top; four clicks across the left half of the part.
+    walk.Page().GetDlgItemAs<QAbstractButton>(conditions::kAddPoint)->click();
+    ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_pickMode == 0 && screen.View().Core().AnimationDone(); }, kLimitMs));
+    const QImage bare = screen.Picture();
+    ASSERT_FALSE(bare.isNull());
+    EXPECT_NEAR(doc.m_viewState.modelview[10], 1.0, 1e-6) << "the view looks from the top";
+    const std::vector<std::pair<double, double>> clicks{{0.03, 0.03}, {0.5, 0.03}, {0.5, 0.97}, {0.03, 0.97}};
+    EXPECT_EQ(walk.RegionPixels(bare)[0], 0) << "nothing of the region's colour before it is drawn";
+    EXPECT_EQ(walk.MarkersAt(bare, clicks), 0) << "no marker before the points are picked";
+    for (const auto& [u, w] : clicks) walk.Click(walk.At(u, w));
+    QZVWeldedBlank* blank = walk.Blank();
+    ASSERT_TRUE(blank && blank->IsValid()) << walk.LastBox();
+    const std::set<int> region = walk.Region(*blank);
+    EXPECT_GT(region.size(), static_cast<std::size_t>(walk.Model().GetFePart()->GetElementCount()) / 4);
+
+    // Its material, chosen from the list as the user does.
+    auto* combo = walk.Page().GetDlgItemAs<ui::ComboBox>(2058);
+    ASSERT_NE(combo, nullptr);
+    combo->SetCurSel(combo->FindStringExact(-1, "AA6016-T4"));
+    walk.Page().NotifyFromControl(combo, ui::CBN_SELCHANGE);
+    ASSERT_TRUE(uitest::RunUntil([&] { return blank->GetMaterial() != nullptr; }, kLimitMs));
+    const std::string partMaterial = walk.Model().GetMaterial(0)->m_name.GetData();
+
+    // Shown on the part, binder shown and hidden; the legend names both materials.
+    for (const bool binderShown : {true, false}) {
+        SCOPED_TRACE(binderShown ? "binder shown" : "binder hidden");
+        if (!binderShown) frame.SendCommand(frameid::kBinderDisplay);
+        ASSERT_EQ(doc.m_displaySettings->binderShown != 0, binderShown);
+        ASSERT_TRUE(uitest::RunUntil([&] { return screen.View().Core().AnimationDone(); }, kLimitMs));
+        const QImage shot = screen.Picture();
+        ASSERT_FALSE(shot.isNull());
+        const auto cyan = walk.RegionPixels(shot);
+        EXPECT_GT(cyan[0], 100) << "the region's points of its colour";
+        EXPECT_EQ(cyan[1], 0) << "outside the region";
+        EXPECT_EQ(walk.MarkersAt(shot, clicks), 4) << "the points picked";
+        walk.ExpectLegend(shot, {{216, 216, 216}, {166, 236, 236}});
+        ASSERT_NE(walk.Model().m_materialLegend, nullptr);
+        const auto& entries = walk.Model().m_materialLegend->entries;
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].text.rfind(partMaterial, 0), 0u) << entries[0].text;
+        EXPECT_EQ(entries[1].text.rfind("AA6016-T4 1.000 mm", 0), 0u) << entries[1].text;
+    }
+
+    // Solved: the deck gives the region's elements the second material.
+    walk.Solve();
+    const std::string solved = Text(doc.m_deckPath);
+    EXPECT_EQ(walk.WeldedInDeck(), region);
+    const std::vector<float> thickness = walk.ElementThickness();
+
+    // "Neu", back to the first page, "Löschen": the region and its material go.
+    if (!walk.Form()) frame.SendCommand(frameid::kWeldedBlanks);
+    ASSERT_TRUE(uitest::RunUntil([&] { return walk.Form() != nullptr; }, kLimitMs));
+    walk.Form()->GetDlgItemAs<QAbstractButton>(334)->click();
+    // The part shown after the solve takes the clicks: the new blank's first point.
+    walk.Page().GetDlgItemAs<QAbstractButton>(conditions::kAddPoint)->click();
+    ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_pickMode == 0 && screen.View().Core().AnimationDone(); }, kLimitMs));
+    ASSERT_FALSE(screen.Picture().isNull());
+    walk.Click(walk.At(0.8, 0.5));
+    ASSERT_NE(walk.Blank(1)->GetPolyline(), nullptr);
+    EXPECT_EQ(walk.Blank(1)->GetPolyline()->GetPointCount(), 1);
+    walk.Form()->m_sheet->SetActivePageIndex(0);
+    walk.Form()->GetDlgItemAs<QAbstractButton>(335)->click();
+    ASSERT_EQ(walk.Model().GetEntities()->Count(QZV_ENTITY_WELDED_BLANK), 1);
+    ASSERT_FALSE(walk.Blank()->IsValid());
+    // Solved so: one material, every element at its set.
+    walk.Solve();
+    EXPECT_TRUE(walk.WeldedInDeck().empty());
+    const std::vector<float> thicknessWithout = walk.ElementThickness();
+
+    // Undo, back in the welded-blanks panel, gives them back: on the part, in
+    // the legend, in the solve.
+    frame.SendCommand(frameid::kWeldedBlanks);
+    ASSERT_TRUE(uitest::RunUntil([&] { return walk.Form() != nullptr; }, kLimitMs));
+    frame.SendCommand(frameid::kUndo);
+    ASSERT_TRUE(uitest::RunUntil([&] { return walk.Form() != nullptr; }, kLimitMs));
+    ASSERT_EQ(walk.Model().GetEntities()->Count(QZV_ENTITY_WELDED_BLANK), 2);
+    blank = walk.Blank();
+    ASSERT_TRUE(blank->IsValid());
+    ASSERT_NE(blank->GetMaterial(), nullptr);
+    EXPECT_EQ(walk.Region(*blank), region);
+    for (const QZVElement* e : blank->GetElementList()) ASSERT_EQ(e->GetMaterial(), blank->GetMaterial());
+    ASSERT_TRUE(uitest::RunUntil([&] { return screen.View().Core().AnimationDone(); }, kLimitMs));
+    const QImage undone = screen.Picture();
+    EXPECT_GT(walk.RegionPixels(undone)[0], 100);
+    walk.ExpectLegend(undone, {{216, 216, 216}, {101, 161, 171}});
+    walk.Solve();
+    EXPECT_EQ(walk.WeldedInDeck(), region);
+    const std::string again = Text(doc.m_deckPath);
+    for (const char* block : {"block IV - ", "block V - ", "block XXVIII"})
+        EXPECT_EQ(Block(again, block), Block(solved, block)) << block;
+    // The solve's part is the first one's, not the one of a single material.
+    const std::vector<float> thicknessAgain = walk.ElementThickness();
+    ASSERT_EQ(thicknessAgain.size(), thickness.size());
+    float apart = 0.0f;
+    for (std::size_t e = 0; e < thickness.size(); ++e) {
+        ASSERT_NEAR(thicknessAgain[e], thickness[e], 1e-6) << "element " << e;
+        apart = std::max(apart, std::abs(thicknessWithout[e] - thickness[e]));
+    }
+    EXPECT_GT(apart, 0.005f) << "the region's gauge (1.0 mm against 0.8 mm, in inches)";
+}
+
+}  // namespace
