@@ -248,18 +248,23 @@ def _is_real(token):
     return bool(re.fullmatch(r"[-+]?(\d+\.\d*|\.\d+|\d+)([EeDd][-+]?\d+)?", t)) and not re.fullmatch(r"[-+]?\d+", t)
 
 
-def entity_mutants(g):
-    mutants = []
+def first_of_each_type(g):
+    """(type, index, parameters) of the first entity of each type but the null
+    entity, whose parameters can be read."""
     first = {}
     for k in range(len(g.entries)):
-        try:
-            first.setdefault(g.type_of(k), k)
-        except ValueError:
-            continue
+        kind = _safe_type(g, k)
+        if kind is not None:
+            first.setdefault(kind, k)
     for kind, k in first.items():
         tokens = g.tokens(k)
-        if tokens is None or kind == 0:
-            continue
+        if tokens is not None and kind != 0:
+            yield kind, k, tokens
+
+
+def entity_mutants(g):
+    mutants = []
+    for kind, k, tokens in first_of_each_type(g):
         # The null entity in place of the first of its type.
         a, b = g.entries[k]
         entries = list(g.entries)
@@ -277,15 +282,14 @@ def entity_mutants(g):
                 at, count, points = _knot_block(kind, tokens)
             except (ValueError, IndexError):
                 continue
-            if points + count <= len(tokens):
-                swapped = list(tokens)
-                swapped[at:at + count], swapped[points:points + count] = tokens[points:points + count], tokens[at:at + count]
-                mutants.append(Mutant(f"knots-{kind}", False, g.write(params={k: g.lay_params(swapped)})))
-                half = count // 2
-                if half > 0:
+            if points + count > len(tokens):
+                continue
+            # All its knots, and the first half of them.
+            for name, n in ((f"knots-{kind}", count), (f"knots-half-{kind}", count // 2)):
+                if n > 0:
                     swapped = list(tokens)
-                    swapped[at:at + half], swapped[points:points + half] = tokens[points:points + half], tokens[at:at + half]
-                    mutants.append(Mutant(f"knots-half-{kind}", False, g.write(params={k: g.lay_params(swapped)})))
+                    swapped[at:at + n], swapped[points:points + n] = tokens[points:points + n], tokens[at:at + n]
+                    mutants.append(Mutant(name, False, g.write(params={k: g.lay_params(swapped)})))
     return mutants
 
 
@@ -298,16 +302,7 @@ def field_damage(g):
     characters long, its first count (or else its first real) of the other sign;
     its directory entry's pointer written in nine columns where it has eight."""
     out = []
-    first = {}
-    for k in range(len(g.entries)):
-        try:
-            first.setdefault(g.type_of(k), k)
-        except ValueError:
-            continue
-    for kind, k in first.items():
-        tokens = g.tokens(k)
-        if tokens is None or kind == 0:
-            continue
+    for kind, k, tokens in first_of_each_type(g):
         reals = [i for i, t in enumerate(tokens) if i > 0 and _is_real(t)]
         if reals:
             i = reals[0]

@@ -145,6 +145,13 @@ TEST(DamageSweep, FlagsEachKindOfFault)
          "kolvex", "HANG"},
         {"a crash", "kolvex", "grep -q $'\\r' \"$2\" && kill -SEGV $$\nexec \"$REAL\" \"$@\"\n", deck, "crlf", "kolvex",
          "CRASH"},
+        // An option copy may change the blank, by a tenth at most: the advanced
+        // iteration scheme switched on (line 6, the control line's second) doubles it.
+        {"an option's blank far off", "kolvex",
+         "rc=0; \"$REAL\" \"$@\" || rc=$?\nsed -n 6p \"$2\" | grep -q '^1 ' && awk '/blank  size  is/ "
+         "{ $(NF-2) = sprintf(\"%.4f\", $(NF-2) * 2) } { print }' \"${2%.zvi}.sum\" >s.tmp && mv s.tmp \"${2%.zvi}.sum\"\n"
+         "exit $rc\n",
+         deck, "option-11", "kolvex", "SILENT"},
         {"the user's file written over", "pellum",
          "rc=0; \"$REAL\" \"$@\" || rc=$?\ngrep -q $'\\r' \"$3\" && echo >>\"$3\"\nexit $rc\n",
          (dir / "two-plates.lin").string(), "crlf", "pellum-l", "CHANGED"},
