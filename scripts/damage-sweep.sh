@@ -96,8 +96,8 @@
 # file's run (CI: testsupport/damage/ci-slice.txt). -o limits the files to those
 # named. -n copies: every harmless and option copy and at most that many
 # damaging ones of a file (50 unless given; 0: all), each damage in turn, the
-# same copies on every run; a slow file fewer: as many as its slowest undamaged
-# run would fill 300 s with, the sound ones first.
+# same copies on every run; a slow file fewer damaging ones: as many as its
+# slowest undamaged run would fill 300 s with (its sound copies all run).
 # Exit 1 when a run got worse or a result on sound input changed without an
 # entry of the list (one build: when a run is flagged); 2 on a wrong command
 # line, a fault in the list, or when runs could not be made (a program missing:

@@ -29,8 +29,8 @@ UNDAMAGED = "undamaged"
 # Copies of a file in the full sweep: on 8 cores its two builds' runs take under
 # 40 minutes at this count (-n changes it, -n 0 makes every copy).
 DEFAULT_COUNT = 50
-# A file's copies are as many as take about this long at the pace of its slowest
-# undamaged run (and at most -n).
+# A file's damaging copies are as many as take about this long at the pace of its
+# slowest undamaged run (and at most -n); its sound copies all run.
 FILE_SECONDS = 300
 # Undamaged files whose reference result was wrong, with the end this build gives
 # them instead and why: their line says KNOWN, not WORSE, while the build ends so.
@@ -168,8 +168,7 @@ def gather(args):
             made = mutants.mutants(item.path)
             if names is None:
                 made = mutants.chosen(made, args.count)
-            # The sound copies first: a slow file's copies are cut to its time from the end.
-            made.sort(key=lambda m: not (m.harmless or m.option))
+            made.sort(key=lambda m: not (m.harmless or m.option))  # the sound copies first
         except (ValueError, IndexError, UnicodeError) as e:
             print(f"{item.name}: no copies made: {e}", file=sys.stderr)
             made = []
@@ -386,15 +385,17 @@ def sweep(args, builds, started, known):
 
     def copy_tasks(item):
         out = []
-        # A slow file gets fewer copies (the harmless ones first): each copy costs
-        # about the slowest run of the undamaged file.
+        # A slow file gets fewer damaging copies: each copy costs about the slowest
+        # run of the undamaged file. Its sound copies all run.
         slowest = max((results[(item.name, UNDAMAGED, program, tag)].seconds
                        for program in programs.BY_FORMAT[item.ext] for tag, _ in builds), default=0)
-        allowed = max(1, int(FILE_SECONDS / slowest)) if slowest > 0 else len(item.copies)
-        if allowed < len(item.copies) and not args.slice:
-            trimmed.append(f"{item.name} ({allowed} of {len(item.copies)} copies: its undamaged run "
+        sound = [c for c in item.copies if c.sound]
+        damaging = [c for c in item.copies if not c.sound]
+        allowed = max(1, int(FILE_SECONDS / slowest)) if slowest > 0 else len(damaging)
+        if allowed < len(damaging) and not args.slice:
+            trimmed.append(f"{item.name} ({allowed} of {len(damaging)} damaging copies: its undamaged run "
                            f"took {slowest:.0f} s)")
-            item.copies = item.copies[:allowed]
+            item.copies = sound + damaging[:allowed]
         for copy in item.copies:
             for program in programs.BY_FORMAT[item.ext]:
                 if not copy.runs(program):
@@ -582,7 +583,7 @@ def report(inputs, builds, results, runs, cached, started, trimmed, known, known
           f"{programs_runs * len(builds) + runs} runs ({cached} of the reference's from its file), "
           f"{minutes} min {seconds} s")
     if trimmed:
-        print(f"{len(trimmed)} slow files had fewer copies: " + "; ".join(trimmed))
+        print(f"{len(trimmed)} slow files had fewer damaging copies: " + "; ".join(trimmed))
     if skipped:
         print(f"{skipped} copy runs not made: the undamaged file's run of that program hit its time limit")
     unstarted = [(k, r) for k, r in results.items() if r.end == "nostart"]
