@@ -71,8 +71,9 @@
 #                reference read the copy as it read the undamaged file and this
 #                build reads it otherwise and ends it worse, or both read a
 #                damaged copy whole and the build farther from the file, or the
-#                reference named a loss of a damaged copy and the build says
-#                nothing ("better": the reference had a flag, the build has none);
+#                reference named the damage of a copy (a loss, or a note the
+#                undamaged file did not get) and the build says nothing ("better":
+#                the reference had a flag, the build has none);
 #                on the undamaged file's line: it ends worse than in the reference
 #   DIFFERS      an undamaged file, harmless or option copy whose result (exit,
 #                losses and notes named, mesh and blank area) is not the

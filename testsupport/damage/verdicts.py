@@ -22,8 +22,9 @@ of a deck switched on: sound, its blank other than the file's by design).
                  reference read it whole, refused where the reference read it), or
                  both read it whole and the build's result lies farther from the
                  undamaged file's than the reference's (by more than 0.5 %), or
-                 the reference named a loss of a damaged copy and the build reads
-                 it whole and names nothing (not even a note);
+                 the reference named the damage of a copy (a loss, or a note the
+                 undamaged file did not get) and the build reads it whole and
+                 names nothing (not even a note);
                  on the undamaged file's line: it ends worse than in the reference
     DIFFERS      an undamaged file, harmless copy or option copy whose result is not
                  the reference build's: another exit, another count of losses or
@@ -204,11 +205,13 @@ def farther(program, new, new_undamaged, old, old_undamaged):
 
 
 def unnamed(new, new_undamaged, old, old_undamaged):
-    """Whether the reference named a loss of a damaged copy (and went on) where it
-    read the undamaged file whole, and the build reads the copy whole and says
-    nothing more than of the undamaged file: the damage (a gap closed, a record
-    passed over) is no longer named."""
-    return (new.end == "exit" and old.end == "exit" and outcome(old) == "loss" and outcome(old_undamaged) == "whole"
+    """Whether the reference named the damage of a copy (a loss, or a note the
+    undamaged file did not get) and went on, where it read the undamaged file
+    whole, and the build reads the copy whole and says nothing more than of the
+    undamaged file: the damage (a gap closed, a record passed over) is no longer
+    named."""
+    named = outcome(old) == "loss" or (outcome(old) == "whole" and old.notes > old_undamaged.notes)
+    return (new.end == "exit" and old.end == "exit" and named and outcome(old_undamaged) == "whole"
             and outcome(new) == "whole" and new.notes <= new_undamaged.notes)
 
 

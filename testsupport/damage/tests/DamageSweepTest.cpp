@@ -246,6 +246,19 @@ TEST(DamageSweep, ComparesSoundInputWithTheReference)
         Sweep({"-t", "30", "-s", (dir / "open.txt").string(), silent.string(), kBuild.string()});
     EXPECT_EQ(open.exitCode, 1) << open.describe() << open.out;
     EXPECT_EQ(FlagsOf(open.out, "open1-bLINE", "pellum-l"), "WORSE") << open.out;
+    // A gap the reference names in a note only, and closes: the build that closes it
+    // without a word got worse too; one that names it as the reference does did not.
+    const fs::path noting = FakeBuild(dir / "noting", "pellum",
+                                      "rc=0; \"$REAL\" \"$@\" || rc=$?\ncmp -s \"$3\" '" + plate +
+                                          "' || echo ' NOTES ON THE LIN FILE: 1' >>velt.msg\nexit $rc\n");
+    Write(dir / "gap.txt", plate + " open0.1-bLINE\n");
+    const testsupport::RunResult gap =
+        Sweep({"-t", "30", "-s", (dir / "gap.txt").string(), silent.string(), noting.string()});
+    EXPECT_EQ(gap.exitCode, 1) << gap.describe() << gap.out;
+    EXPECT_EQ(FlagsOf(gap.out, "open0.1-bLINE", "pellum-l"), "WORSE") << gap.out;
+    const testsupport::RunResult noted =
+        Sweep({"-t", "30", "-s", (dir / "gap.txt").string(), noting.string(), noting.string()});
+    EXPECT_EQ(FlagsOf(noted.out, "open0.1-bLINE", "pellum-l"), "") << noted.out;
 
     // A damaged copy both builds read whole and wrong, the build farther off: the
     // solver's blank of the nudged deck 2 % off in the reference, 5 % in the build.
