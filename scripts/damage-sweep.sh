@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Damages every sample file and every real CAD file at hand and runs each damaged
 # copy through the programs of two builds, to find an input that a mend for
-# another made go wrong. The companion of scripts/mesh-sweep.sh.
+# another made go wrong; and runs every undamaged file and every copy that means
+# what the file means through both, to find a sound input whose result changed.
+# The companion of scripts/mesh-sweep.sh.
 #
 #   scripts/damage-sweep.sh [-j jobs] [-k folder] [-n copies] [-o "file ..."] [-r file]
-#                           [-s slice] [-t seconds] <build> [<reference build>]
+#                           [-s slice] [-t seconds] [-w list] <build> [<reference build>]
 #   (the options may also follow the builds)
 #
-# The files: the sample LIN, IGES, VDA-FS and deck files of the source tree
-# (examples/, the fuzz corpora, the tests' data folders), the IGES files of
+# The files: the sample LIN, IGES, VDA-FS, deck and NASTRAN files of the source
+# tree (examples/, the fuzz corpora, the tests' data folders, among them the
+# sweep's own decks in testsupport/damage/tests/data), the IGES files of
 # /work/shared/realcad (REALCAD_DIR) and the STEP files of Open CASCADE's data
 # (OCC_DATA_DIR); one file of the same content once, none over 1 MB.
 #
@@ -16,61 +19,90 @@
 # file (IGES: S, G and T lines, an entity's directory entry, its parameter data,
 # by entity type; LIN: the header, PART, LINE and SURF records, a surface's
 # counts, B-spline header, knots, weights, control points and ranges, boundary
-# lines and points; VDA-FS: each statement by its keyword; STEP: the header and
-# each instance by its entity; a deck: its title, separators, block titles and
-# each block's data) at its first record dropped, doubled (runs of one, two
-# and three records), swapped with its neighbour, overwritten with asterisks,
-# and the file cut in the middle of it; a number nudged by a millionth; knots
-# exchanged with control points (IGES 126 and 128, LIN, VDA-FS SURF and CURVE);
-# an IGES entity made the null entity. Harmless copies mean what the file means
-# (the same file with other line ends, header variants, other number forms or
-# layout): each format's module lists them; nothing may be lost on them.
+# lines and their points, (u,v) curves and theirs; VDA-FS: each statement by its
+# keyword; STEP: the header and each instance by its entity; a deck: its title,
+# separators, block titles and each block's data; NASTRAN: each card by its
+# name, comments) at its first record dropped, doubled (runs of one, two and
+# three records), swapped with its neighbour, overwritten with asterisks, and
+# the file cut in the middle of it; a number nudged by a millionth; each kind of
+# field made NaN, infinite, overlong and of the other sign; knots exchanged with
+# control points, all of them or in part (IGES 126 and 128, LIN, VDA-FS SURF
+# and CURVE); an IGES entity made the null entity; a boundary loop opened by
+# 0.1, 1 and 5 % of its own length (LIN, IGES); one element's nodes in the
+# other order (deck, NASTRAN).
+# Harmless copies mean what the file means: other line ends, header variants,
+# other number forms or layout, a comment in every place the format allows one
+# (LIN: a line of text or "$$" before each kind of record the reader looks for;
+# VDA-FS, NASTRAN: before each kind of statement or card; STEP: in the header,
+# inside an instance, before and after the data; a deck: after a separator's
+# asterisks, a counted comment line of blocks XV and XVII; IGES has none), the
+# file name in upper and mixed case, the part scaled by 1e-3 and 1e3 (LIN,
+# NASTRAN) or written in metres, micrometres and inches (IGES, STEP), a 3-D
+# boundary line cut to its corners where its (u,v) curve is kept (LIN), the
+# project folder moved after a first run (drevanto_headless), and on a flat or
+# developable deck or mesh every element's nodes in the other order and the
+# part turned about x by 120, 150 and 180 degrees. Option copies switch on each
+# option of a deck's control line that needs no further input: those that add
+# output only are harmless, the others change the blank by design and are
+# judged by running where the deck runs, their part's area the deck's and their
+# blank within a tenth of its. Each format's module lists its copies.
 #
 # The programs, each copy in a folder of its own: pellum -l (LIN), VELQUOR and
 # pellum -i (IGES), VELQUOR -d and pellum -d (VDA-FS), kolvex (deck) and
 # drevanto_headless through scripts/headless-mesh.sh with the solver (every
-# kind); pellum at the sizes drevanto_headless chose for the undamaged file
-# (else a fiftieth of its diagonal). A run has a time limit: -t seconds (120
-# unless given) or ten times the undamaged file's run, at most 1200.
+# kind, NASTRAN alone; kolvex takes a deck by a name in lower case only, so the
+# copies under another name go to drevanto_headless); pellum at the sizes
+# drevanto_headless chose for the undamaged file (else a fiftieth of its
+# diagonal; a scaled copy at its scaled sizes). A run has a time limit: -t
+# seconds (120 unless given) or ten times the undamaged file's run, at most 1200.
 #
 # One line a copy and program: the file, the copy's name, each build's exit
 # status (sigN: a signal, hang: the time limit), losses/notes named, mesh area
 # (VELQUOR: the surfaces written) and blank area, and the flags:
 #   SILENT       exit 0 and no loss named, but the mesh or the blank differs from
-#                the undamaged file's by more than 0.5 % (VELQUOR: another count
-#                of surfaces), or mesh nodes lie off the undamaged file's mesh
-#   REFUSED      a harmless copy refused where the undamaged file was not
-#   CALLED-LOSS  a harmless copy with more losses named than the undamaged file
+#                the undamaged file's (as the copy scales it) by more than 0.5 %
+#                (VELQUOR: another count of surfaces; an option copy: its blank
+#                by more than a tenth), or mesh nodes lie off the undamaged file's mesh
+#   REFUSED      a harmless or option copy refused where the undamaged file was not
+#   CALLED-LOSS  a harmless or option copy with more losses named than the undamaged file
 #   HANG         the time limit hit;  CRASH  a signal;  CHANGED  the run wrote
 #                over the copy where it left the undamaged file as it was
 #   WORSE        a flag the reference's run of the copy does not have, or the
 #                reference read the copy as it read the undamaged file and this
-#                build reads it otherwise and ends it worse ("better": the
-#                reference had a flag, the build has none); on the undamaged
-#                file's line: it ends worse than in the reference (a copy the
-#                build reads as that undamaged file is then not flagged again)
+#                build reads it otherwise and ends it worse, or both read a
+#                damaged copy whole and the build farther from the file, or the
+#                reference named the damage of a copy (a loss, or a note the
+#                undamaged file did not get) and the build says nothing ("better":
+#                the reference had a flag, the build has none);
+#                on the undamaged file's line: it ends worse than in the reference
+#   DIFFERS      an undamaged file, harmless or option copy whose result (exit,
+#                losses and notes named, mesh and blank area) is not the
+#                reference's, better or worse, beyond a millionth: each is listed
+#                at the end with both results and what each build said, to be
+#                read before the change lands (a copy that both builds read as
+#                their own undamaged file is named on that file's line only)
 #   NAMED        in place of WORSE, on a damaged copy: the build names a loss
 #                where the reference read the copy as the undamaged file, and its
 #                result is the reference's (a record or entry missing that the
 #                result did not need); counted apart, not as worse
-#   KNOWN        in place of WORSE: the reference's result of that file or copy
-#                is known wrong and the build ends it as
-#                testsupport/damage/reference-wrong.txt says, with its reason
-#                (printed at the end); not counted as worse
+#   KNOWN        in place of WORSE and DIFFERS: the reference's result of that
+#                file or copy is known wrong and the build gives the result
+#                testsupport/damage/reference-wrong.txt (or -w list) names for
+#                it, with the reason (printed at the end); not counted
 # Totals at the end: files, copies, runs, the flags by kind in each build.
 # -r keeps the reference build's runs of the copies in a file (by the copy's
-# content, program and sizes) and takes them from there the next time. -s runs
-# only the copies a slice file names (lines "file copy", file from the source
-# root); with one build the verdicts are those against the undamaged file's run
-# (CI: testsupport/damage/ci-slice.txt). -o limits the files to those named.
-# -n copies: at most that many copies of a file (50 unless given; 0: all):
-# every harmless copy, then the damage in turn, the same copies on every run;
-# a slow file fewer: as many as its slowest undamaged run would fill 300 s with.
-# The whole sweep at 50: 74 files, about 18,400 runs of the two builds, half a
-# second of a core each: about 20 to 25 minutes with -j 8 (-r's file, once
-# filled, halves it); -n 10 takes a quarter of that.
-# Exit 1 when a run got worse (one build: when a run is flagged); 2 on a wrong
-# command line, or when runs could not be made (a program missing: "not run:").
+# content and name, program and sizes) and takes them from there the next time.
+# -s runs only the copies a slice file names (lines "file copy", file from the
+# source root); with one build the verdicts are those against the undamaged
+# file's run (CI: testsupport/damage/ci-slice.txt). -o limits the files to those
+# named. -n copies: every harmless and option copy and at most that many
+# damaging ones of a file (50 unless given; 0: all), each damage in turn, the
+# same copies on every run; a slow file fewer damaging ones: as many as its
+# slowest undamaged run would fill 300 s with (its sound copies all run).
+# Exit 1 when a run got worse or a result on sound input changed without an
+# entry of the list (one build: when a run is flagged); 2 on a wrong command
+# line, a fault in the list, or when runs could not be made (a program missing:
+# "not run:").
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # The system's Python: it has numpy (scripts/install-deps.sh).
@@ -79,13 +111,13 @@ PYTHON="${DAMAGE_SWEEP_PYTHON:-/usr/bin/python3}"
 ARGS=() BUILDS=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    -j | -k | -n | -o | -r | -s | -t) [ $# -ge 2 ] || { echo "$0: $1 needs a value" >&2; exit 2; }; ARGS+=("$1" "$2"); shift 2 ;;
+    -j | -k | -n | -o | -r | -s | -t | -w) [ $# -ge 2 ] || { echo "$0: $1 needs a value" >&2; exit 2; }; ARGS+=("$1" "$2"); shift 2 ;;
     -*) echo "$0: unknown option $1" >&2; exit 2 ;;
     *) BUILDS+=("$1"); shift ;;
   esac
 done
 if [ ${#BUILDS[@]} -lt 1 ] || [ ${#BUILDS[@]} -gt 2 ]; then
-  echo "usage: $0 [-j jobs] [-k folder] [-n copies] [-o \"file ...\"] [-r file] [-s slice] [-t seconds] <build> [<reference build>]" >&2
+  echo "usage: $0 [-j jobs] [-k folder] [-n copies] [-o \"file ...\"] [-r file] [-s slice] [-t seconds] [-w list] <build> [<reference build>]" >&2
   exit 2
 fi
 for b in "${BUILDS[@]}"; do

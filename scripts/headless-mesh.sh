@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Meshes a part the way the user does, through the document's own mesh step:
 # drevanto_headless opens <folder>/part.igs (or the folder's one part.iges,
-# .stp, .step, .vda, .lin or .zvi) and meshes it at the part's automatic
-# element sizes. The mesh is what is measured, so the mesher's mesh and
+# .stp, .step, .vda, .lin, .zvi, .nas or .bdf; the name in any case, as
+# "PART.IGS") and meshes it at the part's automatic element sizes. The mesh is what is measured, so the mesher's mesh and
 # messages are kept beside the part as the mesher left them:
 #   mesher.dat   its mesh (velt.dat), mesher.msg its messages (velt.msg),
 #   mesher.rc    its exit status, mesher.cmd its command line,
@@ -26,11 +26,16 @@
 # meshes with the same defaults.
 set -uo pipefail
 part=""
-for ext in igs iges stp step vda lin zvi; do
-  if [ $# -eq 2 ] && [ -f "$2/part.$ext" ]; then part="part.$ext"; break; fi
-done
+if [ $# -eq 2 ] && [ -d "$2" ]; then
+  for ext in igs iges stp step vda lin zvi nas bdf; do
+    for f in "$2"/*; do
+      name="${f##*/}"
+      if [ -f "$f" ] && [ "${name,,}" = "part.$ext" ]; then part="$name"; break 2; fi
+    done
+  done
+fi
 if [ $# -ne 2 ] || [ ! -x "$1/bin/drevanto_headless" ] || [ -z "$part" ]; then
-  echo "usage: $0 <build with bin/drevanto_headless> <folder with part.igs (.iges, .stp, .step, .vda, .lin, .zvi)>" >&2
+  echo "usage: $0 <build with bin/drevanto_headless> <folder with part.igs (.iges, .stp, .step, .vda, .lin, .zvi, .nas, .bdf)>" >&2
   exit 2
 fi
 build="$(cd "$1" && pwd)" run="$(cd "$2" && pwd)"

@@ -5,16 +5,26 @@ directory entry (its two lines) or an entity's parameter data (its lines); the
 kinds are "S", "G", "T", "D<type>" and "P<type>". Beside the record damage:
 an entity made the null entity (type 0, the standard's way to delete one, the
 file otherwise sound), the largest number of an entity nudged, the knots of a
-B-spline curve or surface exchanged with its first control-point coordinates,
-and variants that mean the same: another start section, other names in the
-global section, the delimiters left to their defaults, the long date form,
-sequence numbers with leading zeros or blanks, exponents written with D, the
-parameter data laid out anew.
+B-spline curve or surface exchanged with its first control-point coordinates
+(all of them, or the first half), the first real of the first entity of each
+type made NaN, infinite or 300 characters long, its first integer (a count) or
+its first real of the other sign, its directory entry's pointer written longer
+than its columns, the first trimming curve's loop opened by 0.1, 1 and 5 % of
+its length (its last curve drawn back, in (u,v) and in space) and a hole's by 5 %, the global section's model space scale made NaN or overlong
+and its unit flag negative; and variants that mean the same: another start
+section, other names in the global section, the delimiters left to their
+defaults, the long date form, sequence numbers with leading zeros or blanks,
+exponents written with D, the parameter data laid out anew, the file name in
+upper and mixed case, the project folder moved, and the part in inches, metres
+and micrometres (the unit flag and name changed, the numbers kept: the part
+scaled by 25.4, 1e3 and 1e-3; a file in inches is given millimetres). IGES
+has no comment in its data sections: the start section is the file's comment.
 """
 
 import re
 
-from records import Mutant, Record, damage_records, line_end_variants, nudged
+from records import (BAD_VALUES, Mutant, Record, damage_records, line_end_variants, moved_copy, name_variants, negated,
+                     nudged, overlong)
 
 WIDTH = 80
 
@@ -238,18 +248,23 @@ def _is_real(token):
     return bool(re.fullmatch(r"[-+]?(\d+\.\d*|\.\d+|\d+)([EeDd][-+]?\d+)?", t)) and not re.fullmatch(r"[-+]?\d+", t)
 
 
-def entity_mutants(g):
-    mutants = []
+def first_of_each_type(g):
+    """(type, index, parameters) of the first entity of each type but the null
+    entity, whose parameters can be read."""
     first = {}
     for k in range(len(g.entries)):
-        try:
-            first.setdefault(g.type_of(k), k)
-        except ValueError:
-            continue
+        kind = _safe_type(g, k)
+        if kind is not None:
+            first.setdefault(kind, k)
     for kind, k in first.items():
         tokens = g.tokens(k)
-        if tokens is None or kind == 0:
-            continue
+        if tokens is not None and kind != 0:
+            yield kind, k, tokens
+
+
+def entity_mutants(g):
+    mutants = []
+    for kind, k, tokens in first_of_each_type(g):
         # The null entity in place of the first of its type.
         a, b = g.entries[k]
         entries = list(g.entries)
@@ -267,11 +282,182 @@ def entity_mutants(g):
                 at, count, points = _knot_block(kind, tokens)
             except (ValueError, IndexError):
                 continue
-            if points + count <= len(tokens):
-                swapped = list(tokens)
-                swapped[at:at + count], swapped[points:points + count] = tokens[points:points + count], tokens[at:at + count]
-                mutants.append(Mutant(f"knots-{kind}", False, g.write(params={k: g.lay_params(swapped)})))
+            if points + count > len(tokens):
+                continue
+            # All its knots, and the first half of them.
+            for name, n in ((f"knots-{kind}", count), (f"knots-half-{kind}", count // 2)):
+                if n > 0:
+                    swapped = list(tokens)
+                    swapped[at:at + n], swapped[points:points + n] = tokens[points:points + n], tokens[at:at + n]
+                    mutants.append(Mutant(name, False, g.write(params={k: g.lay_params(swapped)})))
     return mutants
+
+
+def _is_integer(token):
+    return bool(re.fullmatch(r"\s*[-+]?\d+\s*", token))
+
+
+def field_damage(g):
+    """The first entity of each type: its first real made NaN, infinite and 300
+    characters long, its first count (or else its first real) of the other sign;
+    its directory entry's pointer written in nine columns where it has eight."""
+    out = []
+    for kind, k, tokens in first_of_each_type(g):
+        reals = [i for i, t in enumerate(tokens) if i > 0 and _is_real(t)]
+        if reals:
+            i = reals[0]
+            for name, bad in BAD_VALUES + (("long", overlong(tokens[i])),):
+                changed = list(tokens)
+                changed[i] = bad
+                out.append(Mutant(f"{name}-{kind}", False, g.write(params={k: g.lay_params(changed)})))
+        counts = [i for i, t in enumerate(tokens) if i > 0 and _is_integer(t) and int(t) > 0]
+        for i in counts[:1] or reals[:1]:
+            flipped = negated(tokens[i])
+            if flipped is not None:
+                changed = list(tokens)
+                changed[i] = flipped
+                out.append(Mutant(f"sign-{kind}", False, g.write(params={k: g.lay_params(changed)})))
+    # A directory entry's field longer than its columns: the first entry's pointer.
+    lines = g.layout.lines
+    d = next((i for i, l in enumerate(lines) if section(l) == "D"), None)
+    if d is not None and lines[d][8:16].strip().isdigit():
+        changed = list(lines)
+        changed[d] = lines[d][:8] + lines[d][8:16].strip().rjust(9, "0") + lines[d][16:]
+        out.append(Mutant("long-D", False, g.layout.join(changed)))
+    params = split_params(g.glob, g.pd, g.rd)
+    if params and len(params) >= 15:
+        for name, index, bad in (("nan-G", 12, "NaN"), ("long-G", 12, overlong("1.0")),
+                                 ("sign-G", 13, negated(params[13]) if _is_integer(params[13]) else None)):
+            if bad is not None:
+                changed = list(params)
+                changed[index] = bad
+                out.append(Mutant(name, False, g.write(glob=g.pd.join(changed) + g.rd)))
+    return out
+
+
+def _real(token):
+    return float(token.strip().replace("D", "E").replace("d", "e"))
+
+
+def _curve_length(g, k):
+    """The length of a line (110) or a B-spline curve's control polygon (126); None
+    for another entity."""
+    t = g.tokens(k)
+    kind = g.type_of(k)
+    if t is None:
+        return None
+    try:
+        if kind == 110:
+            a, b = [_real(x) for x in t[1:4]], [_real(x) for x in t[4:7]]
+            return sum((p - q) ** 2 for p, q in zip(a, b)) ** 0.5
+        if kind == 126:
+            n, m = int(t[1]), int(t[2])
+            at = 7 + (n + m + 2) + (n + 1)
+            points = [[_real(x) for x in t[at + 3 * j:at + 3 * j + 3]] for j in range(n + 1)]
+            return sum(sum((p - q) ** 2 for p, q in zip(a, b)) ** 0.5 for a, b in zip(points, points[1:]))
+    except (ValueError, IndexError):
+        return None
+    return None
+
+
+def _shortened(g, k, gap):
+    """The curve's parameter lines with its end drawn back by gap: a line's end point
+    along it, a B-spline's last control point of a straight segment, else its end
+    parameter by the gap's share of its control polygon; None where it cannot be."""
+    t = [x.strip() for x in g.tokens(k)]
+    length = _curve_length(g, k)
+    if not length or gap >= length:
+        return None
+    kind = g.type_of(k)
+    if kind == 110:
+        a, b = [_real(x) for x in t[1:4]], [_real(x) for x in t[4:7]]
+        t[4:7] = [repr(q + (p - q) * (1 - gap / length)) for p, q in zip(b, a)]
+        return g.lay_params(t)
+    n, m = int(t[1]), int(t[2])
+    at = 7 + (n + m + 2) + (n + 1)
+    if n == 1 and m == 1:
+        a = [_real(x) for x in t[at:at + 3]]
+        b = [_real(x) for x in t[at + 3:at + 6]]
+        t[at + 3:at + 6] = [repr(q + (p - q) * (1 - gap / length)) for p, q in zip(b, a)]
+        return g.lay_params(t)
+    v = at + 3 * (n + 1)
+    v0, v1 = _real(t[v]), _real(t[v + 1])
+    t[v + 1] = repr(v1 - (v1 - v0) * gap / length)
+    return g.lay_params(t)
+
+
+def opened_loops(g):
+    """The first trimming curve (142) opened by 0.1, 1 and 5 % of its length, its
+    (u,v) curve and its model-space curve alike (the last curve of a composite
+    drawn back), and a hole's (the second 142) by 5 %."""
+    out = []
+    found = [k for k in range(len(g.entries)) if _safe_type(g, k) == 142]
+    for which, fractions in ((0, (0.001, 0.01, 0.05)), (1, (0.05,))):
+        if len(found) <= which:
+            break
+        t = g.tokens(found[which])
+        if t is None or len(t) < 5:
+            continue
+        for fraction in fractions:
+            params = {}
+            for pointer in (t[3], t[4]):
+                try:
+                    k = (int(pointer) - 1) // 2
+                except ValueError:
+                    params = None
+                    break
+                if k < 0 or k >= len(g.entries):
+                    continue
+                members = [k]
+                if _safe_type(g, k) == 102:
+                    c = g.tokens(k)
+                    try:
+                        members = [(int(x) - 1) // 2 for x in c[2:2 + int(c[1])]]
+                    except (ValueError, TypeError, IndexError):
+                        params = None
+                        break
+                lengths = [_curve_length(g, j) if 0 <= j < len(g.entries) else None for j in members]
+                if any(x is None for x in lengths):
+                    params = None
+                    break
+                changed = _shortened(g, members[-1], fraction * sum(lengths))
+                if changed is None:
+                    params = None
+                    break
+                params[members[-1]] = changed
+            if params:
+                name = f"open{fraction * 100:g}" + ("-142" if which == 0 else "-hole")
+                out.append(Mutant(name, False, g.write(params=params)))
+    return out
+
+
+def _safe_type(g, k):
+    try:
+        return g.type_of(k)
+    except ValueError:
+        return None
+
+
+# Millimetres in each IGES unit (by its flag), and the name written with it.
+UNITS = {1: (25.4, "INCH"), 2: (1.0, "MM"), 6: (1000.0, "M"), 9: (0.001, "UM")}
+
+
+def unit_variants(g):
+    """The part in another unit: the flag and name changed, the numbers kept."""
+    params = split_params(g.glob, g.pd, g.rd)
+    if not params or len(params) < 15 or not _is_integer(params[13]) or int(params[13]) not in (1, 2):
+        return []
+    own = int(params[13])
+    out = []
+    for flag, name in ((1, "unit-inch"), (2, "unit-mm"), (6, "unit-m"), (9, "unit-um")):
+        if flag == own or (own == 1 and flag != 2):
+            continue
+        changed = list(params)
+        changed[13] = str(flag)
+        changed[14] = f"{len(UNITS[flag][1])}H{UNITS[flag][1]}"
+        out.append(Mutant(name, True, g.write(glob=g.pd.join(changed) + g.rd),
+                          unit_scale=UNITS[flag][0] / UNITS[own][0]))
+    return out
 
 
 def variants(g):
@@ -319,7 +505,12 @@ def mutants(data):
         g = None
     if g is not None:
         out += entity_mutants(g)
+        out += field_damage(g)
+        out += opened_loops(g)
         out += variants(g)
+        out += unit_variants(g)
+    out += name_variants(data, ".igs")
+    out += moved_copy(data)
     if not Layout(data).unbroken:
         out += line_end_variants(data)
     return out

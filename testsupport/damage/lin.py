@@ -3,13 +3,27 @@
 A record is a line; its kind follows the reader's order of records: "header",
 "PART", "LINE" and "point" of a model line, "SURF", "surf-counts",
 "bspline-header", "u-knots", "v-knots", "weights", "ctrl-point", "range", and
-"bLINE" and "bpoint" of a surface's boundary lines. Beside the record damage:
-a control point's coordinate nudged, the u knots exchanged with the rows of
-the first control points, and variants that mean the same: a byte-order mark,
-a comment record after the header, a misspelt header, trailing blanks cut.
+"bLINE" and "bpoint" of a surface's 3-D boundary lines, "uvLINE" and "uvpoint"
+of their (u,v) curves. Beside the record damage: a control point's coordinate
+nudged, the u knots exchanged with the rows of the first control points (all
+of them, or the first row only), two knots of a row exchanged; each kind's
+first number made NaN, infinite, longer than its field or of the other sign;
+a surface's first boundary loop opened by 0.1, 1 and 5 % of its own length
+(its (u,v) curve with it). Variants that mean the same: a byte-order mark, a
+comment record (a line of text, or one beginning "$$") in front of each kind
+of record the reader looks for (PART, SURF, the second SURF, LINE, a
+boundary line and its (u,v) curve) and at the end, a misspelt header,
+trailing blanks cut, the file name in upper and mixed case, the part scaled
+by 1e-3 and 1e3 (3-D points and control points; knots, ranges and (u,v)
+curves stay), a 3-D boundary line cut to its corners where its (u,v) curve
+is kept (the mesh is made from that), the project folder moved. A LIN file
+names no unit: no copy in inch.
 """
 
-from records import Mutant, damage_records, line_end_variants, line_records, text_lines
+import math
+
+from records import (BAD_VALUES, Mutant, damage_records, fit_number, line_end_variants, line_records, moved_copy,
+                     name_variants, negated, overlong, text_lines)
 
 
 def kinds(lines):
@@ -18,6 +32,7 @@ def kinds(lines):
     width = 10
     i, n = 0, len(lines)
     boundary_left = 0  # boundary LINE records still owed by the surface read last
+    uv_left = 0        # of those, the (u,v) curves (the last ones)
 
     def ints(text, starts):
         return [int(text[a:b]) for a, b in starts]
@@ -34,11 +49,12 @@ def kinds(lines):
                 width = 20
             i += 1
         elif word == "PART":
-            out[i], boundary_left = "PART", 0
+            out[i], boundary_left, uv_left = "PART", 0, 0
             i += 1
         elif word == "LINE":
-            out[i] = "bLINE" if boundary_left > 0 else "LINE"
-            point = "bpoint" if boundary_left > 0 else "point"
+            uv = 0 < boundary_left <= uv_left
+            out[i] = ("uvLINE" if uv else "bLINE") if boundary_left > 0 else "LINE"
+            point = ("uvpoint" if uv else "bpoint") if boundary_left > 0 else "point"
             boundary_left -= 1
             i += 1
             while i < n and lines[i].strip() and lines[i].strip()[:4].upper() not in ("LINE", "SURF", "PART"):
@@ -48,9 +64,10 @@ def kinds(lines):
             out[i] = "SURF"
             try:
                 out[i + 1] = "surf-counts"
-                kind, _, count, _ = ints(lines[i + 1], ((0, 5), (5, 10), (10, 15), (15, 21)))
+                kind, curves, count, _ = ints(lines[i + 1], ((0, 5), (5, 10), (10, 15), (15, 21)))
                 i += 2
                 boundary_left = count
+                uv_left = count // 2 if curves > 0 else 0
                 if kind == 1:
                     k1, k2, m1, m2, rational = ints(lines[i], ((0, 5), (5, 10), (10, 15), (15, 20), (20, 25)))
                     out[i] = "bspline-header"
@@ -114,13 +131,243 @@ def mutants(data):
             for a, b in zip(u, p):
                 swapped[a], swapped[b] = lines[b], lines[a]
             out.append(Mutant("knots-ctrl-point", False, joined(swapped)))
+    out += field_damage(lines, kind, width, joined)
+    out += knot_damage(lines, kind, joined)
+    out += opened_loops(lines, kind, width, joined)
     # Variants that lose nothing.
     if kind and kind[0] == "header":
         out.append(Mutant("comment", True, joined(lines[:1] + ["written by a user's own tool"] + lines[1:])))
         out.append(Mutant("header-misspelt", True, joined(["VLET" + lines[0][4:]] + lines[1:])))
+    out += comments(data, lines, kind, joined, [m.data for m in out if m.harmless])
+    out += name_variants(data, ".lin")
+    for scale in (1e-3, 1e3):
+        copy = scaled(lines, kind, width, scale)
+        if copy is not None:
+            out.append(Mutant(f"scale-{scale:g}", True, joined(copy), scale=scale))
+    coarse = coarse_boundary(lines, kind, width)
+    if coarse is not None:
+        out.append(Mutant("coarse-bLINE", True, joined(coarse)))
+    out += moved_copy(data)
     if not data.startswith(b"\xef\xbb\xbf"):
         out.append(Mutant("bom", True, b"\xef\xbb\xbf" + data))
     if any(l != l.rstrip(" ") for l in lines):
         out.append(Mutant("trailing-blanks", True, joined([l.rstrip(" ") for l in lines])))
     out += line_end_variants(data)
+    return out
+
+
+# The kinds of record whose fields are numbers, and the width of their fields
+# (None: the format's point field).
+NUMBER_KINDS = {"surf-counts": 5, "bspline-header": 5, "u-knots": None, "v-knots": None, "weights": None,
+                "ctrl-point": None, "range": None, "point": None, "bpoint": None, "uvpoint": None}
+POINT_KINDS = ("ctrl-point", "point", "bpoint")  # 3-D: scaled with the part
+
+
+def fields(line, width, count=3):
+    """(start, end, text) of the fields of a record that hold something."""
+    out = []
+    for f in range(count):
+        text = line[f * width:(f + 1) * width]
+        if text.strip():
+            out.append((f * width, min(len(line), (f + 1) * width), text))
+    return out
+
+
+def field_damage(lines, kind, width, joined):
+    """Each kind's first record: its first number made NaN, infinite, longer than
+    its field (the rest of the record pushed on), and its first number that is
+    not 0 of the other sign."""
+    out = []
+    for k, own in NUMBER_KINDS.items():
+        if k not in kind:
+            continue
+        i = kind.index(k)
+        w = own or width
+        found = fields(lines[i], w, 5 if own else 3)
+        if not found:
+            continue
+        a, b, text = found[0]
+        for name, bad in BAD_VALUES + (("long", overlong(text, w + 10)),):
+            changed = list(lines)
+            changed[i] = lines[i][:a] + (bad.rjust(w) if name != "long" else bad) + lines[i][b:]
+            out.append(Mutant(f"{name}-{k}", False, joined(changed)))
+        for a, b, text in found:
+            flipped = negated(text)
+            if flipped is not None and len(flipped) <= w:
+                changed = list(lines)
+                changed[i] = lines[i][:a] + flipped.rjust(w) + lines[i][b:]
+                out.append(Mutant(f"sign-{k}", False, joined(changed)))
+                break
+    return out
+
+
+def knot_damage(lines, kind, joined):
+    """Knots exchanged in part: the first row of u knots with the first control
+    point's row (the first only, where the u knots take more rows), and two
+    knots of the first row exchanged (the first and the last of the row)."""
+    out = []
+    if "u-knots" not in kind:
+        return out
+    u = [i for i, k in enumerate(kind) if k == "u-knots"]
+    if "ctrl-point" in kind and len(u) > 1:
+        p = kind.index("ctrl-point")
+        swapped = list(lines)
+        swapped[u[0]], swapped[p] = lines[p], lines[u[0]]
+        out.append(Mutant("knots1-ctrl-point", False, joined(swapped)))
+    width = 20 if any(k == "header" and "LARGE" in l.upper() for l, k in zip(lines, kind)) else 10
+    row = fields(lines[u[0]], width)
+    if len(row) >= 2 and row[0][2].strip() != row[-1][2].strip():
+        (a, b, first), (c, d, last) = row[0], row[-1]
+        line = lines[u[0]]
+        changed = list(lines)
+        changed[u[0]] = line[:a] + last.rjust(b - a) + line[b:c] + first.rjust(d - c) + line[d:]
+        out.append(Mutant("knots2-u-knots", False, joined(changed)))
+    return out
+
+
+def point_of(line, width):
+    try:
+        return [float(line[k * width:(k + 1) * width] or 0) for k in range(3)]
+    except ValueError:
+        return None
+
+
+def point_line(xyz, width, like):
+    """A point record in the format's fields, each number as its field held it."""
+    texts = []
+    for k, v in enumerate(xyz):
+        text = fit_number(v, width, like[k * width:(k + 1) * width])
+        if text is None:
+            return None
+        texts.append(text)
+    return "".join(texts)
+
+
+def scaled(lines, kind, width, scale):
+    """The lines with every 3-D point and control point scaled, in their fields."""
+    out = list(lines)
+    for i, k in enumerate(kind):
+        if k not in POINT_KINDS:
+            continue
+        xyz = point_of(lines[i], width)
+        if xyz is None:
+            return None
+        text = point_line([v * scale for v in xyz], width, lines[i])
+        if text is None:
+            return None
+        out[i] = text + lines[i][3 * width:]
+    return out
+
+
+def boundary_lines(kind):
+    """Each surface's boundary lines, in order: [(LINE index, [point indices], "b" or "uv")]."""
+    surfaces, current = [], None
+    for i, k in enumerate(kind):
+        if k == "SURF":
+            current = []
+            surfaces.append(current)
+        elif k in ("bLINE", "uvLINE") and current is not None:
+            current.append((i, [], "b" if k == "bLINE" else "uv"))
+        elif k in ("bpoint", "uvpoint") and current:
+            current[-1][1].append(i)
+    return surfaces
+
+
+def coarse_boundary(lines, kind, width):
+    """The first 3-D boundary line that has a (u,v) curve beside it, cut to its
+    corners (where the line turns by more than 20 degrees) and its ends."""
+    for lines_of in boundary_lines(kind):
+        if not any(t == "uv" for _, _, t in lines_of):
+            continue
+        _, points, _ = lines_of[0]
+        xyz = [point_of(lines[i], width) for i in points]
+        if len(xyz) < 4 or any(p is None for p in xyz):
+            continue
+        keep = [0]
+        for j in range(1, len(xyz) - 1):
+            a = [xyz[j][c] - xyz[j - 1][c] for c in range(3)]
+            b = [xyz[j + 1][c] - xyz[j][c] for c in range(3)]
+            na, nb = math.sqrt(sum(x * x for x in a)), math.sqrt(sum(x * x for x in b))
+            if na == 0 or nb == 0:
+                continue
+            cos = sum(x * y for x, y in zip(a, b)) / (na * nb)
+            if cos < math.cos(math.radians(20)):
+                keep.append(j)
+        keep.append(len(xyz) - 1)
+        if len(keep) >= len(xyz):
+            continue
+        drop = {points[j] for j in range(len(points)) if j not in keep}
+        return [l for i, l in enumerate(lines) if i not in drop]
+    return None
+
+
+def opened(points, fraction):
+    """A closed line's points with its end cut back by that fraction of its length."""
+    seg = [math.dist(points[j], points[j + 1]) for j in range(len(points) - 1)]
+    cut = fraction * sum(seg)
+    if cut <= 0:
+        return None
+    out = list(points)
+    while len(out) > 2 and cut > 0:
+        last = seg[len(out) - 2]
+        if last > cut:
+            t = (last - cut) / last
+            a, b = out[-2], out[-1]
+            out[-1] = [a[c] + t * (b[c] - a[c]) for c in range(3)]
+            return out
+        cut -= last
+        out.pop()
+    return None
+
+
+def opened_loops(lines, kind, width, joined):
+    """The first surface's first boundary loop opened by 0.1, 1 and 5 % of its
+    length, with its (u,v) curve where it has one."""
+    out = []
+    surfaces = [s for s in boundary_lines(kind) if s]
+    if not surfaces:
+        return out
+    lines_of = surfaces[0]
+    threed = [l for l in lines_of if l[2] == "b"]
+    uv = [l for l in lines_of if l[2] == "uv"]
+    loops = [threed[0]] + ([uv[0]] if uv else [])
+    for fraction, name in ((0.001, "open0.1"), (0.01, "open1"), (0.05, "open5")):
+        changed = list(lines)
+        drop = set()
+        for _, points, _ in loops:
+            xyz = [point_of(lines[i], width) for i in points]
+            if len(xyz) < 3 or any(p is None for p in xyz) or math.dist(xyz[0], xyz[-1]) > 1e-9 * (
+                    1 + max(abs(v) for p in xyz for v in p)):
+                break
+            cut = opened(xyz, fraction)
+            if cut is None:
+                break
+            text = point_line(cut[-1], width, lines[points[len(cut) - 1]])
+            if text is None:
+                break
+            changed[points[len(cut) - 1]] = text + lines[points[len(cut) - 1]][3 * width:]
+            drop |= set(points[len(cut):])
+        else:
+            out.append(Mutant(f"{name}-bLINE", False, joined([l for i, l in enumerate(changed) if i not in drop])))
+    return out
+
+
+def comments(data, lines, kind, joined, made):
+    """A comment record, as a line of text and as a line beginning "$$", in front
+    of the first record of each kind the reader looks for, and at the end."""
+    where = {}
+    for k in ("PART", "SURF", "LINE", "bLINE", "uvLINE"):
+        if k in kind:
+            where[k] = kind.index(k)
+    surfs = [i for i, k in enumerate(kind) if k == "SURF"]
+    if len(surfs) > 1:
+        where["SURF2"] = surfs[1]
+    where["end"] = len(lines)
+    out = []
+    for name, text in (("comment", "written by a user's own tool"), ("dollar", "$$ SURFACE 2 OF THE CUP WALL")):
+        for k, i in where.items():
+            copy = joined(lines[:i] + [text] + lines[i:])
+            if copy not in made:
+                made.append(copy)
+                out.append(Mutant(f"{name}-{k}", True, copy))
     return out

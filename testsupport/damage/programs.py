@@ -1,17 +1,21 @@
 """How the sweep runs each program on a copy, and what it reads from the run.
 
 A run gives: how it ended ("exit" status, or "crash" with the signal, or
-"hang" at the time limit), the losses and notes it named, and its measures:
-"mesh" (the mesh's area, or the surfaces a translation wrote) and "blank" (the
-blank's area), each None where the run gave none.
+"hang" at the time limit), the losses and notes it named (and the lines that
+named them, to be shown), and its measures: "mesh" (the mesh's area, or the
+surfaces a translation wrote) and "blank" (the blank's area), each None where
+the run gave none.
 
     pellum-l   pellum -q -l part.lin <sizes>       losses and notes from velt.msg's
     pellum-i   pellum -q -i part.igs <sizes>       summary (surfaces not meshed, LIN
     pellum-d   pellum -q -d part.vda <sizes>       records not used, not translated)
     velquor    VELQUOR -i part.igs / -d part.vda   its summary lines; mesh: surfaces written
-    kolvex     kolvex -pzvi part.zvi               mesh: part area, blank: blank size
+    kolvex     kolvex -pzvi part.zvi               mesh: part area, blank: blank size (of
+                                                   the summary part.sum)
     headless   scripts/headless-mesh.sh with the   "lost:" and "note:" lines; mesh: the
-               solver (drevanto_headless part.*)   mesher's mesh, blank: "blank size" area
+               solver (drevanto_headless part.*)   mesher's mesh (the part's area of the
+                                                   summary where no mesher ran: a deck,
+                                                   a NASTRAN mesh), blank: "blank size"
 """
 
 import os
@@ -27,7 +31,14 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 # The programs run on each format.
 BY_FORMAT = {".lin": ("pellum-l", "headless"), ".igs": ("velquor", "pellum-i", "headless"),
              ".iges": ("velquor", "pellum-i", "headless"), ".vda": ("velquor", "pellum-d", "headless"),
-             ".stp": ("headless",), ".step": ("headless",), ".zvi": ("kolvex", "headless")}
+             ".stp": ("headless",), ".step": ("headless",), ".zvi": ("kolvex", "headless"),
+             ".bdf": ("headless",), ".nas": ("headless",)}
+# The programs that take a file's numbers as they stand, whatever unit it names:
+# the geometry translator and the mesher measure a copy in another unit as the file.
+UNITLESS = ("velquor", "pellum-i", "pellum-d", "pellum-l")
+# Lines kept of what a run said, each cut to this length, to be shown beside a
+# changed result.
+SAID_LINES, SAID_WIDTH = 4, 160
 
 
 class NotStarted(Exception):
@@ -46,6 +57,8 @@ class Run:
         self.seconds = 0.0
         self.changed = False  # the copy itself was written by the run
         self.off = 0          # mesh nodes off the undamaged file's mesh (set by the sweep)
+        self.said = []        # the lines that named its losses and notes, or its reason to stop
+        self.steps = {}       # the last printed digit of a measure read from text ("blank": 0.1)
         self.mesh_file = None
 
     def code(self):
@@ -89,6 +102,25 @@ VELQUOR_LOSSES = (r"^(\d+) surface\(s\) could not be translated", r"^(\d+) other
                   r"^(\d+) loop\(s\) open in the file written closed")
 
 
+def said_lines(lines):
+    """The first lines of those given, blanks trimmed, each cut to its width."""
+    out = []
+    for line in lines:
+        line = " ".join(line.split())
+        if line and line not in out:
+            out.append(line[:SAID_WIDTH])
+        if len(out) == SAID_LINES:
+            break
+    return out
+
+
+def pellum_said(msg):
+    """The summary of velt.msg after the mesh's counts: what it did not mesh or use."""
+    tail = msg.rsplit("THE MESSAGES WRITTEN ON FILE", 1)
+    lines = tail[1].splitlines()[1:] if len(tail) == 2 else msg.splitlines()[-3:]
+    return said_lines(lines)
+
+
 def velquor_summary(out):
     losses = sum(_count(p, out) for p in (re.compile(x, re.M) for x in VELQUOR_LOSSES))
     for m in re.finditer(r"^only (\d+) surface\(s\) written for the (\d+) faces", out, re.M):
@@ -98,9 +130,21 @@ def velquor_summary(out):
     return losses, notes, (int(written.group(1)) if written else None)
 
 
-def _number(pattern, text):
+def _number(pattern, text, run=None, measure=None):
+    """The number the pattern finds; the run keeps its last printed digit's value."""
     m = re.search(pattern, text)
-    return float(m.group(1)) if m else None
+    if not m:
+        return None
+    if run is not None:
+        run.steps[measure] = _step(m.group(1))
+    return float(m.group(1))
+
+
+def _step(text):
+    """The value of a printed number's last digit: 0.1 for "9033.7", 1 for "50"."""
+    mantissa, _, exponent = text.lower().partition("e")
+    decimals = len(mantissa.partition(".")[2])
+    return 10.0 ** (-decimals + (int(exponent) if exponent.lstrip("+-").isdigit() else 0))
 
 
 def _own_processes(token):
@@ -156,7 +200,7 @@ def run(program, build, folder, part, sizes, limit):
     if program.startswith("pellum"):
         argv = [os.path.join(bin_, "pellum"), "-q", "-" + program[-1], part] + sizes
     elif program == "velquor":
-        argv = [os.path.join(bin_, "VELQUOR"), "-d" if part.endswith(".vda") else "-i", part]
+        argv = [os.path.join(bin_, "VELQUOR"), "-d" if part.lower().endswith((".vda", ".vdafs")) else "-i", part]
     elif program == "kolvex":
         argv = [os.path.join(bin_, "kolvex"), "-pzvi", part]
     else:
@@ -175,16 +219,29 @@ def run(program, build, folder, part, sizes, limit):
     else:
         r.status = status
     if program.startswith("pellum"):
-        r.losses, r.notes = pellum_summary(_read(os.path.join(folder, "velt.msg")))
+        msg = _read(os.path.join(folder, "velt.msg"))
+        r.losses, r.notes = pellum_summary(msg)
+        r.said = pellum_said(msg)
         r.mesh_file = os.path.join(folder, "velt.dat")
     elif program == "velquor":
         r.losses, r.notes, r.mesh = velquor_summary(out)
+        r.said = said_lines([l for l in out.splitlines() if any(re.match(p, l) for p in VELQUOR_LOSSES)] +
+                            ([out.strip().splitlines()[-1]] if status and out.strip() else []))
     elif program == "kolvex":
         # The solver catches a crash and ends with status 1, saying so.
         if "Program Exit Signal" in out and r.end == "exit":
             r.end, r.status = "crash", int(_number(r"Program Exit Signal (\d+)", out) or 0)
-        r.mesh = _number(r"The calculated part surface area is\s+([-\d.Ee+]+)", out)
-        r.blank = _number(r"The blank size is\s+([-\d.Ee+]+)", out)
+        # The summary's figures (the console leaves them out in the step convergence mode).
+        summary = _read(os.path.join(folder, os.path.splitext(part)[0] + ".sum"))
+        r.mesh = _number(r"part surface area\s+is:\s*([-\d.Ee+]+)", summary, r, "mesh")
+        r.blank = _number(r"blank\s+size\s+is:[\s.]*?([-\d][-\d.Ee+]*)", summary, r, "blank")
+        if r.mesh is None:
+            r.mesh = _number(r"The calculated part surface area is\s+([-\d.Ee+]+)", out, r, "mesh")
+        if r.blank is None:
+            r.blank = _number(r"The blank size is\s+([-\d.Ee+]+)", out, r, "blank")
+        if status:
+            r.said = said_lines([l for l in out.splitlines() if re.search(r"error|refus|fail|wrong|cannot", l, re.I)]
+                                or out.strip().splitlines()[-2:])
     else:
         said = _read(os.path.join(folder, "headless.out"))
         rc = _read(os.path.join(folder, "headless.rc")).strip()
@@ -204,12 +261,14 @@ def run(program, build, folder, part, sizes, limit):
                 r.end, r.status = "crash", int(mesher) - 128
         r.losses = len(re.findall(r"^lost: ", said, re.M))
         r.notes = len(re.findall(r"^note: ", said, re.M))
-        blank = re.search(r"^blank size: .* area ([-\d.Ee+]+)", said, re.M)
-        r.blank = float(blank.group(1)) if blank else None
+        r.said = said_lines(re.findall(r"^(?:lost|note|drevanto_headless): .*$", said, re.M))
+        r.blank = _number(r"(?m)^blank size: .* area ([-\d.Ee+]+)", said, r, "blank")
         r.mesh_file = os.path.join(folder, "mesher.dat")
         if not os.path.exists(r.mesh_file):
+            # No mesher ran (a deck, a NASTRAN mesh): the part's area of the summary.
             r.mesh_file = None
-            r.mesh = _number(r"part surface area\s+is:\s*([-\d.Ee+]+)", _read(os.path.join(folder, "part.sum")))
+            summary = os.path.join(folder, os.path.splitext(part)[0] + ".sum")
+            r.mesh = _number(r"part surface area\s+is:\s*([-\d.Ee+]+)", _read(summary), r, "mesh")
     if r.mesh_file:
         if os.path.exists(r.mesh_file) and os.path.getsize(r.mesh_file) > 0:
             try:

@@ -23,6 +23,21 @@ class Mutant:
     name: str         # one word: "<damage>-<kind>" or the name of a variant
     harmless: bool    # the copy means what the file means: nothing may be lost
     data: bytes
+    # An analysis option switched on: the copy is sound, its result differs from
+    # the file's by design (not harmless, not damaged).
+    option: bool = False
+    # The copy is the file's part scaled by this (its areas by the square): its
+    # numbers are scaled (scale), or the unit it names is (unit_scale: the
+    # programs that take the numbers as they stand measure the file's areas).
+    scale: float = 1.0
+    unit_scale: float = 1.0
+    # The copy's own file name in its run folder ("" : "part" and the file's
+    # extension), for a name in another case.
+    filename: str = ""
+    # Only these programs run it (empty: every program of its format).
+    programs: tuple = ()
+    # drevanto_headless runs it twice: the second time after its folder moved.
+    moved: bool = False
 
 
 # The damage done to the first record of each kind: name, records in the run.
@@ -111,6 +126,67 @@ def line_end_variants(data):
     if data.endswith(b"\n"):
         mutants.append(Mutant("no-final-eol", True, data.rstrip(b"\r\n")))
     return mutants
+
+
+def name_variants(data, ext):
+    """The same file under a name in upper case and in mixed case (the user's
+    system wrote it so); the copy's content is the file's."""
+    return [Mutant("name-upper", True, data, filename="PART" + ext.upper()),
+            Mutant("name-mixed", True, data, filename="Part" + ext[:2].upper() + ext[2:].lower())]
+
+
+def moved_copy(data):
+    """The project made from the file in one folder, that folder moved and the part
+    opened there again: the document's second run gives the first's result."""
+    return [Mutant("folder-moved", True, data, programs=("headless",), moved=True)]
+
+
+# Values a damaged field holds in place of its number: not a number, infinity,
+# and a number far longer than any field or buffer (its value kept where the
+# format reads it whole).
+BAD_VALUES = (("nan", "NaN"), ("inf", "Inf"))
+
+
+def overlong(token, width=300):
+    """A number's text made width characters long by zeros that keep its value
+    (a real's fraction lengthened, an integer's leading zeros)."""
+    text = token.strip()
+    m = re.fullmatch(r"([-+]?)(\d*)(\.\d*)?([EeDd][-+]?\d+)?", text)
+    if not m:
+        return text + "0" * max(0, width - len(text))
+    sign, whole, frac, exp = m.group(1), m.group(2), m.group(3), m.group(4) or ""
+    if frac is None:
+        return sign + whole.rjust(width - len(sign), "0")
+    return sign + whole + frac + "0" * max(0, width - len(text)) + exp
+
+
+def negated(token):
+    """A number's text with its sign changed; None for a zero."""
+    text = token.strip()
+    try:
+        if float(text.replace("D", "E").replace("d", "e")) == 0.0:
+            return None
+    except ValueError:
+        return None
+    return text[1:] if text.startswith("-") else ("-" + text.lstrip("+"))
+
+
+def fit_number(value, width, like=""):
+    """A number in a field of width characters with as many significant digits as
+    fit, in the form of like (with an exponent where like has one) unless the
+    other form keeps more; None where none fits."""
+    exponent = "e" in like.lower() or "d" in like.lower()
+    best = None
+    for rank, form in enumerate(("%.*E", "%.*f") if exponent else ("%.*f", "%.*E")):
+        for digits in range(17, -1, -1):
+            text = form % (digits, value)
+            if len(text) <= width:
+                mantissa = text.upper().split("E")[0]
+                significant = len(mantissa.replace("-", "").replace(".", "").lstrip("0")) if value else digits
+                if best is None or significant > best[0]:
+                    best = (significant, text)
+                break
+    return best[1].rjust(width) if best else None
 
 
 _NUMBER = re.compile(rb"[-+]?(?:\d+\.\d*|\.\d+|\d+)(?:[EeDd][-+]?\d+)?")

@@ -29,8 +29,8 @@ UNDAMAGED = "undamaged"
 # Copies of a file in the full sweep: on 8 cores its two builds' runs take under
 # 40 minutes at this count (-n changes it, -n 0 makes every copy).
 DEFAULT_COUNT = 50
-# A file's copies are as many as take about this long at the pace of its slowest
-# undamaged run (and at most -n).
+# A file's damaging copies are as many as take about this long at the pace of its
+# slowest undamaged run (and at most -n); its sound copies all run.
 FILE_SECONDS = 300
 # Undamaged files whose reference result was wrong, with the end this build gives
 # them instead and why: their line says KNOWN, not WORSE, while the build ends so.
@@ -44,8 +44,41 @@ class Input:
         with open(path, "rb") as f:
             self.data = f.read()
         self.sha = hashlib.sha1(self.data).hexdigest()
-        self.copies = []  # (mutation, harmless, path, sha)
+        self.copies = []  # Copy
         self.sizes = []
+
+
+class Copy:
+    """A copy of an input written into the work folder (a mutants.Mutant without its data)."""
+
+    def __init__(self, m, path):
+        self.name, self.harmless, self.option = m.name, m.harmless, m.option
+        self.scale, self.unit_scale = m.scale, m.unit_scale
+        self.filename, self.programs, self.moved = m.filename, m.programs, m.moved
+        self.path, self.sha = path, hashlib.sha1(m.data).hexdigest()
+
+    @property
+    def sound(self):
+        return "harmless" if self.harmless else "option" if self.option else None
+
+    def runs(self, program):
+        return not self.programs or program in self.programs
+
+    def expect(self, program):
+        """How its run's areas relate to the undamaged file's run of the program."""
+        unit = 1.0 if program in programs.UNITLESS else self.unit_scale
+        blank = (self.scale * unit) ** 2
+        mesh = self.scale ** 2 * (1.0 if program == "headless" else unit ** 2)
+        return verdicts.Expect(mesh=mesh, blank=blank, sound=self.sound)
+
+    def sizes(self, sizes):
+        """The mesher's sizes for the copy: lengths scaled as its numbers are."""
+        if self.scale == 1.0 or len(sizes) != 2:
+            return sizes
+        values = sizes[1].split(",")
+        lengths = values if sizes[0] == "-u" else values[:2]
+        scaled = ["%.6g" % (float(v) * self.scale) for v in lengths] + values[len(lengths):]
+        return [sizes[0], ",".join(scaled)]
 
 
 def sample_inputs():
@@ -135,6 +168,7 @@ def gather(args):
             made = mutants.mutants(item.path)
             if names is None:
                 made = mutants.chosen(made, args.count)
+            made.sort(key=lambda m: not (m.harmless or m.option))  # the sound copies first
         except (ValueError, IndexError, UnicodeError) as e:
             print(f"{item.name}: no copies made: {e}", file=sys.stderr)
             made = []
@@ -144,9 +178,9 @@ def gather(args):
             path = os.path.join(folder, "copy-" + m.name + item.ext)
             with open(path, "wb") as f:
                 f.write(m.data)
-            item.copies.append((m.name, m.harmless, path, hashlib.sha1(m.data).hexdigest()))
+            item.copies.append(Copy(m, path))
         if names is not None:
-            for missing in sorted(names - {c[0] for c in item.copies}):
+            for missing in sorted(names - {c.name for c in item.copies}):
                 print(f"{item.name}: the slice's copy {missing} is not made from this file", file=sys.stderr)
     return inputs
 
@@ -172,9 +206,19 @@ def run_task(task):
     folder = task["folder"]
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
-    part = "part" + task["ext"]
-    shutil.copyfile(task["file"], os.path.join(folder, part))
-    r = programs.run(task["program"], task["build"], folder, part, task["sizes"], task["limit"])
+    part = task.get("filename") or "part" + task["ext"]
+    if task.get("moved"):
+        # The project made in one folder, the folder moved, the part opened again.
+        first = os.path.join(folder, "first")
+        os.makedirs(first)
+        shutil.copyfile(task["file"], os.path.join(first, part))
+        programs.run(task["program"], task["build"], first, part, task["sizes"], task["limit"])
+        moved = os.path.join(folder, "moved")
+        os.rename(first, moved)
+        r = programs.run(task["program"], task["build"], moved, part, task["sizes"], task["limit"])
+    else:
+        shutil.copyfile(task["file"], os.path.join(folder, part))
+        r = programs.run(task["program"], task["build"], folder, part, task["sizes"], task["limit"])
     reference = task.get("undamaged_mesh")
     if r.mesh_file and task.get("keep_mesh"):
         shutil.copyfile(r.mesh_file, task["keep_mesh"])
@@ -188,12 +232,14 @@ def run_task(task):
             _MESHES[reference] = (m, verdicts.OFF_TOLERANCE * meshes.median_edge(m))
         m, tolerance = _MESHES[reference]
         try:
-            r.off, _ = meshes.nodes_off(meshes.read(r.mesh_file), m, tolerance)
+            nodes, tris = meshes.read(r.mesh_file)
+            r.off, _ = meshes.nodes_off((nodes / task.get("mesh_scale", 1.0), tris), m, tolerance)
         except (ValueError, IndexError, KeyError):
             r.off = 0
     # Kept (-k): the undamaged file's runs and the runs flagged against them.
     undamaged = task.get("undamaged")
-    flagged = undamaged is None or verdicts.own_flags(task["program"], r, Run.from_dict(undamaged), task["harmless"])
+    flagged = undamaged is None or verdicts.own_flags(task["program"], r, Run.from_dict(undamaged),
+                                                      verdicts.Expect(**task["expect"]))
     if not (task["keep"] and flagged):
         shutil.rmtree(folder, ignore_errors=True)
     return r.to_dict()
@@ -251,10 +297,17 @@ def main(argv):
     p.add_argument("-r", dest="cache", help="keep the reference build's runs of the copies in this file")
     p.add_argument("-s", dest="slice", help="only the copies listed in this file (lines: file mutation)")
     p.add_argument("-t", type=float, default=120, dest="limit", help="time limit of a run in seconds")
+    p.add_argument("-w", dest="known", default=KNOWN_FILE,
+                   help="the list of reference results known wrong (reference-wrong.txt unless given)")
     args = p.parse_args(argv)
     if len(args.builds) > 2:
         p.error("one build and at most one reference build")
     args.only = args.only.split()
+    try:
+        known = known_changes(args.known)  # read first: a fault in the list ends the sweep before its runs
+    except ValueError as e:
+        print(e, file=sys.stderr)
+        return 2
     if args.count is not None and args.count <= 0:
         args.count = None
     new = os.path.abspath(args.builds[0])
@@ -267,13 +320,13 @@ def main(argv):
         args.work = tempfile.mkdtemp(prefix="damage-sweep.")
     started = time.monotonic()
     try:
-        return sweep(args, builds, started)
+        return sweep(args, builds, started, known)
     finally:
         if not args.keep:
             shutil.rmtree(args.work, ignore_errors=True)
 
 
-def sweep(args, builds, started):
+def sweep(args, builds, started, known):
     inputs = gather(args)
     cache = {}
     if args.cache and os.path.exists(args.cache):
@@ -293,8 +346,11 @@ def sweep(args, builds, started):
         path = os.path.join(item.folder, f"undamaged-{program}-{tag}.dat")
         return path if os.path.exists(path) else None
 
-    def key_of(item, sha, program):
-        return f"{program} {sha} {' '.join(item.sizes)}"
+    def key_of(item, copy, program):
+        """A reference run's key in -r's file: the copy's content, name and way of
+        running, the program, the sizes."""
+        key = f"{program} {copy.sha} {' '.join(copy.sizes(item.sizes))}"
+        return key + (f" name={copy.filename}" if copy.filename else "") + (" moved" if copy.moved else "")
 
     def undamaged_tasks(item, pellum):
         """The undamaged file's runs: pellum's (at the sizes found), or the others'."""
@@ -329,28 +385,35 @@ def sweep(args, builds, started):
 
     def copy_tasks(item):
         out = []
-        # A slow file gets fewer copies (the harmless ones first): each copy costs
-        # about the slowest run of the undamaged file.
+        # A slow file gets fewer damaging copies: each copy costs about the slowest
+        # run of the undamaged file. Its sound copies all run.
         slowest = max((results[(item.name, UNDAMAGED, program, tag)].seconds
                        for program in programs.BY_FORMAT[item.ext] for tag, _ in builds), default=0)
-        allowed = max(1, int(FILE_SECONDS / slowest)) if slowest > 0 else len(item.copies)
-        if allowed < len(item.copies) and not args.slice:
-            trimmed.append(f"{item.name} ({allowed} of {len(item.copies)} copies: its undamaged run "
+        sound = [c for c in item.copies if c.sound]
+        damaging = [c for c in item.copies if not c.sound]
+        allowed = max(1, int(FILE_SECONDS / slowest)) if slowest > 0 else len(damaging)
+        if allowed < len(damaging) and not args.slice:
+            trimmed.append(f"{item.name} ({allowed} of {len(damaging)} damaging copies: its undamaged run "
                            f"took {slowest:.0f} s)")
-            item.copies = item.copies[:allowed]
-        for name, harmless, path, sha in item.copies:
+            item.copies = sound + damaging[:allowed]
+        for copy in item.copies:
             for program in programs.BY_FORMAT[item.ext]:
+                if not copy.runs(program):
+                    continue
+                expect = copy.expect(program)
                 for tag, build in builds:
                     undamaged = results[(item.name, UNDAMAGED, program, tag)]
                     if undamaged.end == "hang":
                         continue  # each copy would hang as well: the undamaged file's line says it
-                    if tag == "old" and key_of(item, sha, program) in cache:
-                        results[(item.name, name, program, tag)] = cache[key_of(item, sha, program)]
+                    if tag == "old" and key_of(item, copy, program) in cache:
+                        results[(item.name, copy.name, program, tag)] = cache[key_of(item, copy, program)]
                         counted["cached"] += 1
                         continue
                     limit = min(1200.0, max(args.limit, 10 * undamaged.seconds))
-                    out.append(task(item, program, tag, build, path, name, item.sizes, limit,
-                                    undamaged_mesh=mesh_of(item, program, tag), harmless=harmless,
+                    out.append(task(item, program, tag, build, copy.path, copy.name, copy.sizes(item.sizes), limit,
+                                    undamaged_mesh=mesh_of(item, program, tag),
+                                    expect={"mesh": expect.mesh, "blank": expect.blank, "sound": expect.sound},
+                                    mesh_scale=expect.mesh ** 0.5, filename=copy.filename, moved=copy.moved,
                                     undamaged=undamaged.to_dict()))
         counted["copies"] += len(out)
         return out
@@ -361,7 +424,7 @@ def sweep(args, builds, started):
 
         def keep_reference(item, key):
             if not shas.get(item.name):
-                shas[item.name] = {name: sha for name, _, _, sha in item.copies}
+                shas[item.name] = {c.name: c for c in item.copies}
             k = key_of(item, shas[item.name][key[1]], key[2])
             with open(args.cache, "a") as f:
                 f.write(json.dumps({"key": k, "run": results[key].to_dict()}) + "\n")
@@ -404,28 +467,35 @@ def sweep(args, builds, started):
                     advance(item, stage)
     for line in trimmed:
         print("copies cut to the time: " + line, file=sys.stderr)
-    return report(inputs, builds, results, counted["copies"], counted["cached"], started, trimmed)
+    return report(inputs, builds, results, counted["copies"], counted["cached"], started, trimmed, known,
+                  os.path.basename(args.known))
 
 
 def known_changes(path=KNOWN_FILE):
-    """{(file, program): (end, why)} from the list of reference results known wrong:
-    lines "file program end why" for an undamaged file, "file:copy program end why"
-    for a copy; end one of whole, loss, refused."""
+    """{(file, program): verdicts.Known} from the list of reference results known
+    wrong: lines "file program end why" for an undamaged file, "file:copy program
+    end why" for a copy; end as verdicts.Known reads it."""
     known = {}
     if os.path.exists(path):
         with open(path, encoding="utf-8") as f:
-            for line in f:
+            for number, line in enumerate(f, 1):
                 line = line.strip()
                 if line and not line.startswith("#"):
-                    file, program, end, why = line.split(None, 3)
-                    known[(file, program)] = (end, why)
+                    try:
+                        file, program, end, why = line.split(None, 3)
+                        known[(file, program)] = verdicts.Known(end, why)
+                    except ValueError as e:
+                        raise ValueError(f"{path}:{number}: {e}") from None
     return known
 
 
-def report(inputs, builds, results, runs, cached, started, trimmed):
+def said(r):
+    return "; ".join(r.said) if r.said else "nothing"
+
+
+def report(inputs, builds, results, runs, cached, started, trimmed, known, known_name):
     two = len(builds) == 2
-    known = known_changes()
-    known_lines = []
+    known_lines, changed_lines = [], []
     named = 0
     counts = {f: 0 for f in verdicts.FLAGS}
     old_counts = {f: 0 for f in verdicts.FLAGS}
@@ -433,19 +503,31 @@ def report(inputs, builds, results, runs, cached, started, trimmed):
     head = f"{'file':<40} {'copy':<26} {'program':<9} "
     sub = "exit L/N       mesh      blank"
     print(head + (f"reference: {sub:<30}  " if two else "") + f"build: {sub:<30}  flags")
-    copies = harmless = skipped = 0
+    copies = harmless = options = skipped = 0
+
+    def explained(key, new, line):
+        entry = known.get(key)
+        if entry and entry.holds(new) and entry.pins(new):
+            known_lines.append(f"{line}: {entry.why}")
+            return True
+        return False
+
     for item in inputs:
         copies += len(item.copies)
-        harmless += sum(1 for c in item.copies if c[1])
-        for name, is_harmless in [(UNDAMAGED, False)] + [(c[0], c[1]) for c in item.copies]:
+        harmless += sum(1 for c in item.copies if c.harmless)
+        options += sum(1 for c in item.copies if c.option)
+        for copy in [None] + item.copies:
+            name = copy.name if copy else UNDAMAGED
             for program in programs.BY_FORMAT[item.ext]:
+                if copy and not copy.runs(program):
+                    continue
                 new = results.get((item.name, name, program, "new"))
                 old = results.get((item.name, name, program, "old"))
                 if new is None:
                     skipped += 1
                     continue
                 flags = []
-                if name == UNDAMAGED:
+                if copy is None:
                     # The undamaged file's own run: only a hang or a crash is its fault.
                     def own(r):
                         return [f for f, e in (("HANG", "hang"), ("CRASH", "crash")) if r.end == e]
@@ -453,53 +535,55 @@ def report(inputs, builds, results, runs, cached, started, trimmed):
                     if two:
                         for f in own(old):
                             old_counts[f] += 1
-                        if verdicts.undamaged_worse(new, old):
-                            entry = known.get((item.name, program))
-                            if entry and verdicts.outcome(new) == entry[0] and new.end == "exit":
-                                flags.append("KNOWN")
-                                known_lines.append(f"{item.name} {program}: {entry[1]}")
-                            else:
-                                flags.append("WORSE")
-                    for f in flags:
-                        if f in counts:
-                            counts[f] += 1
+                        is_worse = verdicts.undamaged_worse(new, old)
+                        changed = verdicts.result_changed(program, new, old)
+                        if (is_worse or changed) and explained((item.name, program), new, f"{item.name} {program}"):
+                            flags.append("KNOWN")
+                        else:
+                            flags += (["WORSE"] if is_worse else []) + (["DIFFERS"] if changed else [])
                 else:
                     nu = results[(item.name, UNDAMAGED, program, "new")]
-                    flags = verdicts.own_flags(program, new, nu, is_harmless)
+                    expect = copy.expect(program)
+                    flags = verdicts.own_flags(program, new, nu, expect)
                     if two and old is None:
                         skipped += 1
                     elif two:
                         ou = results[(item.name, UNDAMAGED, program, "old")]
-                        oflags = verdicts.own_flags(program, old, ou, is_harmless)
+                        oflags = verdicts.own_flags(program, old, ou, expect)
                         for f in oflags:
                             old_counts[f] += 1
-                        if verdicts.worse(program, new, nu, flags, old, ou, oflags):
-                            entry = known.get((f"{item.name}:{name}", program))
-                            if not is_harmless and not flags and verdicts.named_only(program, new, nu, old, ou):
-                                flags.append("NAMED")
-                                named += 1
-                            elif entry and verdicts.outcome(new) == entry[0] and new.end == "exit" and not flags:
-                                flags.append("KNOWN")
-                                known_lines.append(f"{item.name} {name} {program}: {entry[1]}")
-                            else:
-                                flags.append("WORSE")
-                        elif oflags and not flags:
-                            flags.append("better")
-                            better += 1
-                    for f in flags:
-                        if f in counts:
-                            counts[f] += 1
+                        is_worse = verdicts.worse(program, new, nu, flags, old, ou, oflags, expect)
+                        changed = copy.sound is not None and verdicts.copy_differs(program, new, nu, old, ou, expect)
+                        if is_worse and not changed and not copy.sound and not flags and \
+                                verdicts.named_only(program, new, nu, old, ou):
+                            flags.append("NAMED")
+                            named += 1
+                        elif (is_worse or changed) and not flags and explained(
+                                (f"{item.name}:{name}", program), new, f"{item.name} {name} {program}"):
+                            flags.append("KNOWN")
+                        else:
+                            flags += (["WORSE"] if is_worse else []) + (["DIFFERS"] if changed else [])
+                            if not is_worse and not changed and oflags and not flags:
+                                flags.append("better")
+                                better += 1
+                for f in flags:
+                    if f in counts:
+                        counts[f] += 1
                 line = f"{item.name[-40:]:<40} {name[:26]:<26} {program:<9} "
                 if two:
                     line += f"{cell(old):<41}  "
                 print(line + f"{cell(new):<30}  {' '.join(flags)}".rstrip())
+                if "DIFFERS" in flags:
+                    changed_lines.append(f"{item.name} {name} {program}\n"
+                                         f"    reference: {cell(old).strip()}  said: {said(old)}\n"
+                                         f"    build:     {cell(new).strip()}  said: {said(new)}")
     programs_runs = sum(len(programs.BY_FORMAT[i.ext]) for i in inputs)
     minutes, seconds = divmod(int(time.monotonic() - started), 60)
-    print(f"{len(inputs)} files, {copies} copies ({harmless} harmless), "
+    print(f"{len(inputs)} files, {copies} copies ({harmless} harmless, {options} option copies), "
           f"{programs_runs * len(builds) + runs} runs ({cached} of the reference's from its file), "
           f"{minutes} min {seconds} s")
     if trimmed:
-        print(f"{len(trimmed)} slow files had fewer copies: " + "; ".join(trimmed))
+        print(f"{len(trimmed)} slow files had fewer damaging copies: " + "; ".join(trimmed))
     if skipped:
         print(f"{skipped} copy runs not made: the undamaged file's run of that program hit its time limit")
     unstarted = [(k, r) for k, r in results.items() if r.end == "nostart"]
@@ -507,14 +591,21 @@ def report(inputs, builds, results, runs, cached, started, trimmed):
         print(f"not run: {file} {name} {program} ({'reference' if tag == 'old' else 'build'}): {r.why}")
     if unstarted:
         print(f"{len(unstarted)} runs could not be made: the sweep is not complete")
-    print("flags in the build: " + ", ".join(f"{f} {counts[f]}" for f in verdicts.FLAGS if f != "WORSE"))
+    own = [f for f in verdicts.FLAGS if f not in ("WORSE", "DIFFERS")]
+    print("flags in the build: " + ", ".join(f"{f} {counts[f]}" for f in own))
     if two:
-        print("flags in the reference: " + ", ".join(f"{f} {old_counts[f]}" for f in verdicts.FLAGS if f != "WORSE"))
-        print(f"{counts['WORSE']} runs got worse than in the reference, {better} better, "
-              f"{named} damaged copies named as a loss where the reference said nothing, with the same result")
+        print("flags in the reference: " + ", ".join(f"{f} {old_counts[f]}" for f in own))
         for line in known_lines:
             print("known, the reference was wrong: " + line)
-        return 2 if unstarted else 1 if counts["WORSE"] else 0
+        if changed_lines:
+            print(f"results changed from the reference's on sound input (DIFFERS), each to be read before "
+                  f"it lands and explained in {known_name} where the build is right:")
+            for line in changed_lines:
+                print("  " + line)
+        print(f"{counts['WORSE']} runs got worse than in the reference, {better} better, "
+              f"{counts['DIFFERS']} results on sound input changed (not explained), "
+              f"{named} damaged copies named as a loss where the reference said nothing, with the same result")
+        return 2 if unstarted else 1 if counts["WORSE"] or counts["DIFFERS"] else 0
     return 2 if unstarted else 1 if any(counts.values()) else 0
 
 

@@ -3,15 +3,19 @@
 A record is a statement with its continuation lines (a header with its lines
 of text, a comment line); its kind is the statement's keyword ("HEADER",
 "POINT", "SURF", "CONS", "FACE", ...) or "comment". Beside the record damage:
-the largest number of the first statement of each kind nudged, a surface's or
-curve's parameter values exchanged with its first coefficients, and variants
-that mean the same: other header text, a comment line, numbers with an
-exponent, a statement's values continued over more lines.
+the largest number of the first statement of each kind nudged, its first value
+made NaN, infinite or 300 characters long and its first value that is not 0 of
+the other sign, a surface's or curve's parameter values exchanged with its
+first coefficients (all of them, or the first half), and variants that mean
+the same: other header text, a comment line after the header and in front of
+the first statement of each kind and at the end, numbers with an exponent, a
+statement's values continued over more lines. A VDA-FS file is in
+millimetres by definition: no copy in other units.
 """
 
 import re
 
-from records import Mutant, Record, damage_records, line_end_variants, nudged, numbers
+from records import BAD_VALUES, Mutant, Record, damage_records, line_end_variants, negated, nudged, numbers, overlong
 
 _STATEMENT = re.compile(r"^(\S[^=]{0,7}?)\s*=\s*([A-Z]*)")
 
@@ -72,6 +76,15 @@ def mutants(data):
         if found:
             s, e, t = max(found, key=lambda x: abs(float(x[2])))
             out.append(Mutant(f"nudge-{k}", False, replaced(a, b, body[:s] + nudged(t).decode() + body[e:])))
+        values = [(s, e, t.decode()) for s, e, t in numbers(body.encode("latin-1")) if s > slash]
+        if values:
+            s, e, t = values[0]
+            for name, bad in BAD_VALUES + (("long", overlong(t)),):
+                out.append(Mutant(f"{name}-{k}", False, replaced(a, b, body[:s] + bad + body[e:])))
+            for s, e, t in values:
+                if negated(t) is not None:
+                    out.append(Mutant(f"sign-{k}", False, replaced(a, b, body[:s] + negated(t) + body[e:])))
+                    break
         if k in ("SURF", "CURVE"):
             # SURF / nps, npt, s values, t values, then per patch: orders and coefficients.
             # CURVE / n, n + 1 parameter values, then per segment: order and coefficients.
@@ -89,17 +102,20 @@ def mutants(data):
                 continue
             if len(coefficients) < len(params) or not params:
                 continue
-            pieces = {}
-            for p, c in zip(params, coefficients):
-                pieces[p[0]] = (p[1], c[2].decode())
-                pieces[c[0]] = (c[1], p[2].decode())
-            new, pos = "", 0
-            for s in sorted(pieces):
-                e, t = pieces[s]
-                new += body[pos:s] + t
-                pos = e
-            new += body[pos:]
-            out.append(Mutant(f"knots-{k}", False, replaced(a, b, new)))
+            for name, count in ((f"knots-{k}", len(params)), (f"knots-half-{k}", len(params) // 2)):
+                if count == 0:
+                    continue
+                pieces = {}
+                for p, c in zip(params[:count], coefficients):
+                    pieces[p[0]] = (p[1], c[2].decode())
+                    pieces[c[0]] = (c[1], p[2].decode())
+                new, pos = "", 0
+                for s in sorted(pieces):
+                    e, t = pieces[s]
+                    new += body[pos:s] + t
+                    pos = e
+                new += body[pos:]
+                out.append(Mutant(name, False, replaced(a, b, new)))
     # Variants that lose nothing.
     header = [(a, b) for a, b, k in stm if k == "HEADER"]
     if header:
@@ -109,6 +125,17 @@ def mutants(data):
         new = first + "".join(f"{'another text of the header, line %d' % (i + 1):<72}{eol}" for i in range(count))
         out.append(Mutant("header-text", True, replaced(a, b, new)))
         out.append(Mutant("comment", True, replaced(b, b, "$$ a comment of the writer's" + eol)))
+    made = {m.data for m in out if m.harmless}
+    where = {}
+    for a, b, k in stm:
+        if k not in ("comment", "HEADER"):
+            where.setdefault(k, a)
+    where["end"] = len(lines)
+    for k, at in where.items():
+        copy = replaced(at, at, "$$ a comment of the writer's" + eol)
+        if copy not in made:
+            made.add(copy)
+            out.append(Mutant(f"comment-{k}", True, copy))
     exponents = re.sub(r"(?<![\w.])([-+]?\d+\.\d*)(?![\d.EeDd])",
                        lambda m: m.group(1) + "E+00", text)
     if exponents != text and all(len(l.rstrip("\r\n")) <= 72 for l in exponents.splitlines()):

@@ -45,6 +45,18 @@ void Write(const fs::path& file, const std::string& text)
     out << text;
 }
 
+// A build whose one program is a script standing for the real one (REAL in the
+// script), the other programs the real build's.
+fs::path FakeBuild(const fs::path& folder, const std::string& program, const std::string& script)
+{
+    fs::create_directories(folder / "bin");
+    for (const auto& entry : fs::directory_iterator(kBuild / "bin"))
+        if (entry.path().filename() != program) fs::create_symlink(entry.path(), folder / "bin" / entry.path().filename());
+    Write(folder / "bin" / program, "#!/bin/bash\nREAL='" + (kBuild / "bin" / program).string() + "'\n" + script);
+    fs::permissions(folder / "bin" / program, fs::perms::owner_all);
+    return folder;
+}
+
 // The sweep's line of a copy and a program: its flags, or "missing".
 std::string FlagsOf(const std::string& out, const std::string& copy, const std::string& program)
 {
@@ -133,6 +145,13 @@ TEST(DamageSweep, FlagsEachKindOfFault)
          "kolvex", "HANG"},
         {"a crash", "kolvex", "grep -q $'\\r' \"$2\" && kill -SEGV $$\nexec \"$REAL\" \"$@\"\n", deck, "crlf", "kolvex",
          "CRASH"},
+        // An option copy may change the blank, by a tenth at most: the advanced
+        // iteration scheme switched on (line 6, the control line's second) doubles it.
+        {"an option's blank far off", "kolvex",
+         "rc=0; \"$REAL\" \"$@\" || rc=$?\nsed -n 6p \"$2\" | grep -q '^1 ' && awk '/blank  size  is/ "
+         "{ $(NF-2) = sprintf(\"%.4f\", $(NF-2) * 2) } { print }' \"${2%.zvi}.sum\" >s.tmp && mv s.tmp \"${2%.zvi}.sum\"\n"
+         "exit $rc\n",
+         deck, "option-11", "kolvex", "SILENT"},
         {"the user's file written over", "pellum",
          "rc=0; \"$REAL\" \"$@\" || rc=$?\ngrep -q $'\\r' \"$3\" && echo >>\"$3\"\nexit $rc\n",
          (dir / "two-plates.lin").string(), "crlf", "pellum-l", "CHANGED"},
@@ -140,13 +159,7 @@ TEST(DamageSweep, FlagsEachKindOfFault)
     for (std::size_t k = 0; k < cases.size(); ++k) {
         const Case& c = cases[k];
         SCOPED_TRACE(c.fault);
-        const fs::path build = dir / ("build" + std::to_string(k));
-        fs::create_directories(build / "bin");
-        for (const auto& entry : fs::directory_iterator(kBuild / "bin"))
-            if (entry.path().filename() != c.program) fs::create_symlink(entry.path(), build / "bin" / entry.path().filename());
-        Write(build / "bin" / c.program,
-              "#!/bin/bash\nREAL='" + (kBuild / "bin" / c.program).string() + "'\n" + c.script);
-        fs::permissions(build / "bin" / c.program, fs::perms::owner_all);
+        const fs::path build = FakeBuild(dir / ("build" + std::to_string(k)), c.program, c.script);
         Write(dir / "slice.txt", c.file + " " + c.copy + "\n");
 
         const testsupport::RunResult alone = Sweep({"-t", "5", "-s", (dir / "slice.txt").string(), build.string()});
@@ -160,6 +173,110 @@ TEST(DamageSweep, FlagsEachKindOfFault)
             EXPECT_EQ(FlagsOf(against.out, c.copy, c.line), c.flag + " WORSE") << against.out;
         }
     }
+}
+
+// Sound input against the reference build: any change of a result is flagged
+// (DIFFERS, exit 1), also one far below the 0.5 % a damaged copy is allowed, on
+// the undamaged file's line once and on a harmless copy's where only the copy
+// changed; a change listed with the build's whole result is KNOWN (exit 0), one
+// listed by its end alone is not. A damaged copy whose loss the reference named
+// and the build passes over in silence, or that both read whole but the build
+// farther from the file, got worse.
+TEST(DamageSweep, ComparesSoundInputWithTheReference)
+{
+    testsupport::TempDir dir("damage-sound");
+    const std::string deck = (kSource / "fuzz" / "corpus" / "kolvex_deck_fuzzer" / "plate.zvi").string();
+    const std::string name = "kolvex_deck_fuzzer/plate.zvi";
+    // The solver's blank given one digit more (4.0000 becomes 4.00001): on every
+    // deck, or only on one written with CRLF line ends.
+    const std::string digit = "sed -i 's/\\(blank  size  is: .*[0-9]\\)\\( sq\\)/\\11\\2/' \"${2%.zvi}.sum\"\n";
+    const fs::path always = FakeBuild(dir / "always", "kolvex", "rc=0; \"$REAL\" \"$@\" || rc=$?\n" + digit + "exit $rc\n");
+    const fs::path crlf = FakeBuild(dir / "crlf", "kolvex",
+                                    "rc=0; \"$REAL\" \"$@\" || rc=$?\ngrep -q $'\\r' \"$2\" && " + digit + "exit $rc\n");
+    Write(dir / "slice.txt", deck + " crlf\n");
+    const std::vector<std::string> slice = {"-t", "30", "-s", (dir / "slice.txt").string()};
+    auto against = [&](const fs::path& build, std::vector<std::string> extra = {}) {
+        std::vector<std::string> argv = slice;
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        argv.push_back(build.string());
+        argv.push_back(kBuild.string());
+        return Sweep(argv);
+    };
+
+    const testsupport::RunResult file = against(always);
+    EXPECT_EQ(file.exitCode, 1) << file.describe() << file.out;
+    EXPECT_EQ(FlagsOf(file.out, "undamaged", "kolvex"), "DIFFERS") << file.out;
+    EXPECT_EQ(FlagsOf(file.out, "crlf", "kolvex"), "") << file.out;  // it changed as its file did
+    // Listed at the end with both results.
+    EXPECT_NE(file.out.find("  " + name + " undamaged kolvex\n    reference: 0  0/0           4          4"),
+              std::string::npos)
+        << file.out;
+    EXPECT_NE(file.out.find("    build:     0  0/0           4    4.00001  said: nothing"), std::string::npos) << file.out;
+
+    const testsupport::RunResult copy = against(crlf);
+    EXPECT_EQ(copy.exitCode, 1) << copy.describe() << copy.out;
+    EXPECT_EQ(FlagsOf(copy.out, "undamaged", "kolvex"), "") << copy.out;
+    EXPECT_EQ(FlagsOf(copy.out, "crlf", "kolvex"), "DIFFERS") << copy.out;
+
+    // Explained by an entry that gives the build's result; one that gives its end alone does not.
+    Write(dir / "known.txt", name + " kolvex whole,exit=0,mesh=4,blank=4.00001 the blank's last digit\n");
+    const testsupport::RunResult known = against(always, {"-w", (dir / "known.txt").string()});
+    EXPECT_EQ(known.exitCode, 0) << known.describe() << known.out;
+    EXPECT_EQ(FlagsOf(known.out, "undamaged", "kolvex"), "KNOWN") << known.out;
+    EXPECT_NE(known.out.find("known, the reference was wrong: " + name + " kolvex: the blank's last digit"),
+              std::string::npos)
+        << known.out;
+    Write(dir / "vague.txt", name + " kolvex whole,exit=0 the blank's last digit\n");
+    const testsupport::RunResult vague = against(always, {"-w", (dir / "vague.txt").string()});
+    EXPECT_EQ(vague.exitCode, 1) << vague.describe() << vague.out;
+    EXPECT_EQ(FlagsOf(vague.out, "undamaged", "kolvex"), "DIFFERS") << vague.out;
+    Write(dir / "wrong.txt", name + " kolvex whole the blank's last digit\n");
+    const testsupport::RunResult refused = against(always, {"-w", (dir / "wrong.txt").string()});
+    EXPECT_EQ(refused.exitCode, 2) << refused.describe();
+    EXPECT_NE(refused.err.find("wrong.txt:1: whole: an entry names the build's exit status (exit=)"), std::string::npos)
+        << refused.err;
+
+    // A damaged copy: the reference names the loop left open, the build closes it silently.
+    const std::string plate = (kSource / "fuzz" / "corpus" / "mesher_lin_fuzz" / "plate.lin").string();
+    const fs::path silent = FakeBuild(dir / "silent", "pellum",
+                                      "rc=0; \"$REAL\" \"$@\" || rc=$?\nsed -i '/NOT USED\\|NOT MESHED\\|OPEN/d' velt.msg\n"
+                                      "[ \"$rc\" != 3 ] || rc=0\nexit $rc\n");
+    Write(dir / "open.txt", plate + " open1-bLINE\n");
+    const testsupport::RunResult open =
+        Sweep({"-t", "30", "-s", (dir / "open.txt").string(), silent.string(), kBuild.string()});
+    EXPECT_EQ(open.exitCode, 1) << open.describe() << open.out;
+    EXPECT_EQ(FlagsOf(open.out, "open1-bLINE", "pellum-l"), "WORSE") << open.out;
+    // A gap the reference names in a note only, and closes: the build that closes it
+    // without a word got worse too; one that names it as the reference does did not.
+    const fs::path noting = FakeBuild(dir / "noting", "pellum",
+                                      "rc=0; \"$REAL\" \"$@\" || rc=$?\ncmp -s \"$3\" '" + plate +
+                                          "' || echo ' NOTES ON THE LIN FILE: 1' >>velt.msg\nexit $rc\n");
+    Write(dir / "gap.txt", plate + " open0.1-bLINE\n");
+    const testsupport::RunResult gap =
+        Sweep({"-t", "30", "-s", (dir / "gap.txt").string(), silent.string(), noting.string()});
+    EXPECT_EQ(gap.exitCode, 1) << gap.describe() << gap.out;
+    EXPECT_EQ(FlagsOf(gap.out, "open0.1-bLINE", "pellum-l"), "WORSE") << gap.out;
+    const testsupport::RunResult noted =
+        Sweep({"-t", "30", "-s", (dir / "gap.txt").string(), noting.string(), noting.string()});
+    EXPECT_EQ(FlagsOf(noted.out, "open0.1-bLINE", "pellum-l"), "") << noted.out;
+
+    // A damaged copy both builds read whole and wrong, the build farther off: the
+    // solver's blank of the nudged deck 2 % off in the reference, 5 % in the build.
+    auto off = [&](const std::string& folder, const char* factor) {
+        return FakeBuild(dir / folder, "kolvex",
+                         std::string("rc=0; \"$REAL\" \"$@\" || rc=$?\ngrep -qE '[0-9]E[-+][0-9]' \"$2\" && awk -v f=") + factor +
+                             " '/blank  size  is/ { $(NF-2) = sprintf(\"%.4f\", $(NF-2) * f) } { print }' "
+                             "\"${2%.zvi}.sum\" >s.tmp && mv s.tmp \"${2%.zvi}.sum\"\nexit $rc\n");
+    };
+    const fs::path five = off("five", "1.05"), two = off("two", "1.02");
+    Write(dir / "nudge.txt", deck + " nudge-III\n");
+    const testsupport::RunResult farther =
+        Sweep({"-t", "30", "-s", (dir / "nudge.txt").string(), five.string(), two.string()});
+    EXPECT_EQ(farther.exitCode, 1) << farther.describe() << farther.out;
+    EXPECT_EQ(FlagsOf(farther.out, "nudge-III", "kolvex"), "SILENT WORSE") << farther.out;
+    const testsupport::RunResult nearer =
+        Sweep({"-t", "30", "-s", (dir / "nudge.txt").string(), two.string(), five.string()});
+    EXPECT_EQ(FlagsOf(nearer.out, "nudge-III", "kolvex"), "SILENT") << nearer.out;
 }
 
 namespace {
@@ -202,7 +319,8 @@ void WriteStepCup(const fs::path& file)
 }  // namespace
 
 // The copies the sweep calls harmless hold the same faces and area for Open
-// CASCADE as the file: the example cup in IGES and in STEP.
+// CASCADE as the file (a copy in another unit the area it scales to): the
+// example cup in IGES and in STEP.
 TEST(DamageSweep, HarmlessCopiesReadAsTheFileInOpenCascade)
 {
     testsupport::TempDir dir("damage-copies");
@@ -217,8 +335,9 @@ TEST(DamageSweep, HarmlessCopiesReadAsTheFileInOpenCascade)
         std::istringstream lines(list.out);
         std::string name, kind;
         long size = 0;
+        double scale = 1;
         int harmless = 0;
-        while (lines >> name >> kind >> size) {
+        while (lines >> name >> kind >> size >> scale) {
             if (kind != "harmless") continue;
             ++harmless;
             const fs::path copy = dir / ("copy" + file.extension().string());
@@ -226,8 +345,9 @@ TEST(DamageSweep, HarmlessCopiesReadAsTheFileInOpenCascade)
                 {"/usr/bin/python3", mutants.string(), "write", file.string(), name, copy.string()});
             ASSERT_TRUE(made.ok()) << made.describe();
             const Faces read = Read(copy);
+            // A copy in another unit: Open CASCADE gives its faces in millimetres.
             EXPECT_EQ(read.count, original.count) << name;
-            EXPECT_NEAR(read.area, original.area, 1e-9 * original.area) << name;
+            EXPECT_NEAR(read.area, original.area * scale * scale, 1e-9 * original.area * scale * scale) << name;
         }
         EXPECT_GE(harmless, 5);
     }
