@@ -178,16 +178,12 @@ void CDrevantoDoc::DeleteBinderRunFiles()
 
 namespace {
 
-// The files writing the decks writes or deletes: the decks and the run files
-// of the old decks.
+// The files writing the decks writes or deletes: the decks (the springback and
+// binder decks among the run files) and the run files of the old decks.
 std::vector<fs::path> DeckFiles(const fs::path& deck, const std::array<fs::path, CDrevantoDoc::kRunFileCount>& run)
 {
     std::vector<fs::path> files = {deck};
-    for (CDrevantoDoc::RunFile f : {CDrevantoDoc::kSpi, CDrevantoDoc::kZvo, CDrevantoDoc::kErr, CDrevantoDoc::kJad,
-                                    CDrevantoDoc::kOut, CDrevantoDoc::kSum, CDrevantoDoc::kSpo,
-                                    CDrevantoDoc::kBinderZvi, CDrevantoDoc::kBinderZvo, CDrevantoDoc::kBinderErr,
-                                    CDrevantoDoc::kBinderJad, CDrevantoDoc::kBinderOut, CDrevantoDoc::kBinderSum})
-        files.push_back(run[static_cast<std::size_t>(f)]);
+    files.insert(files.end(), run.begin(), run.end());
     return files;
 }
 
@@ -293,8 +289,8 @@ int CDrevantoDoc::RunSolver()
     // The solver works in a folder of its own: its deck there under the name it
     // takes (the stem and ".zvi" in lower case, whatever the deck's own name),
     // with the binder's deck and result it reads beside it, its scratch files,
-    // its log and every file it writes. The project's files are replaced only
-    // by a run that left its result.
+    // its log and every file it writes, which come beside the project's deck
+    // once the run has ended by itself.
     WorkFolder run(m_folder, m_stem, "solve");
     if (!run.Made()) {
         if (m_ui)
@@ -318,8 +314,9 @@ int CDrevantoDoc::RunSolver()
     // The old run's files go, as the solver's start replaced them beside its deck.
     const std::vector<fs::path> messages = {m_runFiles[kSum], m_runFiles[kJad], m_runFiles[kErr], m_runFiles[kOut],
                                             DebugFile()};
-    DeleteProjectFiles(messages);
-    DeleteProjectFiles({m_runFiles[kZvo]});
+    std::vector<fs::path> old = messages;
+    old.push_back(m_runFiles[kZvo]);
+    DeleteProjectFiles(old);
     resultstamp::Remove(m_runFiles[kZvo]);
     m_state[kFormingResultsLoaded] = 0;
     m_state[kSpringbackResultsLoaded] = 0;
