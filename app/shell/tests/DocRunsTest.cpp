@@ -446,6 +446,7 @@ TEST_F(DocRuns, FailedSolverRunsLeaveNoResult)
         EXPECT_TRUE(fs::exists(project / "plate.zvi")) << c.what;
         EXPECT_TRUE(fs::exists(project / "plate.nas")) << c.what;
         EXPECT_FALSE(doc->IsSet(CDrevantoDoc::kFormingResultsLoaded)) << c.what;
+        EXPECT_TRUE(WorkFoldersIn(project).empty()) << c.what;
     }
 }
 
