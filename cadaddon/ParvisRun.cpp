@@ -2,6 +2,7 @@
 
 #include "BlankFiles.h"
 #include "ParvisMessages.h"
+#include "WorkFolder.h"
 
 ParvisRun::ParvisRun(CadSystem& cad, std::filesystem::path programFolder, Hooks hooks)
     : m_cad(cad), m_programFolder(std::move(programFolder)), m_hooks(std::move(hooks))
@@ -60,7 +61,6 @@ bool ParvisRun::Run()
     const std::filesystem::path dir(folder);
     const std::filesystem::path deck = dir / (base + ".zvi");
     const std::filesystem::path iges = dir / (base + "_blank.igs");
-    const std::filesystem::path lin = dir / (base + "_blank.lin");
 
     std::string message = parvis::ReadDeckThickness(deck, m_thickness);
     if (!message.empty()) {
@@ -74,9 +74,22 @@ bool ParvisRun::Run()
         return false;
     }
 
-    std::string problem;
-    if (!m_hooks.translate({translator.string(), "-i", iges.string()}, problem))
-        m_hooks.note("the geometry translator: " + problem);
+    // The translator works on a link to the blank's IGES file in a folder of
+    // its own, where it writes the LIN file and its messages: a "trans.msg" or
+    // a LIN file of the user's beside the part stays as it is.
+    WorkFolder work(dir, base + "_blank", "translation");
+    std::filesystem::path lin;
+    if (!work.Made()) {
+        m_hooks.note("the translator's work folder: " + work.Error());
+    } else {
+        const std::filesystem::path input = work.Link(iges);
+        std::string problem;
+        if (input.empty())
+            m_hooks.note("the translator's work folder: " + work.Error());
+        else if (!m_hooks.translate({translator.string(), "-i", input.string()}, problem))
+            m_hooks.note("the geometry translator: " + problem);
+        lin = work.Path() / (base + "_blank.lin");
+    }
 
     Step("AddSheetMetalDocument", [&] { m_cad.AddSheetMetalDocument("SolidEdge.SheetMetalDocument", "normal.psm"); });
     Step("GetFirstPlane", [&] { m_cad.GetFirstPlane(); });

@@ -148,6 +148,27 @@ bool AddBlankHolder(CDrevantoDoc& doc)
 // Prints the report as the desktop program's print command does, on a PDF
 // printer, with the camera of the view; 0 printed with its picture, 2 printed
 // without it, 1 not printed.
+// Why the run stopped before files under the project's names that the project
+// did not write: the deck alone, or the files.
+std::string KeptFilesStatement(const CDrevantoDoc& doc)
+{
+    const std::vector<fs::path>& files = doc.KeptFiles();
+    if (files.size() == 1 && files.front() == doc.m_deckPath)
+        return "the deck " + doc.m_deckPath.string() +
+               " beside the part was not written by this project from this part (another program's or another "
+               "part's deck, or changed since it was written); it is kept and not overwritten. Move or rename it to "
+               "solve the part here.";
+    if (files.size() == 1)
+        return "the file " + files.front().string() +
+               " beside the part was not written by this project (the user's or another program's, or changed "
+               "since it was written); it is kept and not overwritten. Move or rename it to run the part here.";
+    std::string names;
+    for (const fs::path& file : files) names += (names.empty() ? "" : ", ") + file.string();
+    return "the files " + names + " beside the part were not written by this project (the user's or another "
+           "program's, or changed since they were written); they are kept and not overwritten. Move or rename them "
+           "to run the part here.";
+}
+
 int PrintReport(CDrevantoDoc& doc, view::HeadlessView& view, const fs::path& pdf)
 {
     view::ViewPrinter printer(doc, &view.Core());
@@ -315,6 +336,15 @@ int main(int argc, char** argv)
         doc.InvalidateResults();
     }
 
+    // The solve and the exports write beside the part under the project's
+    // names: a file there that the project did not write stays, and nothing
+    // is run (all such files named at once).
+    const CDrevantoDoc::HeadlessExports exports = doc.HeadlessExportFiles();
+    std::vector<fs::path> written = exports.All();
+    if (!doc.FormingResultsCurrent())
+        for (const fs::path& file : doc.SolveFiles()) written.push_back(file);
+    if (!doc.MayReplaceProjectFiles(written)) return fail("the solver run", KeptFilesStatement(doc));
+
     // The result commands' step: a deck opened with its own results is not
     // solved again unless the driver changed it.
     if (doc.FormingResultsCurrent()) {
@@ -324,11 +354,7 @@ int main(int argc, char** argv)
     }
     ui.lastMessage.clear();
     const int updated = doc.UpdateFormingResults();
-    if (updated == CDrevantoDoc::kDeckKept)
-        return fail("the solver run", "the deck " + doc.m_deckPath.string() +
-                                          " beside the part was not written by this project from this part (another "
-                                          "program's or another part's deck, or changed since it was written); it is "
-                                          "kept and not overwritten. Move or rename it to solve the part here.");
+    if (updated == CDrevantoDoc::kDeckKept) return fail("the solver run", KeptFilesStatement(doc));
     if (updated == CDrevantoDoc::kPartInPieces)
         return fail("the solve", "the part is made of separate pieces that share no node (the message names them); "
                                  "its blank is developed as one sheet, and the blanks of separate pieces can lie over "
@@ -365,13 +391,19 @@ int main(int argc, char** argv)
     // The raw outline of the blank (no smoothing), as drawn in the draw direction.
     doc.m_smoothingOptions.m_active = false;
     doc.m_exportOrientation = 0;
-    const fs::path folder = doc.m_folder;
-    const fs::path igs = folder / (doc.m_stem + "_blank.igs"), dxf = folder / (doc.m_stem + "_blank.dxf");
-    const fs::path nas = folder / (doc.m_stem + "_res.nas"), html = folder / (doc.m_stem + "_report.html");
+    const fs::path &igs = exports.blankIges, &dxf = exports.blankDxf, &nas = exports.resultsNastran,
+                   &html = exports.report;
     ui.lastMessage.clear();
-    if (doc.ExportBlankIges(igs, 55, 58, 0) != 0) return fail("the blank's IGES export");
-    if (doc.ExportBlankDxf(dxf) != 0) return fail("the blank's DXF export");
-    if (doc.ExportResults(nas) != 0) return fail("the results' NASTRAN export");
+    // Each file written is the project's: the next run may write it again.
+    const int igesWritten = doc.ExportBlankIges(igs, 55, 58, 0);
+    doc.RecordProjectFiles({igs});
+    if (igesWritten != 0) return fail("the blank's IGES export");
+    const int dxfWritten = doc.ExportBlankDxf(dxf);
+    doc.RecordProjectFiles({dxf});
+    if (dxfWritten != 0) return fail("the blank's DXF export");
+    const int nasWritten = doc.ExportResults(nas);
+    doc.RecordProjectFiles({nas});
+    if (nasWritten != 0) return fail("the results' NASTRAN export");
     // The report shows the part's thickness with its colour bar, drawn off
     // screen by a view of its own: the HTML's picture and the printed one.
     view::HeadlessView view(doc, 1024, 768);
@@ -383,11 +415,13 @@ int main(int argc, char** argv)
     if (doc.ShowResult(kThicknessResult) != 0) return fail("showing the thickness");
     view.Paint();  // fits the camera to the result as the window does
     const int reported = doc.SaveReport(html.string());
+    doc.RecordProjectFiles({html, exports.reportPicture});
     if (reported == 1) return fail("the report");
     if (reported == 2)
         std::fprintf(stderr, "the report's picture was not written: %s\n", view.Pictures().Error().c_str());
-    const fs::path pdf = folder / (doc.m_stem + "_report.pdf");
+    const fs::path& pdf = exports.printedReport;
     const int printed = PrintReport(doc, view, pdf);
+    doc.RecordProjectFiles({pdf});
     doc.SetPictureSource(nullptr);
     if (printed == 1) return fail("the printed report");
     std::printf("files:\n  deck %s\n  results %s\n  summary %s\n", doc.m_deckPath.string().c_str(),

@@ -577,31 +577,53 @@ public:
     // outdated: 0 done or nothing to do, 1 no deck material, else the binder
     // run's code. A failed run keeps the previous binder results (the user is
     // told) and leaves the binder flags outdated.
-    int RunBinderPreRun(const std::filesystem::path& scratchFolder);
-    // A monitored child run: 0 the child ended by itself, its exit code (128 +
-    // signal after a crash) in exitCode; 1 the user cancelled it (a solver
-    // run's files deleted, then the cancel said); kRunErrorReported the
-    // solver's console reported an error (the child terminated, its work files
-    // deleted, its summary kept for the reason; nothing said yet); -1 it could
-    // not be started.
-    int RunChildProgram(const std::vector<std::string>& argv, ChildRun run, int* exitCode = nullptr);
+    int RunBinderPreRun();
+    // A monitored child run in its work folder (the current folder without
+    // one): 0 the child ended by itself, its exit code (128 + signal after a
+    // crash) in exitCode; 1 the user cancelled it (its work folder removed,
+    // then the cancel said); kRunErrorReported the solver's console reported
+    // an error (the child terminated, its work folder kept for the reason in
+    // its summary; nothing said yet); -1 it could not be started. The console's
+    // last part is kept (TranslatorOutput, SolverOutput).
+    int RunChildProgram(const std::vector<std::string>& argv, ChildRun run, int* exitCode = nullptr,
+                        WorkFolder* work = nullptr);
     static constexpr int kRunErrorReported = 2;
     // "... wurde abgebrochen!" of the run's kind.
     void ShowRunCancelled(ChildRunner::Kind kind) const;
     int RunSpringbackSolver();
     void DeleteRunFiles();
     void DeleteBinderRunFiles();
-    // What a solver run started at runStart that did not end by itself leaves:
-    // its work files in the scratch folder, and its result, status, debug and
-    // log files; a cancelled run takes its summary too (a run that reported an
-    // error keeps it: its reason stands there). A springback run takes its own
-    // result only.
-    void DeleteSolverScratchFiles(ChildRun run, ChildRunner::Ending ending, std::filesystem::file_time_type runStart);
-    // The work files of the project's solver run started at runStart in the
-    // scratch folder ("zz_<stem>_<hhmmss><n>", no extension), which a solver
-    // ended from outside could not remove; the files of other projects' runs
-    // and of runs before stay.
-    void DeleteSolverWorkFiles(std::filesystem::file_time_type runStart);
+
+    // The project's files beside the part (DocProjectFiles.cpp). A step writes
+    // or deletes a file under the project's names only when the file is not
+    // there, is the project's own (the deck by its stamp, any other file by the
+    // fingerprint the project recorded in the deck's stamp when it wrote it), or
+    // the user let it be replaced: one rule for the deck, the run files, the
+    // springback and binder files and the headless program's exports.
+    // Every file the runs write or delete under the project's names beside the
+    // deck: the run files, the debug file, the binder's LIN file.
+    std::vector<std::filesystem::path> ProjectRunFiles() const;
+    // The exports drevanto_headless writes beside the part under the project's
+    // names: the blank's IGES and DXF, the results' NASTRAN, the HTML report and
+    // its picture, the printed report.
+    struct HeadlessExports {
+        std::filesystem::path blankIges, blankDxf, resultsNastran, report, reportPicture, printedReport;
+        std::vector<std::filesystem::path> All() const
+        {
+            return {blankIges, blankDxf, resultsNastran, report, reportPicture, printedReport};
+        }
+    };
+    HeadlessExports HeadlessExportFiles() const;
+    // The files a solve writes or deletes: the decks, the run files, the debug file.
+    std::vector<std::filesystem::path> SolveFiles() const;
+    // Whether the files may be written or deleted: each is absent or the
+    // project's own, or the user says yes to the one question naming those that
+    // are not (recorded as the project's then). False: none of them is to be
+    // touched; KeptFiles() names those that were not the project's.
+    bool MayReplaceProjectFiles(const std::vector<std::filesystem::path>& files);
+    const std::vector<std::filesystem::path>& KeptFiles() const { return m_keptFiles; }
+    // The files as they now stand are the project's (a file not there is dropped).
+    void RecordProjectFiles(const std::vector<std::filesystem::path>& files);
 
     // Results and the displayed result.
     int LoadResults();
@@ -661,10 +683,26 @@ public:
     std::filesystem::path m_openedPath;
 
 private:
-    // Whether the deck may be written over: it does not exist, it is the deck
-    // this document read or last wrote, its stamp says it was written from the
-    // project's model (m_deckModel), or the user said so when asked.
-    bool MayWriteDeck();
+    // Whether the deck on disk is the project's: the deck this document read or
+    // last wrote, or its stamp says it was written from the project's model
+    // (m_deckModel).
+    bool IsOwnDeckOnDisk();
+    // Deletes those of the files that are the project's; a file of the user's stays.
+    void DeleteProjectFiles(const std::vector<std::filesystem::path>& files);
+    // Moves a run's outputs from its work folder to the project's names (the
+    // last given last); a file the run did not leave goes from the project, as
+    // a file of an earlier run. 0, or 1 with the reason.
+    int TakeRunOutputs(const std::filesystem::path& work, const std::vector<std::filesystem::path>& files,
+                       std::string& reason);
+    // After an open: a project of an earlier version (stamps of the old form,
+    // none at all, or run files not recorded) is taken as it stands where its
+    // files show it to be the project's, stamped anew, and said once.
+    void TakeEarlierProject();
+    // The solver's debug file beside the deck.
+    std::filesystem::path DebugFile() const;
+    std::vector<std::filesystem::path> m_keptFiles;
+    // The last part of the solver's console of the last run.
+    std::string m_solverOutput;
     // The model file the project's deck is written from: the model opened, or
     // for a deck opened, the model the deck's stamp names (else the deck).
     std::filesystem::path m_deckModel;
@@ -747,7 +785,7 @@ private:
     void ForgetBinderResults(const std::filesystem::path& imported);
     // The solver on the binder deck in a private folder of the project's; the
     // project's binder files are replaced only by a run that left a result.
-    int RunBinderSolver(const std::filesystem::path& scratchFolder);
+    int RunBinderSolver();
     void InstallModel(std::unique_ptr<PartModel> model);
     // After an open: condition lines traced again over the mesh, lines of no
     // entity to the section lines, the entity displays rebuilt.

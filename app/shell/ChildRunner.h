@@ -23,7 +23,7 @@ public:
         bool started = false;  // false: the program could not be started
         Ending ending = Ending::OutputEnded;
         int exitCode = 0;      // how the child ended (128 + signal after a crash)
-        std::string output;    // a translation's console, as far as it was read
+        std::string output;    // a translation's console as far as it was read, a solver's last part
         int percent = 0;       // the last percentage of the progress shown
     };
 

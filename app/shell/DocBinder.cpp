@@ -99,8 +99,13 @@ CDrevantoDoc::BinderSurface CDrevantoDoc::GenerateBinderSurface(int type, int sh
         m_binderFailure = ShellString(kMsgBinderNoSurface.id);
     }
     if (!binder) return BinderSurface::NotCreated;
-    model.m_binderSurface = std::move(binder);
     const std::string deck = m_deckPath.string();
+    // The binder's LIN file beside the deck is the project's, or the user lets it go.
+    if (!MayReplaceProjectFiles({LinFilePath(deck)})) {
+        m_binderFailure = FormatDocMessage(kMsgBinderFileKept, LinFilePath(deck).c_str());
+        return BinderSurface::NotWritten;
+    }
+    model.m_binderSurface = std::move(binder);
     int written = 1;
     try {
         written = WriteBinderLin(model.m_binderSurface.get(), deck);
@@ -113,6 +118,7 @@ CDrevantoDoc::BinderSurface CDrevantoDoc::GenerateBinderSurface(int type, int sh
         return BinderSurface::NotWritten;
     }
     m_binderLinPath = LinFilePath(deck);
+    RecordProjectFiles({m_binderLinPath});
     m_geometryUnits = 1;
     return ReadBinderGeometry(m_binderLinPath.string()) == 0 ? BinderSurface::Done : BinderSurface::Unreadable;
 }
@@ -306,8 +312,7 @@ void CDrevantoDoc::DiscardUnmadeBinder()
 void CDrevantoDoc::DropFormingResults()
 {
     DiscardFormingResults();
-    std::error_code ec;
-    fs::remove(m_runFiles[kZvo], ec);
+    DeleteProjectFiles({m_runFiles[kZvo]});
 }
 
 void CDrevantoDoc::ForgetBinderResults(const fs::path& imported)
@@ -315,9 +320,11 @@ void CDrevantoDoc::ForgetBinderResults(const fs::path& imported)
     // The binder files of an earlier binder are not this one's; the file the
     // binder came from stays, even when it is the project's binder deck.
     std::error_code ec;
+    std::vector<fs::path> earlier;
     for (RunFile f : {kBinderZvi, kBinderZvo, kBinderErr, kBinderJad, kBinderOut, kBinderSum})
         if (fs::is_regular_file(m_runFiles[f], ec) && !fs::equivalent(m_runFiles[f], imported, ec))
-            fs::remove(m_runFiles[f], ec);
+            earlier.push_back(m_runFiles[f]);
+    DeleteProjectFiles(earlier);
 }
 
 int CDrevantoDoc::LoadBinderDeck(const fs::path& path, PartModel& model)
@@ -373,7 +380,7 @@ int CDrevantoDoc::WriteBinderDeckFile()
     }
 }
 
-int CDrevantoDoc::RunBinderPreRun(const fs::path& scratchFolder)
+int CDrevantoDoc::RunBinderPreRun()
 {
     if (!m_partModel) return 0;
     if (!m_resultOutdated[kBinderDeckOutdated] && !m_resultOutdated[kBinderResultsOutdated]) return 0;
@@ -381,22 +388,25 @@ int CDrevantoDoc::RunBinderPreRun(const fs::path& scratchFolder)
         QZVMaterial* material = m_partModel->GetMaterial(0);
         if (!material) return 1;
         m_partModel->m_feBinder->SetMaterial(material);
-        if (const int code = RunBinderSolver(scratchFolder); code != 0) return code;
+        if (const int code = RunBinderSolver(); code != 0) return code;
     }
     m_resultOutdated[kBinderDeckOutdated] = false;
     m_resultOutdated[kBinderResultsOutdated] = false;
     return 0;
 }
 
-int CDrevantoDoc::RunBinderSolver(const fs::path& scratchFolder)
+int CDrevantoDoc::RunBinderSolver()
 {
     PartModel& model = *m_partModel;
     const bool hadResult = IsNonEmptyFile(m_runFiles[kBinderZvo]);
     DocBinderServices services(GetProgramPaths().programFolder, m_childRunner);
-    const fs::file_time_type started = fs::file_time_type::clock::now();
+    // The run writes its deck, result, summary, log and scratch files into a
+    // folder of its own beside the project's files, so a failed or cancelled
+    // run leaves the project's binder files as they were.
+    WorkFolder run(m_folder, m_stem, "binder-run");
     const auto fail = [&](int code, const std::string& reason) {
         // A cancelled run's work files go before the cancel is said.
-        if (services.Cancelled()) DeleteSolverWorkFiles(started);
+        if (services.Cancelled()) run.Remove();
         if (m_ui) {
             std::string text = ShellString(services.Cancelled() ? kMsgSolvingCancelled.id
                                            : code == 2          ? kMsgSolverMissing.id
@@ -407,18 +417,14 @@ int CDrevantoDoc::RunBinderSolver(const fs::path& scratchFolder)
         }
         return code;
     };
-    // The run writes its deck, result, summary and log into a folder of its
-    // own beside the project's files, so a failed or cancelled run leaves the
-    // project's binder files as they were.
-    const WorkFolder run(m_folder, m_stem, "binder-run");
     if (!run.Made()) return fail(1, run.Error());
-    const fs::path& work = run.Path();
+    const fs::path work = run.Path();
     const fs::path result = work / m_runFiles[kBinderZvo].filename();
     SetStatusText(ShellString(kMsgPressEsc.id), 0);
     int code = 1;
     try {
         code = RunSolverOnDeck(services, model.m_feBinder.get(), model.GetMaterial(0),
-                               (work / (m_stem + ".zvi")).string(), scratchFolder.string(), m_solverPath.string());
+                               (work / (m_stem + ".zvi")).string(), work.string(), m_solverPath.string());
     } catch (const std::exception&) {
         code = 1;
     }
@@ -427,22 +433,11 @@ int CDrevantoDoc::RunBinderSolver(const fs::path& scratchFolder)
     if (code == 0 && !IsNonEmptyFile(result)) code = 5;
     std::string reason = code != 0 && code != 2 ? SolverFailureReason(work / m_runFiles[kBinderSum].filename())
                                                 : std::string();
-    if (code == 0) {
-        // The deck first, its result last: a project result always has its deck beside it.
-        std::error_code ec;
-        for (RunFile f : {kBinderZvi, kBinderSum, kBinderErr, kBinderJad, kBinderOut, kBinderZvo}) {
-            const fs::path from = work / m_runFiles[f].filename();
-            if (fs::exists(from, ec))
-                fs::rename(from, m_runFiles[f], ec);
-            else
-                fs::remove(m_runFiles[f], ec);
-            if (ec) {
-                code = 1;
-                reason = ec.message() + ": " + m_runFiles[f].string();
-                break;
-            }
-        }
-    }
+    // The deck first, its result last: a project result always has its deck beside it.
+    if (code == 0 && TakeRunOutputs(work, {m_runFiles[kBinderZvi], m_runFiles[kBinderSum], m_runFiles[kBinderErr],
+                                           m_runFiles[kBinderJad], m_runFiles[kBinderOut], m_runFiles[kBinderZvo]},
+                                    reason) != 0)
+        code = 1;
     // The binder result remembers the binder deck it was solved from.
     if (code == 0) resultstamp::Write(m_runFiles[kBinderZvi], m_runFiles[kBinderZvo]);
     return code == 0 ? 0 : fail(code, reason);

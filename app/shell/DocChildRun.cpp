@@ -1,13 +1,14 @@
 // The document's child runs (translator, solver, springback program) through
-// the installed runner: Esc cancels, and a cancelled solver run leaves none of
-// its files. The runner has ended the child when it returns; what the run left
-// goes before the user is told.
+// the installed runner, each in its work folder: Esc cancels, and a cancelled
+// run leaves nothing (its work folder goes). The runner has ended the child
+// when it returns; what the run left goes before the user is told.
 #include "CDrevantoDoc.h"
 
 #include "ChildRunner.h"
 #include "DocMessages.h"
+#include "WorkFolder.h"
 
-int CDrevantoDoc::RunChildProgram(const std::vector<std::string>& argv, ChildRun run, int* exitCode)
+int CDrevantoDoc::RunChildProgram(const std::vector<std::string>& argv, ChildRun run, int* exitCode, WorkFolder* work)
 {
     // No runner (a document without the desktop side): no child program is
     // started, and the callers report the program as missing.
@@ -15,14 +16,19 @@ int CDrevantoDoc::RunChildProgram(const std::vector<std::string>& argv, ChildRun
     SetStatusText(ShellString(kMsgPressEsc.id), 0);
     const ChildRunner::Kind kind = run == ChildRun::Translation ? ChildRunner::Kind::Translation
                                                                 : ChildRunner::Kind::Solving;
-    const std::filesystem::file_time_type started = std::filesystem::file_time_type::clock::now();
-    ChildRunner::Result result = m_childRunner->RunChild(argv, kind);
-    if (run == ChildRun::Translation) m_translatorOutput = std::move(result.output);
+    ChildRunner::Result result =
+        m_childRunner->RunChild(argv, kind, work ? work->Path() : std::filesystem::path());
+    if (run == ChildRun::Translation)
+        m_translatorOutput = std::move(result.output);
+    else
+        m_solverOutput = std::move(result.output);
     ClearStatusText();
     if (!result.started) return -1;
     if (exitCode) *exitCode = result.exitCode;
     if (result.ending == ChildRunner::Ending::OutputEnded) return 0;
-    if (run != ChildRun::Translation) DeleteSolverScratchFiles(run, result.ending, started);
+    // A run ended from outside leaves nothing; one that reported an error keeps
+    // its folder until its reason has been read from the summary there.
+    if (result.ending == ChildRunner::Ending::Cancelled && work) work->Remove();
     UpdateAllViews(0);
     if (result.ending == ChildRunner::Ending::ErrorReported) return kRunErrorReported;
     ShowRunCancelled(kind);

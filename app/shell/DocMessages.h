@@ -107,6 +107,25 @@ inline constexpr DocMessage kMsgSaveUnderOtherName{63333};
 // The LIN file beside a CAD part ("%s") that the open did not read, the part translated anew.
 inline constexpr DocMessage kMsgTwinNotTranslation{63334};
 inline constexpr DocMessage kMsgTwinSavedEarlier{63335};
+// Files of the project's a step would write or delete that the project did not
+// write ("%s" one per line): may they be replaced? (One file: kMsgForeignDeck.)
+inline constexpr DocMessage kMsgForeignFiles{63520};
+// A LIN file beside the CAD part without a stamp, written after the part ("%s"
+// the LIN file, "%s" the part's file name), read as the part's saved geometry.
+inline constexpr DocMessage kMsgEarlierTwinTaken{63521};
+// Files of a project beside the part that an earlier version of the program
+// wrote in another place, or whose stamps are gone, taken as the project's
+// ("%s" the files, "%s" why they are the project's: one of the two reasons).
+inline constexpr DocMessage kMsgEarlierProjectTaken{63522};
+inline constexpr DocMessage kMsgEarlierStampsMoved{63523};
+inline constexpr DocMessage kMsgProjectWithoutStamps{63524};
+// A work folder that cannot be made beside the part ("%s" the folder, "%s" why): for
+// the solver's run.
+inline constexpr DocMessage kMsgFolderUnwritableSolve{63526};
+// The curved binder's LIN file ("%s") was not the project's and stays: the binder is not made.
+inline constexpr DocMessage kMsgBinderFileKept{63528};
+// The solver ended without a summary: what it said on its console ("%s").
+inline constexpr DocMessage kMsgSolverConsoleSays{63527};
 // A work folder that cannot be made beside the part ("%s" the folder, "%s" why): for
 // the translation, for the mesh.
 inline constexpr DocMessage kMsgFolderUnwritableTranslation{63383};

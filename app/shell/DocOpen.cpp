@@ -173,6 +173,10 @@ int CDrevantoDoc::OpenModel(const fs::path& givenPath)
     m_unitIndex = m_units - 1;
     UpdateAllViews(0);
     DeleteMesherScratchFiles();
+    // What runs of the project left behind in work folders goes; a project of
+    // an earlier version is taken as it stands.
+    WorkFolder::ClearLeftBehind(m_folder, m_stem);
+    TakeEarlierProject();
     return 0;
 }
 

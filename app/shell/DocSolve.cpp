@@ -18,9 +18,10 @@
 #include "QZVZviBasicBCWriter.h"
 #include "ResultStamp.h"
 #include "SolverSummary.h"
+#include "WorkFolder.h"
 
 #include <algorithm>
-#include <chrono>
+#include <array>
 #include <cctype>
 #include <exception>
 #include <fstream>
@@ -33,34 +34,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void DeleteIfExists(const fs::path& path)
-{
-    std::error_code ec;
-    if (fs::is_regular_file(path, ec)) fs::remove(path, ec);
-}
-
-// Runs the solver or the springback program and judges the run by its result
-// file, by how it ended and by its summary: a run that crashed or stopped on an
-// error leaves no result behind. 0 the result stands, 1 failed (said in one box,
-// with the solver's own reason from its summary when it gave one) or cancelled
-// (said by the run).
+// Runs the solver or the springback program in its work folder and judges the
+// run by its result file there, by how it ended and by its summary: a run that
+// crashed or stopped on an error leaves no result. 0 the result stands, 1 failed
+// (said in one box, with the solver's own reason from its summary when it gave
+// one, else from its console when it wrote no summary) or cancelled (said by
+// the run). console: the last part of what the program said.
 int RunAndJudge(CDrevantoDoc& doc, const std::vector<std::string>& argv, CDrevantoDoc::ChildRun run,
-                const DocMessage& missing, const fs::path& result, const fs::path& summary)
+                const DocMessage& missing, WorkFolder& work, const fs::path& result, const fs::path& summary,
+                const std::string& console)
 {
     int exitCode = -1;
-    const int ended = doc.RunChildProgram(argv, run, &exitCode);
+    const int ended = doc.RunChildProgram(argv, run, &exitCode, &work);
     if (ended < 0) {
         ShowDocMessage(doc, missing);
         return 1;
     }
     if (ended == 1) return 1;
-    const std::string reason = summary.empty() ? std::string() : SolverFailureReason(summary);
+    std::string reason = summary.empty() ? std::string() : SolverFailureReason(summary);
     if (ended == 0 && exitCode == 0 && IsNonEmptyFile(result) && reason.empty()) return 0;
+    std::error_code ec;
+    if (reason.empty() && !summary.empty() && !fs::exists(summary, ec)) {
+        const std::string said = SolverConsoleReason(console);
+        if (!said.empty()) reason = FormatDocMessage(kMsgSolverConsoleSays, said.c_str());
+    }
     if (reason.empty() || !doc.GetUi())
         ShowDocMessage(doc, kMsgSolveFailed);
     else
         doc.GetUi()->MessageBox(ShellString(kMsgSolveFailed.id) + "\n" + reason, DocumentUi::kError);
-    DeleteIfExists(result);
     return 1;
 }
 
@@ -144,11 +145,12 @@ int CDrevantoDoc::WriteSpringbackDeck()
     }
     model.ApplyMaterials();
     if (failed) return 1;
+    RecordProjectFiles({m_runFiles[kSpi]});
     // The springback result stays only when it was solved from this very deck.
     if (resultstamp::Check(m_runFiles[kSpi], m_runFiles[kSpo]) == resultstamp::Verdict::Holds) {
         m_resultOutdated[kSpringbackResultsOutdated] = false;
     } else {
-        DeleteIfExists(m_runFiles[kSpo]);
+        DeleteProjectFiles({m_runFiles[kSpo]});
         resultstamp::Remove(m_runFiles[kSpo]);
     }
     if (!model.m_feSpringback) model.m_feSpringback = new QZVFEModel(*model.GetFePart());
@@ -162,41 +164,36 @@ int CDrevantoDoc::WriteSpringbackDeck()
 
 void CDrevantoDoc::DeleteRunFiles()
 {
-    for (RunFile f : {kZvo, kErr, kJad, kOut, kSum, kSpo}) DeleteIfExists(m_runFiles[f]);
+    DeleteProjectFiles({m_runFiles[kZvo], m_runFiles[kErr], m_runFiles[kJad], m_runFiles[kOut], m_runFiles[kSum],
+                        m_runFiles[kSpo]});
     for (RunFile f : {kZvo, kSpo}) resultstamp::Remove(m_runFiles[f]);
 }
 
 void CDrevantoDoc::DeleteBinderRunFiles()
 {
-    for (RunFile f : {kBinderZvi, kBinderZvo, kBinderErr, kBinderJad, kBinderOut, kBinderSum})
-        DeleteIfExists(m_runFiles[f]);
+    DeleteProjectFiles({m_runFiles[kBinderZvi], m_runFiles[kBinderZvo], m_runFiles[kBinderErr],
+                        m_runFiles[kBinderJad], m_runFiles[kBinderOut], m_runFiles[kBinderSum]});
     resultstamp::Remove(m_runFiles[kBinderZvo]);
 }
 
-bool CDrevantoDoc::MayWriteDeck()
+namespace {
+
+// The files writing the decks writes or deletes: the decks (the springback and
+// binder decks among the run files) and the run files of the old decks.
+std::vector<fs::path> DeckFiles(const fs::path& deck, const std::array<fs::path, CDrevantoDoc::kRunFileCount>& run)
 {
-    std::error_code ec;
-    if (!fs::exists(m_deckPath, ec)) return true;
-    const std::string onDisk = resultstamp::Fingerprint(m_deckPath);
-    if (!m_ownDeckPrint.empty() && onDisk == m_ownDeckPrint) return true;
-    // A deck this project wrote for this part (the same job run again, after a
-    // failed or cancelled solve, its results deleted, or saved unsolved, also
-    // in a folder moved or copied since): the deck's own stamp names the model
-    // it was written from, whatever became of its results. A project saved
-    // before decks had a stamp: its result's stamp.
-    if (resultstamp::IsDeckOf(m_deckPath, m_deckModel, m_runFiles[kZvo])) {
-        m_ownDeckPrint = onDisk;
-        return true;
-    }
-    // A deck this document did not read or write: another part's, or changed
-    // since. Only the user lets it be replaced; without one it stays.
-    std::string question = ShellString(kMsgForeignDeck.id);
-    if (const std::size_t at = question.find("%s"); at != std::string::npos)
-        question.replace(at, 2, m_deckPath.string());
-    if (!m_ui || m_ui->MessageBox(question, DocumentUi::kWarning | DocumentUi::kYesNo) != DocumentUi::kYes)
-        return false;
-    m_ownDeckPrint = onDisk;
-    return true;
+    std::vector<fs::path> files = {deck};
+    files.insert(files.end(), run.begin(), run.end());
+    return files;
+}
+
+}  // namespace
+
+std::vector<fs::path> CDrevantoDoc::SolveFiles() const
+{
+    std::vector<fs::path> files = DeckFiles(m_deckPath, m_runFiles);
+    files.push_back(DebugFile());
+    return files;
 }
 
 int CDrevantoDoc::WriteDecks()
@@ -205,7 +202,8 @@ int CDrevantoDoc::WriteDecks()
         ShowDocMessage(*this, kMsgNoMaterial);
         return 1;
     }
-    m_deckKept = !MayWriteDeck();
+    // The deck and the run files of the old deck are the project's, or the user lets them go.
+    m_deckKept = !MayReplaceProjectFiles(DeckFiles(m_deckPath, m_runFiles));
     if (m_deckKept) return kDeckKept;
     // The deck as it stands and whether its results were taken as current.
     const std::string deckBefore = resultstamp::Fingerprint(m_deckPath);
@@ -239,6 +237,7 @@ int CDrevantoDoc::WriteDecks()
             ShowDeckUnwritable();
             return code;
         }
+        RecordProjectFiles({m_runFiles[kBinderZvi]});
         m_resultOutdated[kBinderDeckOutdated] = false;
         if (resultstamp::Check(m_runFiles[kBinderZvi], m_runFiles[kBinderZvo]) == resultstamp::Verdict::Holds)
             m_resultOutdated[kBinderResultsOutdated] = false;
@@ -251,43 +250,6 @@ int CDrevantoDoc::WriteDecks()
         return 1;
     }
     return 0;
-}
-
-void CDrevantoDoc::DeleteSolverWorkFiles(fs::file_time_type runStart)
-{
-    // The solver's base name is the deck's stem without trailing blanks. The
-    // timestamps of new files may lag the clock by a tick: a second's margin.
-    std::string stem = m_stem;
-    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-    const std::string prefix = "zz_" + stem + "_";
-    const fs::file_time_type since = runStart - std::chrono::seconds(1);
-    std::error_code ec;
-    const fs::path scratch = GetProgramPaths().scratchFolder;
-    for (fs::directory_iterator it(scratch, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code timeError;
-        const fs::file_time_type written = it->last_write_time(timeError);
-        if (it->path().filename().string().rfind(prefix, 0) == 0 && !timeError && written >= since)
-            DeleteIfExists(it->path());
-    }
-}
-
-void CDrevantoDoc::DeleteSolverScratchFiles(ChildRun run, ChildRunner::Ending ending, fs::file_time_type runStart)
-{
-    DeleteSolverWorkFiles(runStart);
-    // A cancelled springback run takes only its own result with it; the
-    // forming results stay.
-    if (run == ChildRun::Springback) {
-        DeleteIfExists(m_runFiles[kSpo]);
-        return;
-    }
-    DeleteIfExists(m_runFiles[kZvo]);
-    resultstamp::Remove(m_runFiles[kZvo]);
-    DeleteIfExists(m_runFiles[kJad]);
-    DeleteIfExists(m_folder / "kolvex.log");
-    DeleteIfExists(m_folder / (m_stem + ".dbg"));
-    // The summary of a cancelled run, cut off or complete, is of no result:
-    // the report would read its blank size.
-    if (ending == ChildRunner::Ending::Cancelled) DeleteIfExists(m_runFiles[kSum]);
 }
 
 int CDrevantoDoc::RunSolver()
@@ -313,34 +275,72 @@ int CDrevantoDoc::RunSolver()
         return 602;
     }
     if (CheckConditionsAsChosen(*this) != 0) return kConditionsLeftOut;
+    // Every file of the project's the run writes or deletes, asked for at once.
+    m_deckKept = !MayReplaceProjectFiles(SolveFiles());
+    if (m_deckKept) return 1;
     if (WriteDecks() != 0) return 1;
     PartModel& model = *m_partModel;
     if (!model.m_runInfo) model.CreateRunInfo();
     model.SetRunFileName(deck);
-    const fs::path scratch = GetProgramPaths().scratchFolder;
-    // The solver stops at its first step without its scratch folder.
-    std::error_code ec;
-    fs::create_directories(scratch, ec);
-    const std::vector<std::string> argv = SolverCommandLine(m_solverPath.string(), deck, scratch.string());
-    DeleteIfExists(m_runFiles[kZvo]);
-    DeleteIfExists(m_runFiles[kJad]);
-    resultstamp::Remove(m_runFiles[kZvo]);
     m_resultOutdated[kFormingResultsOutdated] = true;
-    if (const int binder = RunBinderPreRun(scratch)) return binder;
+    if (const int binder = RunBinderPreRun()) return binder;
     model.ClearPickedGeometry();
 
+    // The solver works in a folder of its own: its deck there under the name it
+    // takes (the stem and ".zvi" in lower case, whatever the deck's own name),
+    // with the binder's deck and result it reads beside it, its scratch files,
+    // its log and every file it writes, which come beside the project's deck
+    // once the run has ended by itself.
+    WorkFolder run(m_folder, m_stem, "solve");
+    if (!run.Made()) {
+        if (m_ui)
+            m_ui->MessageBox(ShellString(kMsgSolverStart.id) + "\n" +
+                                 FormatDocMessage(kMsgFolderUnwritableSolve, m_folder.string().c_str(),
+                                                  run.Reason().c_str()),
+                             DocumentUi::kError);
+        return 1;
+    }
+    const fs::path work = run.Path();
+    const fs::path deckHere = run.Link(m_deckPath, m_stem + ".zvi");
+    bool linked = !deckHere.empty();
+    std::error_code ec;
+    for (RunFile f : {kBinderZvi, kBinderZvo})
+        if (linked && fs::is_regular_file(m_runFiles[f], ec)) linked = !run.Link(m_runFiles[f]).empty();
+    if (!linked) {
+        if (m_ui) m_ui->MessageBox(ShellString(kMsgSolverStart.id) + "\n" + run.Error(), DocumentUi::kError);
+        return 1;
+    }
+    const std::vector<std::string> argv = SolverCommandLine(m_solverPath.string(), deckHere.string(), work.string());
+    // The old run's files go, as the solver's start replaced them beside its deck.
+    const std::vector<fs::path> messages = {m_runFiles[kSum], m_runFiles[kJad], m_runFiles[kErr], m_runFiles[kOut],
+                                            DebugFile()};
+    std::vector<fs::path> old = messages;
+    old.push_back(m_runFiles[kZvo]);
+    DeleteProjectFiles(old);
+    resultstamp::Remove(m_runFiles[kZvo]);
     m_state[kFormingResultsLoaded] = 0;
     m_state[kSpringbackResultsLoaded] = 0;
-    if (RunAndJudge(*this, argv, ChildRun::Forming, kMsgSolverMissing, m_runFiles[kZvo], m_runFiles[kSum]) != 0)
-        return 1;
+    const fs::path result = work / m_runFiles[kZvo].filename(), summary = work / m_runFiles[kSum].filename();
+    const int judged = RunAndJudge(*this, argv, ChildRun::Forming, kMsgSolverMissing, run, result, summary,
+                                   m_solverOutput);
     // A run that solved no step leaves the start of the development, which is
     // no developed blank: it is not taken as the result. A punch force that
     // could not be computed is said; the blank stands.
-    const SolverRunNotes notes = ReadSolverRunNotes(m_runFiles[kSum]);
-    if (!notes.noStepSolved.empty()) {
-        if (GetUi())
-            GetUi()->MessageBox(ShellString(kMsgSolveFailed.id) + "\nKolvex: " + notes.noStepSolved, DocumentUi::kError);
-        DeleteIfExists(m_runFiles[kZvo]);
+    const SolverRunNotes notes = ReadSolverRunNotes(summary);
+    if (judged == 0 && !notes.noStepSolved.empty() && GetUi())
+        GetUi()->MessageBox(ShellString(kMsgSolveFailed.id) + "\nKolvex: " + notes.noStepSolved, DocumentUi::kError);
+    // The run's files come beside the deck, its result last; a run that ended
+    // without a result leaves its summary and messages, which say why.
+    std::string failure;
+    if (judged != 0 || !notes.noStepSolved.empty()) {
+        TakeRunOutputs(work, messages, failure);
+        return 1;
+    }
+    if (TakeRunOutputs(work, {m_runFiles[kSum], m_runFiles[kJad], m_runFiles[kErr], m_runFiles[kOut], DebugFile(),
+                              m_runFiles[kZvo]},
+                       failure) != 0) {
+        if (m_ui) m_ui->MessageBox(ShellString(kMsgSolveFailed.id) + "\n" + failure, DocumentUi::kError);
+        DeleteProjectFiles({m_runFiles[kZvo]});
         return 1;
     }
     if (!notes.punchForceMissing.empty() && GetUi())
@@ -359,7 +359,6 @@ int CDrevantoDoc::RunForming(const std::function<int()>& solve)
         m_appliedMeshOffset = 0.0f;
         m_undoKind = 0;
         MarkFormingResultsComputed();
-        DeleteIfExists(m_folder / "kolvex.log");
     }
     AfterFormingRun(result == 0);
     return result;
@@ -377,12 +376,25 @@ int CDrevantoDoc::UpdateFormingResults()
 
 int CDrevantoDoc::RunSpringbackSolver()
 {
+    if (!MayReplaceProjectFiles({m_runFiles[kSpi], m_runFiles[kSpo]})) return 1;
     if (WriteSpringbackDeck() != 0) {
         ShowDeckUnwritable();
         return 1;
     }
-    const std::vector<std::string> argv = {GetProgramPaths().springbackSolver.string(), "-pspi",
-                                           m_runFiles[kSpi].string()};
+    // In a folder of its own, as the forming solver: its deck there under the
+    // project's name, its result taken from there.
+    WorkFolder run(m_folder, m_stem, "springback");
+    const fs::path deckHere = run.Made() ? run.Link(m_runFiles[kSpi], m_stem + ".spi") : fs::path();
+    if (deckHere.empty()) {
+        if (m_ui)
+            m_ui->MessageBox(ShellString(kMsgSolverStart.id) + "\n" +
+                                 (run.Made() ? run.Error()
+                                             : FormatDocMessage(kMsgFolderUnwritableSolve, m_folder.string().c_str(),
+                                                                run.Reason().c_str())),
+                             DocumentUi::kError);
+        return 1;
+    }
+    const std::vector<std::string> argv = {GetProgramPaths().springbackSolver.string(), "-pspi", deckHere.string()};
     // The command line as a shell would show it: program and deck in quotes.
     const std::size_t length = argv[0].size() + argv[2].size() + 11;
     if (length > 256) {
@@ -392,8 +404,15 @@ int CDrevantoDoc::RunSpringbackSolver()
     m_state[kSpringbackResultsLoaded] = 0;
     m_resultOutdated[kSpringbackResultsOutdated] = true;
     // The springback program writes no summary of its own.
-    if (RunAndJudge(*this, argv, ChildRun::Springback, kMsgSpringbackMissing, m_runFiles[kSpo], fs::path()) != 0)
+    const fs::path result = run.Path() / m_runFiles[kSpo].filename();
+    if (RunAndJudge(*this, argv, ChildRun::Springback, kMsgSpringbackMissing, run, result, fs::path(),
+                    m_solverOutput) != 0)
         return 1;
+    std::string failure;
+    if (TakeRunOutputs(run.Path(), {m_runFiles[kSpo]}, failure) != 0) {
+        if (m_ui) m_ui->MessageBox(ShellString(kMsgSolveFailed.id) + "\n" + failure, DocumentUi::kError);
+        return 1;
+    }
     resultstamp::Write(m_runFiles[kSpi], m_runFiles[kSpo]);
     m_state[kSpringbackOutdated] = 0;
     m_resultOutdated[kSpringbackResultsOutdated] = false;

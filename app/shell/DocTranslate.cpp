@@ -3,6 +3,7 @@
 // mesh, and the work folders of these runs.
 #include "CDrevantoDoc.h"
 
+#include "BSplineSurface.h"
 #include "BasicMesh.h"
 #include "DisplayMesh.h"
 #include "DocMessages.h"
@@ -22,6 +23,9 @@
 #include "TranslationStamp.h"
 #include "WorkFolder.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -51,6 +55,55 @@ std::string TranslatorFailure(const std::string& console, const fs::path& input)
         if (line.rfind(failed, 0) == 0) return FormatDocMessage(kMsgTranslatorSays, line.substr(failed.size()).c_str());
     }
     return ShellString(kMsgTranslatorNoReason.id);
+}
+
+// Whether the file was written after the other (within the time a copy of a
+// project folder takes between its files): a LIN file of an earlier version
+// written by the open or Save after the CAD file was.
+bool WrittenAfter(const fs::path& file, const fs::path& other)
+{
+    std::error_code ec, otherError;
+    const fs::file_time_type written = fs::last_write_time(file, ec);
+    const fs::file_time_type otherWritten = fs::last_write_time(other, otherError);
+    return !ec && !otherError && written + std::chrono::seconds(2) >= otherWritten;
+}
+
+// Whether every surface of the LIN file is a surface of the translation (the
+// same degrees, knots and control net, to a ten-thousandth of the
+// translation's size): geometry saved from this part's translation, perhaps
+// with surfaces deleted; its trim loops may have been prepared. False when
+// either cannot be read.
+bool SurfacesOfTranslation(const fs::path& lin, const fs::path& translation)
+{
+    SurfaceModel saved, translated;
+    std::string error;
+    if (read_lin_file(lin, 1, 1, &saved, &error) != 0 || read_lin_file(translation, 1, 1, &translated, &error) != 0 ||
+        saved.surfaceCount == 0)
+        return false;
+    double size = 0.0;
+    for (int k = 0; k < 3; ++k)
+        size = std::max(size, double(translated.surfaceBox[k + 3]) - double(translated.surfaceBox[k]));
+    const double tolerance = 1e-4 * std::max(size, 1.0);
+    auto near = [](const std::vector<float>& a, const std::vector<float>& b, double within) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!(std::fabs(double(a[i]) - double(b[i])) <= within)) return false;
+        return true;
+    };
+    auto knotsNear = [&](const std::vector<float>& a, const std::vector<float>& b) {
+        if (a.empty() || b.size() != a.size()) return a.size() == b.size();
+        return near(a, b, 1e-4 * std::max(1.0, std::fabs(double(b.back()) - double(b.front()))));
+    };
+    for (const BSplineSurface* mine = saved.firstSurface; mine; mine = mine->next) {
+        bool found = false;
+        for (const BSplineSurface* theirs = translated.firstSurface; theirs && !found; theirs = theirs->next)
+            found = mine->degreeU == theirs->degreeU && mine->degreeV == theirs->degreeV && mine->nu == theirs->nu &&
+                    mine->nv == theirs->nv && knotsNear(mine->knotsU, theirs->knotsU) &&
+                    knotsNear(mine->knotsV, theirs->knotsV) && near(mine->weights, theirs->weights, 1e-4) &&
+                    near(mine->controlPoints, theirs->controlPoints, tolerance);
+        if (!found) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -114,10 +167,31 @@ int CDrevantoDoc::TranslateBeside(const fs::path& cad, int& kind, GeometryFile& 
     source.read = made;
     source.origin = GeometryOrigin::TranslationApart;
     if (!IsRegularFile(made)) return fail(TranslatorFailure(m_translatorOutput, input));
+    std::error_code ec;
+    // A LIN file beside the part without any stamp: an earlier version's
+    // translation or saved geometry, or one whose stamp was deleted. The same
+    // bytes as the translation are the translation. A file written after the
+    // part whose surfaces are all surfaces of the part's translation holds the
+    // part's geometry as it was saved (an earlier version saved it prepared,
+    // perhaps with surfaces deleted): taken as saved. A part written after the
+    // file may have changed since, and a file of other surfaces is another
+    // part's: the translation is read and the file stays, as a file of the user's.
+    if (IsRegularFile(twin) && !fs::exists(fs::symlink_status(resultstamp::StampOf(twin), ec))) {
+        const bool same = resultstamp::Fingerprint(made) == resultstamp::Fingerprint(twin);
+        if (same || (WrittenAfter(twin, cad) && SurfacesOfTranslation(twin, made))) {
+            source.origin = GeometryOrigin::Twin;
+            source.read = twin;
+            source.savedGeometry = !same;
+            StampTwinFor(source, twin);
+            if (!same)
+                source.note = FormatDocMessage(kMsgEarlierTwinTaken, twin.string().c_str(),
+                                               cad.filename().string().c_str());
+            return 0;
+        }
+    }
     // The translation goes beside the part where no file of the user's stands:
     // nothing there, or this program's translation of another file or of the
     // file as it was. A file the user wrote or changed there stays.
-    std::error_code ec;
     const bool free = !fs::exists(fs::symlink_status(twin, ec));
     const bool ours = stamp && stamp->holds == translationstamp::Stamp::Holds::Translation;
     if (free || ours) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -41,9 +42,12 @@ namespace {
 // The stamp's lines by their first word: "deck", "result", and the model's
 // absolute path "model", its path from the stamp's folder "modelname" and its
 // fingerprint "modelprint" (a deck's own stamp has no "result"; stamps written
-// before have only "model").
+// before have only "model"). A deck's stamp also keeps the files the project's
+// runs wrote beside it: "runfiles recorded", then "file <print> <name>" each.
 struct Stamp {
     std::string deck, result, model, modelName, modelPrint;
+    bool runFilesRecorded = false;
+    std::map<std::string, std::string> runFiles;  // file name -> fingerprint
 };
 
 Stamp ReadStamp(const fs::path& file)
@@ -60,8 +64,24 @@ Stamp ReadStamp(const fs::path& file)
         else if (key == "model") stamp.model = value;
         else if (key == "modelname") stamp.modelName = value;
         else if (key == "modelprint") stamp.modelPrint = value;
+        else if (key == "runfiles") stamp.runFilesRecorded = true;
+        else if (key == "file") {
+            // The fingerprint has no blank; the name, which may, follows it.
+            const std::size_t gap = value.find(' ');
+            if (gap != std::string::npos && gap + 1 < value.size())
+                stamp.runFiles[value.substr(gap + 1)] = value.substr(0, gap);
+        }
     }
     return stamp;
+}
+
+// The lines of the run files a deck's stamp keeps.
+std::string RunFileLines(const Stamp& stamp)
+{
+    if (!stamp.runFilesRecorded) return std::string();
+    std::string lines = "runfiles recorded\n";
+    for (const auto& [name, print] : stamp.runFiles) lines += "file " + print + " " + name + "\n";
+    return lines;
 }
 
 fs::path Normal(const fs::path& file)
@@ -82,15 +102,39 @@ std::string ModelLines(const fs::path& file, const fs::path& model)
     return lines;
 }
 
-// The model a stamp names, as ModelOf says; the stamp holds for the deck.
+// The model a stamp names, as ModelOf says; the stamp holds for the deck. A
+// stamp written before names the file of the model's name beside it where the
+// path it names holds none or the same content (the project moved or copied).
 fs::path NamedModel(const Stamp& stamp, const fs::path& file)
 {
+    std::error_code ec;
     if (!stamp.modelName.empty()) {
         const fs::path beside = (Normal(file).parent_path() / stamp.modelName).lexically_normal();
-        std::error_code ec;
         if (fs::is_regular_file(beside, ec)) return beside;
+    } else if (!stamp.model.empty()) {
+        const fs::path beside = Normal(file).parent_path() / fs::path(stamp.model).filename();
+        if (fs::is_regular_file(beside, ec) &&
+            (!fs::is_regular_file(stamp.model, ec) || Fingerprint(stamp.model) == Fingerprint(beside)))
+            return beside;
     }
     return fs::path(stamp.model);
+}
+
+// A stamp written before names the model by its absolute path alone; the
+// project's files lay beside the model then. In a project moved or copied
+// since, the model is the file of that name beside the stamp, unless the path
+// named still holds a file of another content (the project copied and its
+// model changed there, or another part's deck copied beside a part of the
+// same name).
+bool NamesModelBefore(const Stamp& stamp, const fs::path& file, const fs::path& wanted)
+{
+    const fs::path named = fs::path(stamp.model).lexically_normal();
+    if (named == wanted) return true;
+    if (named.filename() != wanted.filename() || Normal(file).parent_path() != wanted.parent_path()) return false;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(named, ec))) return true;
+    const std::string there = Fingerprint(named);
+    return !there.empty() && there == Fingerprint(wanted);
 }
 
 // Whether the stamp of the file given, which holds for the deck, names the model.
@@ -99,7 +143,7 @@ bool NamesModel(const Stamp& stamp, const fs::path& file, const fs::path& model)
     if (stamp.model.empty()) return false;
     const fs::path wanted = Normal(model);
     const bool samePlace = fs::path(stamp.model).lexically_normal() == wanted;
-    if (stamp.modelName.empty()) return samePlace;
+    if (stamp.modelName.empty()) return NamesModelBefore(stamp, file, wanted);
     if ((Normal(file).parent_path() / stamp.modelName).lexically_normal() != wanted) return false;
     return samePlace || (!stamp.modelPrint.empty() && Fingerprint(wanted) == stamp.modelPrint);
 }
@@ -144,7 +188,12 @@ bool MarkDeck(const fs::path& deck, const fs::path& model)
         Remove(deck);
         return false;
     }
-    if (kestor::writeFileAtomically(StampOf(deck), "deck " + deckPrint + "\n" + ModelLines(deck, model)))
+    // The files the project's runs wrote beside the deck stay recorded; from
+    // now on every file they write is.
+    Stamp old = ReadStamp(deck);
+    old.runFilesRecorded = true;
+    const std::string runFiles = RunFileLines(old);
+    if (kestor::writeFileAtomically(StampOf(deck), "deck " + deckPrint + "\n" + ModelLines(deck, model) + runFiles))
         return true;
     Remove(deck);
     return false;
@@ -166,6 +215,44 @@ bool IsDeckOf(const fs::path& deck, const fs::path& model, const fs::path& resul
     if (own.deck == deckPrint && NamesModel(own, deck, model)) return true;
     const Stamp solved = ReadStamp(result);
     return solved.deck == deckPrint && NamesModel(solved, result, model);
+}
+
+fs::path StampedModelPath(const fs::path& deck, const fs::path& result)
+{
+    const std::string deckPrint = Fingerprint(deck);
+    for (const fs::path& file : {deck, result}) {
+        const Stamp stamp = ReadStamp(file);
+        if (!stamp.model.empty() && stamp.deck == deckPrint) return fs::path(stamp.model);
+    }
+    return fs::path();
+}
+
+RunFiles RunFilesOf(const fs::path& deck)
+{
+    const Stamp stamp = ReadStamp(deck);
+    return RunFiles{stamp.runFilesRecorded, stamp.runFiles};
+}
+
+bool RecordRunFiles(const fs::path& deck, const std::vector<fs::path>& files)
+{
+    // The stamp's other lines stay as they stand, whatever they say.
+    std::string kept;
+    {
+        std::ifstream in(StampOf(deck));
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("runfiles ", 0) != 0 && line.rfind("file ", 0) != 0) kept += line + "\n";
+    }
+    Stamp stamp = ReadStamp(deck);
+    stamp.runFilesRecorded = true;
+    for (const fs::path& file : files) {
+        const std::string name = file.filename().string();
+        const std::string print = Fingerprint(file);
+        if (print.empty())
+            stamp.runFiles.erase(name);
+        else
+            stamp.runFiles[name] = print;
+    }
+    return kestor::writeFileAtomically(StampOf(deck), kept + RunFileLines(stamp));
 }
 
 void Remove(const fs::path& file)

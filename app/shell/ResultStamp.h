@@ -13,12 +13,15 @@
 // content agree); a model written anew in its place (a CAD file exported again
 // under its name) too (the relative and the absolute path agree); another
 // part's deck copied beside a part of the same name does not (only the
-// relative path agrees). Stamps written before naming only the absolute path
-// match by it alone.
+// relative path agrees). Stamps written before name only the absolute path:
+// they match by it, or in a project moved or copied since by the model's name
+// beside the stamp while the path named holds no file of another content.
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace resultstamp {
 
@@ -62,6 +65,27 @@ std::filesystem::path DeckModel(const std::filesystem::path& deck);
 // holds for the deck's content and names this model file (see above).
 bool IsDeckOf(const std::filesystem::path& deck, const std::filesystem::path& model,
               const std::filesystem::path& result);
+
+// The model's absolute path as the deck's own stamp, else the result's, names
+// it, where the stamp holds for the deck; empty otherwise.
+std::filesystem::path StampedModelPath(const std::filesystem::path& deck, const std::filesystem::path& result);
+
+// The files the project's runs wrote beside the deck (a run's outputs, the
+// springback deck, the binder's files, the exports), by file name, with the
+// fingerprint of each as it was written: the deck's own stamp keeps them, so
+// that a file of the user's under one of the project's names is told from the
+// project's own as the deck is. recorded is false for a stamp written before
+// run files were recorded (and without a stamp).
+struct RunFiles {
+    bool recorded = false;
+    std::map<std::string, std::string> prints;  // file name -> fingerprint
+};
+RunFiles RunFilesOf(const std::filesystem::path& deck);
+
+// Records the files (beside the deck) as they now stand in the deck's stamp; a
+// file not there is dropped. The stamp's other lines stay; without a stamp one
+// is made holding the files alone. False when the stamp cannot be written.
+bool RecordRunFiles(const std::filesystem::path& deck, const std::vector<std::filesystem::path>& files);
 
 // Removes the stamp of a result or a deck where it exists.
 void Remove(const std::filesystem::path& file);

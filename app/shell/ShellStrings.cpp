@@ -201,6 +201,19 @@ constexpr Entry kStrings[] = {
     {63503, "Druck #%d ist aktiv, aber seine Auswahl hat keine Elemente des Teils getroffen."},
     {63504, "Legen Sie unter Prozessbedingungen die Linie fest bzw. wählen Sie die Elemente neu, oder schalten Sie "
             "die Bedingung aus oder löschen Sie sie."},
+    {63520, "Diese Dateien wurden nicht von diesem Projekt geschrieben:\n%s\nSollen sie überschrieben bzw. "
+            "gelöscht werden?"},
+    {63521, "Die Datei %s trägt keinen Vermerk dieses Programms und wurde nach %s geschrieben: von einer früheren "
+            "Version des Programms, oder ihr Vermerk wurde gelöscht. Sie wurde als die gespeicherte Geometrie des "
+            "Teils gelesen und ist nun vermerkt."},
+    {63522, "Als Dateien dieses Projekts übernommen und nun vermerkt: %s (%s)."},
+    {63523, "ihre Vermerke stammen von einer früheren Version des Programms und nennen das Teil an seinem "
+            "früheren Ort: das Projekt wurde verschoben oder kopiert"},
+    {63524, "sie haben keine Vermerke, und das Ergebnis wurde aus dieser Rechendatei berechnet"},
+    {63526, "In den Ordner %s kann nicht geschrieben werden (%s): das Teil wird dort in einem Arbeitsordner "
+            "berechnet. Kopieren Sie das Teil in einen Ordner, in den Sie schreiben dürfen."},
+    {63527, "Der Solver hat keine Protokolldatei (.sum) geschrieben und meldet: %s"},
+    {63528, "Grund: Die Datei %s wurde nicht von diesem Projekt geschrieben und bleibt unverändert."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

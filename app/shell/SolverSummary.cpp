@@ -64,6 +64,25 @@ std::string SolverFailureReason(const fs::path& summary)
     return reason;
 }
 
+std::string SolverConsoleReason(const std::string& console)
+{
+    std::vector<std::string> last;
+    std::size_t start = 0;
+    while (start < console.size()) {
+        std::size_t end = console.find('\n', start);
+        if (end == std::string::npos) end = console.size();
+        std::string line = console.substr(start, end - start);
+        start = end + 1;
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos) continue;
+        line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+        last.push_back(line);
+        if (last.size() > 3) last.erase(last.begin());
+    }
+    std::string reason;
+    for (const std::string& line : last) reason += (reason.empty() ? "" : " ") + line;
+    return reason;
+}
 
 SolverRunNotes ReadSolverRunNotes(const fs::path& summary)
 {

@@ -9,6 +9,11 @@
 // "Kolvex: <message> (merror <code>)".
 std::string SolverFailureReason(const std::filesystem::path& summary);
 
+// What a solver that wrote no summary said last on its console: its last
+// non-blank lines (at most three), trimmed and joined by blanks; empty when it
+// said nothing.
+std::string SolverConsoleReason(const std::string& console);
+
 // What the summary of a run that ended well says of its results.
 struct SolverRunNotes {
     // The solver solved no step (the deck asked for none): the blank it wrote

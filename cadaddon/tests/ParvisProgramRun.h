@@ -14,9 +14,11 @@ namespace parvis_test {
 
 namespace fs = std::filesystem;
 
-// parvis copied into a program folder of its own: no geometry translator beside
-// it, so the LIN file of the fixture stays as written; or with the translator,
-// which writes the LIN file from the blank's IGES file.
+// parvis copied into a program folder of its own, with a stand-in for the
+// geometry translator that gives the LIN file the fixture wrote beside the
+// blank's IGES file as its translation (none where the fixture wrote none); or
+// with the translator, which writes the LIN file from the blank's IGES file.
+// Either writes it beside its input, the link in parvis's work folder.
 struct Part {
     testsupport::TempDir dir{"parvis"};
     fs::path program = dir / "bin" / "parvis";
@@ -27,7 +29,13 @@ struct Part {
         fs::create_directories(dir / "bin");
         fs::create_directories(dir / "part");
         fs::copy_file(testsupport::programPath("parvis"), program);
-        if (withTranslator) fs::copy_file(testsupport::programPath("VELQUOR"), dir / "bin" / "VELQUOR");
+        const fs::path translator = dir / "bin" / "VELQUOR";
+        if (withTranslator) {
+            fs::copy_file(testsupport::programPath("VELQUOR"), translator);
+        } else {
+            WriteText(translator, "#!/bin/sh\nblank=$(readlink -f \"$2\")\nexec cp \"${blank%.igs}.lin\" \"${2%.igs}.lin\"\n");
+            fs::permissions(translator, fs::perms::owner_all);
+        }
     }
     fs::path Folder() const { return dir / "part"; }
     // A running CAD session whose active document is the part.

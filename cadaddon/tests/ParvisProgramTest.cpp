@@ -97,6 +97,28 @@ TEST(ParvisProgram, SheetCarriesTheBlanksHolesAndEveryOutline)
     EXPECT_FALSE(fs::exists(part.sheet));
 }
 
+// The translator works in a folder of its own: a "trans.msg" and a LIN file of
+// the blank's name that the user keeps beside the part stay byte for byte, the
+// sheet is the blank's IGES file's, and no work folder stays.
+TEST(ParvisProgram, TranslatesApartFromTheUsersFiles)
+{
+    Part part(true);
+    part.Session();
+    parvis_test::WriteBlankIges(part.Folder(), "plate", {parvis_test::Rectangle(100, 60)}, 55);
+    const std::string users = "the user's own file\n";
+    for (const char* name : {"trans.msg", "plate_blank.lin"}) parvis_test::WriteText(part.Folder() / name, users);
+    const testsupport::RunResult r = part.Run();
+    ASSERT_TRUE(r.ok()) << r.describe();
+    const StepProbe p = ProbeStep(part.sheet);
+    EXPECT_NEAR(p.volume, 6000 * 1.5875, 6000 * 1.5875 * 1e-4);
+    for (const char* name : {"trans.msg", "plate_blank.lin"}) {
+        std::ifstream in(part.Folder() / name, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), users) << name;
+    }
+    for (const auto& entry : fs::directory_iterator(part.Folder()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
+
 TEST(ParvisProgram, EndingCasesGiveTheirMessageAndNoStepFile)
 {
     struct Case {

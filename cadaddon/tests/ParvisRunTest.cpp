@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 
+namespace fs = std::filesystem;
 using parvis_test::Blank;
 using parvis_test::Plate;
 
@@ -34,8 +35,14 @@ Outcome RunOn(const testsupport::TempDir& dir, RecordingCadSystem::Answers answe
     ParvisRun::Hooks hooks;
     hooks.message = [&](const std::string& m) { o.messages.push_back(m); };
     hooks.note = [](const std::string&) {};
+    // The translation is the LIN file the fixture wrote beside the blank's IGES
+    // file, given beside the translator's input in parvis's work folder.
     hooks.translate = [&](const std::vector<std::string>& argv, std::string&) {
         o.translatorArgs = argv;
+        const fs::path input = argv.back();
+        std::error_code ec;
+        fs::copy_file(fs::path(fs::canonical(input, ec)).replace_extension(".lin"),
+                      fs::path(input).replace_extension(".lin"), ec);
         return true;
     };
     ParvisRun run(cad, "/opt/drevanto/bin", hooks);
@@ -86,8 +93,15 @@ TEST(ParvisRun, PlateCallsTheCadOperationsInOrder)
         "ClearProfileFlag",
         "Release"};
     EXPECT_EQ(o.log, expected);
-    const std::vector<std::string> translator{"/opt/drevanto/bin/VELQUOR", "-i", (dir / "plate_blank.igs").string()};
-    EXPECT_EQ(o.translatorArgs, translator);
+    // The translator runs on the blank's IGES file in a work folder of its own beside it.
+    ASSERT_EQ(o.translatorArgs.size(), 3u);
+    EXPECT_EQ(o.translatorArgs[0], "/opt/drevanto/bin/VELQUOR");
+    EXPECT_EQ(o.translatorArgs[1], "-i");
+    const fs::path input = o.translatorArgs[2];
+    EXPECT_EQ(input.filename(), "plate_blank.igs");
+    EXPECT_EQ(input.parent_path().parent_path(), dir.path());
+    EXPECT_EQ(input.parent_path().filename().string().rfind(".plate_blank-translation-", 0), 0u) << input;
+    EXPECT_FALSE(fs::exists(input.parent_path()));
 }
 
 TEST(ParvisRun, NoRunningApplicationStartsOneWithAPartDocument)

@@ -2,9 +2,9 @@
 // drevanto on an X server of the program's own and looked at in dumps of the
 // whole screen: Esc during a long solve ends the solver before the cancel is
 // said and takes the run's files with it, and the view then shows the part,
-// not the blank of the sheet before; a solver refusal is one box with its
-// reason; the project saved under another name gives the report and the
-// exports that name.
+// not the blank of the sheet before; a result that cannot be put in its place
+// is one box with its reason; the project saved under another name gives the
+// report and the exports that name.
 #include "CDrevantoDoc.h"
 #include "DisplaySettings.h"
 #include "ExampleOnScreen.h"
@@ -60,13 +60,18 @@ bool SolverRunsIn(const fs::path& folder)
     return false;
 }
 
-// The solver's work files in the scratch folder.
-std::set<fs::path> WorkFiles(const fs::path& scratch)
+// The solver's scratch files in its work folders beside the project's files
+// (".<stem>-solve-XXXXXX").
+std::set<fs::path> WorkFiles(const fs::path& project)
 {
     std::set<fs::path> files;
     std::error_code ec;
-    for (fs::directory_iterator it(scratch, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename().string().rfind("zz_", 0) == 0) files.insert(it->path());
+    for (fs::directory_iterator it(project, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().find("-solve-") == std::string::npos) continue;
+        std::error_code inner;
+        for (fs::directory_iterator file(it->path(), inner), last; !inner && file != last; file.increment(inner))
+            if (file->path().filename().string().rfind("zz_", 0) == 0) files.insert(file->path());
+    }
     return files;
 }
 
@@ -137,11 +142,10 @@ TEST(SolveEndScreenTest, EscEndsTheSolverAtOnceAndTheViewShowsThePart)
     doc.m_partModel->GetMaterial(0)->m_thickness *= 1.5;
     doc.MarkMaterialChanged();
     doc.m_partModel->m_analysisControl.SetValue(26, 900);
-    const fs::path scratch = doc.GetProgramPaths().scratchFolder;
     std::set<fs::path> runFiles;
-    runtest::WhenRunning esc([&] { return !WorkFiles(scratch).empty() && SolverRunsIn(folder); },
+    runtest::WhenRunning esc([&] { return !WorkFiles(folder).empty() && SolverRunsIn(folder); },
                              [&](proc::EscapeCancel&) {
-                                 runFiles = WorkFiles(scratch);
+                                 runFiles = WorkFiles(folder);
                                  QCoreApplication::postEvent(&screen.View(), new QKeyEvent(QEvent::KeyPress,
                                                                                            Qt::Key_Escape,
                                                                                            Qt::NoModifier));
@@ -173,9 +177,9 @@ TEST(SolveEndScreenTest, EscEndsTheSolverAtOnceAndTheViewShowsThePart)
     EXPECT_EQ(screen.Boxes().Count(), 1);
 }
 
-// The solver refuses to run where a folder stands in its result file's place:
-// its console says "Error", its summary why. The user reads both in one box,
-// and the summary stays to be read again.
+// A folder stands in the result file's place: the solver, in a work folder of
+// its own, solves, and its result cannot be put there. The user reads that in
+// one box; the folder stays.
 TEST(SolveEndScreenTest, ASolverRefusalIsOneBoxWithItsReason)
 {
     if (const std::string why = NoScreen(false); !why.empty()) GTEST_SKIP() << why;
@@ -186,10 +190,9 @@ TEST(SolveEndScreenTest, ASolverRefusalIsOneBoxWithItsReason)
     screen.Frame().SendCommand(frameid::kBlank);
     ASSERT_EQ(screen.Boxes().Count(), 1);
     const std::string box = screen.Boxes().Last().text.toStdString();
-    EXPECT_EQ(box.rfind("Fehler beim Berechnen des Teils!\nKolvex: Error: the result file cannot be written:", 0), 0u)
-        << box;
-    EXPECT_NE(box.find("square_cup.zvo: a folder of that name stands in its place"), std::string::npos) << box;
-    EXPECT_NE(ReadAll(folder / "square_cup.sum").find("a folder of that name stands in its place"), std::string::npos);
+    EXPECT_EQ(box, "Fehler beim Berechnen des Teils!\n" + (folder / "square_cup.zvo").string() +
+                       ": a folder of that name stands in its place");
+    EXPECT_TRUE(fs::is_directory(folder / "square_cup.zvo"));
     EXPECT_FALSE(SolverRunsIn(folder));
     EXPECT_EQ(screen.Doc().m_partModel->m_results, nullptr);
 }

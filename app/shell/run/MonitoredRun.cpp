@@ -16,8 +16,9 @@ public:
     {
         monitor_.emplace("Progress", 50, 100, false, 0);
         monitor_->SetBkColour(ui::RGB(220, 220, 220));
-        // The translator tells on its console what it left out.
-        if (kind_ == MonitorKind::Translation)
+        // The translator tells on its console what it left out; the solver
+        // why it stopped, where it wrote no summary.
+        if (kind_ == MonitorKind::Translation || kind_ == MonitorKind::Solving)
             monitor_->KeepOutput(output_);
         reader_.emplace(*monitor_, kind_);
     }

@@ -63,8 +63,13 @@ bool ProgressMonitor::Reader::Begin()
 
 bool ProgressMonitor::Reader::Chunk(const char* chunk, std::size_t n)
 {
-    if (monitor_.output_)
+    if (monitor_.output_) {
         monitor_.output_->append(chunk, n);
+        // A solver's console runs long; its last part says how it ended.
+        constexpr std::size_t kKept = 64 * 1024;
+        if (kind_ == MonitorKind::Solving && monitor_.output_->size() > 4 * kKept)
+            monitor_.output_->erase(0, monitor_.output_->size() - kKept);
+    }
     if (errorSeen_)
         return Quiet();
     Parse(chunk);

@@ -195,7 +195,8 @@ TEST_F(DocBinderRuns, BinderIsSolvedBeforeThePartAndReadBackOnOpen)
     }
 
     // The project's own binder deck imported as the binder: the deck stays,
-    // the result of the earlier binder goes.
+    // the result of the earlier binder (as its run left it) goes.
+    WriteText(project / "cup-binder.zvo", binderResult);
     ASSERT_EQ(Reopen(), 0);
     ASSERT_EQ(doc->ImportBinder((project / "cup-binder.zvi").string(), 1), 0);
     EXPECT_EQ(doc->m_partModel->m_feBinder->GetElementCount(), binderElements);

@@ -100,6 +100,13 @@ protected:
         doc->m_partModel->GetFePart()->SetMaterial(steel);
     }
 
+    // A run file as a run of the project leaves it: written and recorded.
+    void LeftByARun(const fs::path& file, const std::string& text)
+    {
+        WriteText(file, text);
+        doc->RecordProjectFiles({file});
+    }
+
     ShellFolders f;
     RecordingUi ui;
     ui::MessageBoxRecorder boxes;
@@ -291,7 +298,7 @@ TEST_F(DocRuns, PartOfSeparatePiecesIsNotSolved)
     WriteScript(f.Bin("kolvex"), "echo run > \"" + started.string() + "\"\n");
     auto solvedEarlier = [&](const char* what) {
         ASSERT_EQ(doc->WriteDecks(), 0) << what;
-        WriteText(project / "plate.zvo", "result\n");
+        LeftByARun(project / "plate.zvo", "result\n");
         ASSERT_TRUE(resultstamp::Write(project / "plate.zvi", project / "plate.zvo", project / "plate.nas")) << what;
         ASSERT_EQ(doc->OpenModel(project / "plate.zvi"), 0) << what;
     };
@@ -397,7 +404,8 @@ TEST_F(DocRuns, ActiveConditionsWithoutTheirLineOrElementsAreNotSolvedWithout)
 
 TEST_F(DocRuns, FailedSolverRunsLeaveNoResult)
 {
-    const std::string zvo = (project / "plate.zvo").string();
+    // The solver writes beside its deck, its second argument.
+    const std::string zvo = "${2%.zvi}.zvo", sum = "${2%.zvi}.sum";
     const struct {
         const char* what;
         std::string script;  // empty: no solver program
@@ -405,21 +413,23 @@ TEST_F(DocRuns, FailedSolverRunsLeaveNoResult)
     } cases[] = {
         {"crash", "echo partial > \"" + zvo + "\"\nkill -SEGV $$\n", "Fehler beim Berechnen des Teils!"},
         {"exit status", "echo partial > \"" + zvo + "\"\nexit 3\n", "Fehler beim Berechnen des Teils!"},
-        {"error line", "echo partial > \"" + zvo + "\"\necho ' Error'\nsleep 5\n", "Fehler beim Berechnen des Teils!"},
+        // Without a summary, the console's last words are the reason.
+        {"error line", "echo partial > \"" + zvo + "\"\necho ' Error'\nsleep 5\n",
+         "Fehler beim Berechnen des Teils!\nDer Solver hat keine Protokolldatei (.sum) geschrieben und meldet: Error"},
         {"empty result", ": > \"" + zvo + "\"\n", "Fehler beim Berechnen des Teils!"},
         {"missing program", "", "Kann den Forming Solver nicht finden!"},
         // The summary's failure layouts: the reason, its code line, the stage line.
         {"material check", "printf ' Maximum front width: 134\\n\\n\\n Wrong material data: n -1\\n  merror = 55\\n\\n"
-                           " merror= 55\\n' > \"" + (project / "plate.sum").string() + "\"\nexit 55\n",
+                           " merror= 55\\n' > \"" + sum + "\"\nexit 55\n",
          "Fehler beim Berechnen des Teils!\nKolvex: Wrong material data: n -1 (merror 55)"},
         {"result field", "printf ' Error: a value cannot be written in its field:\\n the blank size\\n"
-                         " Program Stopped with error in -outfrm-\\n merror= 2715\\n' > \"" + (project / "plate.sum").string() +
+                         " Program Stopped with error in -outfrm-\\n merror= 2715\\n' > \"" + sum +
                          "\"\nexit 155\n",
          "Fehler beim Berechnen des Teils!\nKolvex: Error: a value cannot be written in its field: the blank size (merror 2715)"},
         // "Error" on the console ends the run at once; its reason stands in the summary.
         {"error line and its reason",
          "printf ' Error: a value cannot be written in its field:\\n the blank size\\n"
-         " Program Stopped with error in -outfrm-\\n merror= 2715\\n' > \"" + (project / "plate.sum").string() +
+         " Program Stopped with error in -outfrm-\\n merror= 2715\\n' > \"" + sum +
              "\"\necho ' Error: a value cannot be written in its field:'\nsleep 20\n",
          "Fehler beim Berechnen des Teils!\nKolvex: Error: a value cannot be written in its field: the blank size (merror 2715)"},
     };
@@ -432,10 +442,11 @@ TEST_F(DocRuns, FailedSolverRunsLeaveNoResult)
         // One box says it all, the failure with the solver's reason.
         EXPECT_EQ(ui.messages, std::vector<std::string>{c.message}) << c.what;
         EXPECT_EQ(boxes.Count(), 0) << c.what;
-        EXPECT_FALSE(fs::exists(zvo)) << c.what;
+        EXPECT_FALSE(fs::exists(project / "plate.zvo")) << c.what;
         EXPECT_TRUE(fs::exists(project / "plate.zvi")) << c.what;
         EXPECT_TRUE(fs::exists(project / "plate.nas")) << c.what;
         EXPECT_FALSE(doc->IsSet(CDrevantoDoc::kFormingResultsLoaded)) << c.what;
+        EXPECT_TRUE(WorkFoldersIn(project).empty()) << c.what;
     }
 }
 
@@ -471,6 +482,7 @@ TEST_F(DocRuns, SolverRunNotesReachTheUser)
         sum << " --->Estimated Punch Force: not computed: element 2 has no normal at its node 3"
                " (it is degenerate in the part)\n";
     }
+    doc->RecordProjectFiles({project / "plate.sum"});  // as the solver would have written it
     ASSERT_EQ(doc->LoadResults(), 0);
     const auto* result = dynamic_cast<const ResultFEModel*>(doc->m_partModel->m_resultModel);
     ASSERT_NE(result, nullptr);
@@ -481,10 +493,10 @@ TEST_F(DocRuns, SolverRunNotesReachTheUser)
 
     // The summary's line as the solver writes it when the part's normals cannot be formed.
     doc->m_solverPath = f.Bin("kolvex");
-    WriteScript(f.Bin("kolvex"), "echo result > \"" + (project / "plate.zvo").string() + "\"\nprintf '"
+    WriteScript(f.Bin("kolvex"), "echo result > \"${2%.zvi}.zvo\"\nprintf '"
                                  " The calculated blank  size  is: .....       465.0000 sq. in.\\n\\n"
                                  " --->Estimated Punch Force: not computed: element 2 has no normal at its node 3"
-                                 " (it is degenerate in the part)\\n' > \"" + (project / "plate.sum").string() + "\"\n");
+                                 " (it is degenerate in the part)\\n' > \"${2%.zvi}.sum\"\n");
     ui.messages.clear();
     EXPECT_EQ(doc->RunSolver(), 0);
     EXPECT_TRUE(Shown(ui, "Kolvex: The punch force could not be computed: element 2 has no normal at its node 3 "
@@ -509,7 +521,7 @@ TEST_F(DocRuns, SavingAnUnchangedPartKeepsItsResults)
     ASSERT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back());
     doc->AfterFormingRun(true);
     doc->MarkFormingResultsComputed();
-    WriteScript(f.Bin("zrb"), "echo springback > \"" + (project / "plate.spo").string() + "\"\n");
+    WriteScript(f.Bin("zrb"), "echo springback > \"${2%.spi}.spo\"\n");
     ASSERT_EQ(doc->RunSpringbackSolver(), 0);
     const std::string result = ReadText(project / "plate.zvo");
     const auto runFilesKept = [&](const char* when) {
@@ -620,7 +632,7 @@ TEST_F(DocRuns, ForeignDeckIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(doc->WriteDecks(), CDrevantoDoc::kDeckKept);
     EXPECT_EQ(ui.messages, std::vector<std::string>{question});
     // The model a deck was solved from, opened again (a job run once more): the deck is the project's.
-    WriteText(project / "plate.zvo", "result\n");
+    LeftByARun(project / "plate.zvo", "result\n");
     ASSERT_TRUE(resultstamp::Write(project / "plate.zvi", project / "plate.zvo", project / "plate.nas"));
     ASSERT_EQ(doc->OpenModel(project / "plate.nas"), 0);
     QZVMaterial* steel = QZVMaterial::Create();
@@ -638,7 +650,7 @@ TEST_F(DocRuns, ForeignDeckIsReplacedOnlyWhenTheUserSaysSo)
 // wrote (copied here with its stamp) or changed outside is still asked for.
 TEST_F(DocRuns, ProjectsOwnDeckIsItsOwnWhateverBecameOfItsResults)
 {
-    const fs::path scratch = f.dir.path() / "Temp";
+    const fs::path started = f.dir.path() / "started";
     // The deck is the solver's second argument.
     const std::string solves = "echo result > \"${2%.zvi}.zvo\"\n";
     const struct {
@@ -654,9 +666,10 @@ TEST_F(DocRuns, ProjectsOwnDeckIsItsOwnWhateverBecameOfItsResults)
          true},
         {"a cancelled solve",
          [&](CDrevantoDoc& d, const fs::path& folder) {
-             WriteScript(f.Bin("kolvex"), "echo run > \"" + (scratch / "zz_1.tmp").string() +
+             // The scratch folder is the solver's fourth argument.
+             WriteScript(f.Bin("kolvex"), "echo run > \"$4/zz_1.tmp\"\necho run > \"" + started.string() +
                                               "\"\necho ' 5% complete'\nsleep 20\n");
-             runtest::WhenRunning cancel([&] { return fs::exists(scratch / "zz_1.tmp"); },
+             runtest::WhenRunning cancel([&] { return fs::exists(started); },
                                          [](proc::EscapeCancel& run) { run.RequestCancel(); });
              EXPECT_EQ(d.RunSolver(), 1);
              EXPECT_TRUE(fs::exists(folder / "plate.zvi"));
@@ -740,33 +753,32 @@ TEST_F(DocRuns, ProjectsOwnDeckIsItsOwnWhateverBecameOfItsResults)
     }
 }
 
-// Esc during the solver run: the solver is ended, then the run's own files go
-// (its work files as the solver names them, without an extension, and its
-// summary), and only then is the cancel said; the deck and the part stay, and
-// so do the work files of another project's run and of a run before.
+// Esc during the solver run: the solver is ended, then its work folder goes
+// with everything the run wrote there (its scratch files, as the solver names
+// them, its log, result, summary and status), and only then is the cancel
+// said; the deck and the part stay, and the scratch files of other projects'
+// runs in the program's scratch folder are not touched.
 TEST_F(DocRuns, CancelledSolveDeletesItsRunFilesBeforeItIsSaid)
 {
     const fs::path scratch = f.dir.path() / "Temp";
     fs::create_directories(scratch);
     const std::vector<fs::path> others = {scratch / "zz_door_1015302", scratch / "zz_plate2_1015302",
-                                          scratch / "zz_plate_0915302"};
+                                          scratch / "zz_plate_1015302"};
     for (const fs::path& other : others) WriteText(other, "another run\n");
-    fs::last_write_time(others.back(), fs::last_write_time(others.back()) - std::chrono::hours(1));
-    const fs::path pid = f.dir.path() / "solver.pid";
-    WriteScript(f.Bin("kolvex"), "echo $$ > \"" + pid.string() + "\"\nfor f in plate.zvo plate.jad plate.dbg plate.sum "
-                                     "kolvex.log; do echo run > \"" + project.string() + "/$f\"; done\n"
-                                     "for n in 2 3 12; do echo run > \"" + scratch.string() + "/zz_plate_101530$n\"; done\n"
-                                     "echo ' 5% complete'\nsleep 20\n");
-    // Esc once the run has written its files.
-    runtest::WhenRunning cancel([&] { return fs::exists(scratch / "zz_plate_10153012"); },
+    const fs::path pid = f.dir.path() / "solver.pid", started = f.dir.path() / "started";
+    // The solver writes beside its deck (its second argument), its scratch
+    // files into its scratch folder (the fourth) and its log into its current folder.
+    WriteScript(f.Bin("kolvex"), "echo $$ > \"" + pid.string() + "\"\nfor e in zvo jad dbg sum; do echo run > "
+                                     "\"${2%.zvi}.$e\"; done\necho run > kolvex.log\n"
+                                     "for n in 2 3 12; do echo run > \"$4/zz_plate_101530$n\"; done\n"
+                                     "echo run > \"" + started.string() + "\"\necho ' 5% complete'\nsleep 20\n");
+    runtest::WhenRunning cancel([&] { return fs::exists(started); },
                                 [](proc::EscapeCancel& run) { run.RequestCancel(); });
     std::vector<std::string> leftAtTheMessage;
     bool solverRanAtTheMessage = true;
     ui.onMessage = [&](const std::string&) {
         solverRanAtTheMessage = ::kill(std::stoi(ReadText(pid)), 0) == 0;
-        for (const auto& entry : fs::directory_iterator(scratch))
-            if (std::find(others.begin(), others.end(), entry.path()) == others.end())
-                leftAtTheMessage.push_back(entry.path().string());
+        for (const fs::path& folder : WorkFoldersIn(project)) leftAtTheMessage.push_back(folder.string());
         for (const char* file : {"plate.zvo", "plate.jad", "plate.dbg", "plate.sum", "kolvex.log"})
             if (fs::exists(project / file)) leftAtTheMessage.push_back(file);
     };
@@ -775,7 +787,7 @@ TEST_F(DocRuns, CancelledSolveDeletesItsRunFilesBeforeItIsSaid)
     EXPECT_EQ(boxes.Count(), 0);
     EXPECT_FALSE(solverRanAtTheMessage);
     EXPECT_TRUE(leftAtTheMessage.empty()) << leftAtTheMessage.front();
-    for (const fs::path& other : others) EXPECT_TRUE(fs::exists(other)) << other;
+    for (const fs::path& other : others) EXPECT_EQ(ReadText(other), "another run\n") << other;
     EXPECT_TRUE(fs::exists(project / "plate.zvi"));
     EXPECT_TRUE(fs::exists(project / "plate.nas"));
     EXPECT_FALSE(doc->IsSet(CDrevantoDoc::kFormingResultsLoaded));
@@ -786,16 +798,19 @@ TEST_F(DocRuns, CancelledSolveDeletesItsRunFilesBeforeItIsSaid)
 TEST_F(DocRuns, SpringbackRunMissingOrCancelled)
 {
     ASSERT_EQ(doc->WriteDecks(), 0);
-    WriteText(project / "plate.zvo", "forming result\n");
+    LeftByARun(project / "plate.zvo", "forming result\n");
     ui.messages.clear();
     EXPECT_EQ(doc->RunSpringbackSolver(), 1);
     EXPECT_TRUE(Shown(ui, "Kann den Solver für Rückfederung nicht finden!"));
 
-    WriteScript(f.Bin("zrb"), "echo run > \"" + (project / "plate.spo").string() + "\"\nsleep 20\n");
-    runtest::WhenRunning cancel([&] { return fs::exists(project / "plate.spo"); },
+    // The program writes its result beside its deck, in its work folder.
+    const fs::path started = f.dir.path() / "started";
+    WriteScript(f.Bin("zrb"), "echo run > \"${2%.spi}.spo\"\necho run > \"" + started.string() + "\"\nsleep 20\n");
+    runtest::WhenRunning cancel([&] { return fs::exists(started); },
                                 [](proc::EscapeCancel& run) { run.RequestCancel(); });
     EXPECT_EQ(doc->RunSpringbackSolver(), 1);
     EXPECT_FALSE(fs::exists(project / "plate.spo"));
+    EXPECT_TRUE(WorkFoldersIn(project).empty());
     EXPECT_EQ(ReadText(project / "plate.zvo"), "forming result\n");
     EXPECT_TRUE(fs::exists(project / "plate.spi"));
 }
@@ -851,7 +866,7 @@ TEST_F(DocRuns, DeckThatCannotBeWrittenKeepsTheOldOne)
 {
     ASSERT_EQ(doc->WriteDecks(), 0);
     const std::string deck = ReadText(project / "plate.zvi");
-    WriteText(project / "plate.zvo", "result of the old deck\n");
+    LeftByARun(project / "plate.zvo", "result of the old deck\n");
     ui.messages.clear();
     {
         // A full disk after 100 bytes of any file.
@@ -1162,7 +1177,7 @@ TEST_F(DocRuns, ChildRunsGoThroughTheDocumentsRunner)
     ScriptedRunner scripted;
     doc->SetChildRunner(&scripted);
     ASSERT_EQ(doc->WriteDecks(), 0);
-    WriteText(project / "plate.zvo", "run\n");
+    LeftByARun(project / "plate.zvo", "run\n");
     scripted.next.started = true;
     scripted.next.ending = ChildRunner::Ending::Cancelled;
     EXPECT_EQ(doc->RunSolver(), 1);

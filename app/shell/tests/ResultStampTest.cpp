@@ -103,7 +103,9 @@ TEST(ResultStamp, TellsTheProjectsOwnDeckWhereverTheProjectWent)
 }
 
 // A project known by its result's stamp (saved before decks had a stamp of
-// their own), or by stamps that name the model only by its absolute path.
+// their own), or by stamps that name the model only by its absolute path: in
+// a project moved or copied since, the model of that name beside the stamp,
+// unless the path named still holds a file of another content.
 TEST(ResultStamp, TheResultsStampAndStampsWrittenBeforeTellTheDeck)
 {
     const struct {
@@ -112,12 +114,22 @@ TEST(ResultStamp, TheResultsStampAndStampsWrittenBeforeTellTheDeck)
         bool before;    // the stamp names the model by its absolute path alone
         bool moved;     // the folder moved since
         bool own;
+        const char* left = nullptr;  // the model's content at the place the stamps name (none: no file)
+        const char* here = nullptr;  // another content of the model where the project is now
     } cases[] = {
         {"the deck's stamp written before", false, true, false, true},
-        {"the deck's stamp written before, the folder moved", false, true, true, false},
+        {"the deck's stamp written before, the folder moved", false, true, true, true},
         {"the result's stamp written before", true, true, false, true},
-        {"the result's stamp written before, the folder moved", true, true, true, false},
+        {"the result's stamp written before, the folder moved", true, true, true, true},
         {"the result's stamp, the folder moved", true, false, true, true},
+        {"the deck's stamp written before, the folder copied", false, true, true, true, kModel},
+        {"the deck's stamp written before, copied beside another part of the name", false, true, true, false,
+         kModel, kOtherModel},
+        {"the result's stamp written before, copied beside another part of the name", true, true, true, false,
+         kModel, kOtherModel},
+        // Nothing tells this from the deck copied beside another part: asked for.
+        {"the deck's stamp written before, moved, another part in its old place", false, true, true, false,
+         kOtherModel},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,6 +149,11 @@ TEST(ResultStamp, TheResultsStampAndStampsWrittenBeforeTellTheDeck)
         if (c.moved) {
             fs::rename(folder, root / "moved");
             folder = root / "moved";
+            if (c.left) {
+                fs::create_directories(root / "project");
+                WriteText(root / "project" / "part.nas", c.left);
+            }
+            if (c.here) WriteText(folder / "part.nas", c.here);
         }
         const fs::path deck = folder / "part.zvi", result = folder / "part.zvo";
         EXPECT_EQ(resultstamp::IsDeckOf(deck, folder / "part.nas", result), c.own);

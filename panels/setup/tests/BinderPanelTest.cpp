@@ -230,6 +230,7 @@ TEST_F(BinderPanel, GeneratesAnOptimisedBinderWithTheRealMesher)
     DocTestAccess::Set(doc, CDrevantoDoc::kFormingResultsLoaded, true);
     doc.m_runFiles[CDrevantoDoc::kZvo] = project / "part.zvo";
     WriteText(project / "part.zvo", "results\n");
+    doc.RecordProjectFiles({project / "part.zvo"});  // as the solver would have left it
     files.AnswerFile(QString::fromStdString(saved.string()));
     boxes.Answer(ui::IDYES);
     form->OnRemove();

@@ -181,7 +181,8 @@ TEST(DocBinderServices, ResultCodesFollowTheExitCode)
         {"exit|100", 5, 8},
         {"exit|2", 5, 5},
         {"abort", 5, 5},
-        {"line| Solving Error|exit|0", 0, 5},
+        // The solver's console is kept: its solving error is told apart.
+        {"line| Solving Error|exit|0", 0, 7},
     };
     MonitoredChildRunner runner;
     DocBinderServices services(programs.dir.path(), &runner);

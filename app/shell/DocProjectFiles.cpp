@@ -1,0 +1,225 @@
+// The project's files beside the part: which of them are the project's own, the
+// one question before a step writes or deletes a file that is not, the run's
+// outputs taken from its work folder, and a project of an earlier version taken
+// as it stands.
+#include "CDrevantoDoc.h"
+
+#include "BinderFiles.h"
+#include "DocMessages.h"
+#include "QZVZviReader.h"
+#include "QZVZvoReader.h"
+#include "ResultStamp.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsThere(const fs::path& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::exists(fs::symlink_status(path, ec));
+}
+
+bool IsProjectFileRegular(const fs::path& path)
+{
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+// Whether the result repeats the deck's control lines (node and element counts,
+// options and the continuation lines): it was solved from a deck of this part
+// with these options.
+bool ResultRepeatsDeck(const fs::path& deck, const fs::path& result)
+{
+    if (!IsProjectFileRegular(deck) || !IsProjectFileRegular(result)) return false;
+    try {
+        QZVZviReader deckReader;
+        deckReader.ReadControl(deck);
+        QZVZvoReader resultReader;
+        resultReader.ReadDeckControl(result);
+        return deckReader.GetControl().Values() == resultReader.GetData().deckControl.Values();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string FileNames(const std::vector<fs::path>& files, const char* separator)
+{
+    std::string names;
+    for (const fs::path& file : files) names += (names.empty() ? "" : separator) + file.string();
+    return names;
+}
+
+}  // namespace
+
+fs::path CDrevantoDoc::DebugFile() const { return m_folder / (m_stem + ".dbg"); }
+
+std::vector<fs::path> CDrevantoDoc::ProjectRunFiles() const
+{
+    std::vector<fs::path> files(m_runFiles.begin(), m_runFiles.end());
+    files.push_back(DebugFile());
+    files.push_back(LinFilePath(m_deckPath.string()));
+    return files;
+}
+
+CDrevantoDoc::HeadlessExports CDrevantoDoc::HeadlessExportFiles() const
+{
+    const fs::path base = m_folder / m_stem;
+    auto named = [&](const char* ending) { return fs::path(base.string() + ending); };
+    return {named("_blank.igs"), named("_blank.dxf"), named("_res.nas"),
+            named("_report.html"), named("_report.jpg"), named("_report.pdf")};
+}
+
+bool CDrevantoDoc::IsOwnDeckOnDisk()
+{
+    const std::string onDisk = resultstamp::Fingerprint(m_deckPath);
+    if (!m_ownDeckPrint.empty() && onDisk == m_ownDeckPrint) return true;
+    // A deck this project wrote for this part (the same job run again, after a
+    // failed or cancelled solve, its results deleted, or saved unsolved, also
+    // in a folder moved or copied since): the deck's own stamp names the model
+    // it was written from, whatever became of its results. A project saved
+    // before decks had a stamp: its result's stamp.
+    if (resultstamp::IsDeckOf(m_deckPath, m_deckModel, m_runFiles[kZvo])) {
+        m_ownDeckPrint = onDisk;
+        return true;
+    }
+    return false;
+}
+
+bool CDrevantoDoc::MayReplaceProjectFiles(const std::vector<fs::path>& files)
+{
+    m_keptFiles.clear();
+    const resultstamp::RunFiles recorded = resultstamp::RunFilesOf(m_deckPath);
+    std::vector<fs::path> foreign;
+    for (const fs::path& file : files) {
+        // A folder in a file's place is not replaced: the step that would write
+        // the file says so.
+        std::error_code ec;
+        if (!IsThere(file) || fs::is_directory(fs::symlink_status(file, ec)) ||
+            std::find(foreign.begin(), foreign.end(), file) != foreign.end())
+            continue;
+        if (file == m_deckPath) {
+            if (IsOwnDeckOnDisk()) continue;
+        } else if (const auto it = recorded.prints.find(file.filename().string());
+                   it != recorded.prints.end() && it->second == resultstamp::Fingerprint(file)) {
+            continue;
+        }
+        foreign.push_back(file);
+    }
+    if (foreign.empty()) return true;
+    // Files another program, another part or the user wrote, or changed since:
+    // only the user lets them be replaced; without one they stay.
+    const std::string question = foreign.size() == 1
+                                     ? FormatDocMessage(kMsgForeignDeck, foreign.front().string().c_str())
+                                     : FormatDocMessage(kMsgForeignFiles, FileNames(foreign, "\n").c_str());
+    if (!m_ui || m_ui->MessageBox(question, DocumentUi::kWarning | DocumentUi::kYesNo) != DocumentUi::kYes) {
+        m_keptFiles = foreign;
+        return false;
+    }
+    std::vector<fs::path> others;
+    for (const fs::path& file : foreign) {
+        if (file == m_deckPath)
+            m_ownDeckPrint = resultstamp::Fingerprint(file);
+        else
+            others.push_back(file);
+    }
+    if (!others.empty()) RecordProjectFiles(others);
+    return true;
+}
+
+void CDrevantoDoc::RecordProjectFiles(const std::vector<fs::path>& files)
+{
+    resultstamp::RecordRunFiles(m_deckPath, files);
+}
+
+void CDrevantoDoc::DeleteProjectFiles(const std::vector<fs::path>& files)
+{
+    const resultstamp::RunFiles recorded = resultstamp::RunFilesOf(m_deckPath);
+    std::vector<fs::path> deleted;
+    for (const fs::path& file : files) {
+        if (!IsThere(file)) continue;
+        const auto it = recorded.prints.find(file.filename().string());
+        if (it == recorded.prints.end() || it->second != resultstamp::Fingerprint(file)) continue;
+        std::error_code ec;
+        if (fs::remove(file, ec)) deleted.push_back(file);
+    }
+    if (!deleted.empty()) RecordProjectFiles(deleted);
+}
+
+int CDrevantoDoc::TakeRunOutputs(const fs::path& work, const std::vector<fs::path>& files, std::string& reason)
+{
+    std::vector<fs::path> stale;
+    for (const fs::path& file : files) {
+        const fs::path from = work / file.filename();
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(from, ec))) {
+            stale.push_back(file);
+            continue;
+        }
+        if (fs::is_directory(fs::symlink_status(file, ec))) {
+            reason = file.string() + ": a folder of that name stands in its place";
+            RecordProjectFiles(files);
+            return 1;
+        }
+        fs::rename(from, file, ec);
+        if (ec) {
+            reason = ec.message() + ": " + file.string();
+            RecordProjectFiles(files);
+            return 1;
+        }
+    }
+    DeleteProjectFiles(stale);
+    RecordProjectFiles(files);
+    return 0;
+}
+
+void CDrevantoDoc::TakeEarlierProject()
+{
+    if (!IsProjectFileRegular(m_deckPath) || resultstamp::RunFilesOf(m_deckPath).recorded) return;
+    const fs::path& result = m_runFiles[kZvo];
+    const bool stamped = IsThere(resultstamp::StampOf(m_deckPath)) || IsThere(resultstamp::StampOf(result));
+    // Whether the files beside the part are the project's: the deck opened,
+    // the deck's stamps (of this or an earlier version, the project in place,
+    // moved or copied), or without stamps a result solved from this very deck.
+    // Taking them is said where the previous rules would not have: stamps of
+    // an earlier version naming the model's former place, or no stamps at all.
+    const DocMessage* said = nullptr;
+    if (m_inputKind != kInputDeck) {
+        if (resultstamp::IsDeckOf(m_deckPath, m_deckModel, result)) {
+            const fs::path named = resultstamp::StampedModelPath(m_deckPath, result);
+            if (!named.empty() && named.lexically_normal() != m_deckModel.lexically_normal())
+                said = &kMsgEarlierStampsMoved;
+        } else if (!stamped && ResultRepeatsDeck(m_deckPath, result)) {
+            said = &kMsgProjectWithoutStamps;
+        } else {
+            return;
+        }
+    }
+    std::vector<fs::path> taken;
+    for (const std::vector<fs::path>& group : {ProjectRunFiles(), HeadlessExportFiles().All()})
+        for (const fs::path& file : group)
+            if (IsThere(file)) taken.push_back(file);
+    if (taken.empty() && !said) return;
+    // Stamped anew: the deck names its model as stamps do now, the result the
+    // deck it was solved from, and the run files are recorded as the project's.
+    m_ownDeckPrint = resultstamp::Fingerprint(m_deckPath);
+    if (m_deckModel != m_deckPath) resultstamp::MarkDeck(m_deckPath, m_deckModel);
+    const resultstamp::Verdict verdict = resultstamp::Check(m_deckPath, result);
+    if (verdict == resultstamp::Verdict::Holds ||
+        (verdict == resultstamp::Verdict::Unknown && !IsThere(resultstamp::StampOf(result)) &&
+         ResultRepeatsDeck(m_deckPath, result)))
+        resultstamp::Write(m_deckPath, result, m_deckModel != m_deckPath ? m_deckModel : fs::path());
+    RecordProjectFiles(taken);
+    if (!said) return;
+    std::vector<fs::path> names = {m_deckPath.filename()};
+    for (const fs::path& file : taken) names.push_back(file.filename());
+    const std::string note =
+        FormatDocMessage(kMsgEarlierProjectTaken, FileNames(names, ", ").c_str(), ShellString(said->id).c_str());
+    m_geometryNotes.push_back(note);
+    if (m_ui) m_ui->MessageBox(note, DocumentUi::kInformation);
+}

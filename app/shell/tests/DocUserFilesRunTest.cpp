@@ -1,0 +1,392 @@
+// The user's files through the runs of a project, as a user goes: a project of
+// the previous version opened in place and moved (its stamps in the old form,
+// its LIN file beside the part holding the user's saved edits without a stamp),
+// a project whose stamps are gone, a run cancelled or killed and run again, two
+// projects "door" and "door_left" in one folder, the user's files under every
+// name a run writes, and a deck named in upper case. Every file of the user's
+// stays byte for byte, no project's own deck is refused, and no work folder is
+// left. The real translator, mesher and solver run.
+#include "ShellApplication.h"
+#include "MonitoredChildRunner.h"
+#include "ShellTestSupport.h"
+#include "WhenRunning.h"
+
+#include "PartModel.h"
+#include "QZVFEModel.h"
+#include "QZVMaterial.h"
+#include "ResultStamp.h"
+#include "RunProgram.h"
+#include "SurfaceModel.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// Named apart: the test files of this folder are built as one.
+namespace userfilesrun {
+
+const fs::path kExamples = fs::path(DREVANTO_SOURCE_DIR) / "examples";
+const std::string kUsers = "the user's own file\n";
+const char* const kQuestion = "wurde nicht von diesem Projekt geschrieben";
+
+void WriteScript(const fs::path& path, const std::string& body)
+{
+    WriteText(path, "#!/bin/sh\n" + body);
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+// The regular files of a folder (not its subfolders) with their content.
+std::map<std::string, std::string> FilesIn(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadText(entry.path());
+    return files;
+}
+
+// The files of the map as they stand now in the folder.
+std::map<std::string, std::string> Now(const fs::path& folder, const std::map<std::string, std::string>& files)
+{
+    std::map<std::string, std::string> now;
+    for (const auto& [name, text] : files) now[name] = fs::exists(folder / name) ? ReadText(folder / name) : "(gone)";
+    return now;
+}
+
+// The stamps of a solved project as the previous version wrote them: the deck
+// and its result name the model by its absolute path alone, and the LIN file
+// beside the part has no stamp.
+void StampsOfThePreviousVersion(const fs::path& folder, const std::string& stem, const fs::path& model)
+{
+    const fs::path deck = folder / (stem + ".zvi"), result = folder / (stem + ".zvo");
+    const std::string deckLine = "deck " + resultstamp::Fingerprint(deck) + "\n";
+    const std::string modelLine = "model " + model.string() + "\n";
+    WriteText(resultstamp::StampOf(deck), deckLine + modelLine);
+    WriteText(resultstamp::StampOf(result),
+              deckLine + "result " + resultstamp::Fingerprint(result) + "\n" + modelLine);
+    fs::remove(resultstamp::StampOf(folder / (stem + ".lin")));
+}
+
+std::string BlankSizeLine(const fs::path& summary)
+{
+    const std::string text = ReadText(summary);
+    const std::size_t at = text.find("blank  size");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+}
+
+class DocUserFilesRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        project = f.dir.path() / "project";
+        fs::create_directories(project);
+        fs::create_symlink(testsupport::programPath("VELQUOR"), f.Bin("VELQUOR"));
+    }
+
+    // The program started anew on the project: a document with the real programs.
+    std::unique_ptr<CDrevantoDoc> Program()
+    {
+        auto doc = std::make_unique<CDrevantoDoc>(f.Paths(), &ui);
+        doc->SetChildRunner(&runner);
+        doc->m_mesherPath = testsupport::programPath("pellum");
+        doc->m_solverPath = testsupport::programPath("kolvex");
+        doc->m_units = 2;
+        return doc;
+    }
+
+    // The part opened, meshed at 20 mm and given a steel: 0, or what failed.
+    std::string OpenAndMesh(CDrevantoDoc& doc, const fs::path& part)
+    {
+        if (doc.OpenModel(part) != 0) return "open: " + LastMessage();
+        if (doc.m_partModel->m_mesh == nullptr) {
+            const float size = 20.0f / 25.4f;
+            if (doc.MeshPart(size, size, false) != 0) return "mesh: " + LastMessage();
+            doc.InstallNewMesh(size, size, false);
+        }
+        QZVMaterial* steel = QZVMaterial::Create();
+        steel->m_thickness = 0.03;
+        steel->m_yieldStress = 21755.0;
+        steel->m_n = 0.22;
+        steel->m_r = 1.65;
+        steel->m_K = 78000.0;
+        doc.m_partModel->m_materials.push_back(steel);
+        doc.m_partModel->GetFePart()->SetMaterial(steel);
+        return std::string();
+    }
+
+    // A cup project solved by this program, its translation holding the user's
+    // edit (its last surface deleted and saved): the surfaces left.
+    int SolvedCupWithAnEdit(const fs::path& folder)
+    {
+        fs::create_directories(folder);
+        fs::copy_file(kExamples / "square_cup.igs", folder / "cup.igs");
+        auto doc = Program();
+        EXPECT_EQ(doc->OpenModel(folder / "cup.igs"), 0) << LastMessage();
+        SurfaceModel& geometry = *doc->m_partModel->m_geometry;
+        surface_model_remove_surface(geometry.lastSurface, &geometry.firstSurface, &geometry.lastSurface);
+        --geometry.surfaceCount;
+        EXPECT_EQ(doc->SaveGeometry(), 0) << LastMessage();
+        const int surfaces = geometry.surfaceCount;
+        EXPECT_EQ(OpenAndMesh(*doc, folder / "cup.igs"), "");
+        EXPECT_EQ(doc->m_partModel->m_geometry->surfaceCount, surfaces);
+        EXPECT_EQ(doc->RunSolver(), 0) << LastMessage();
+        return surfaces;
+    }
+
+    std::string LastMessage() const { return ui.messages.empty() ? std::string() : ui.messages.back(); }
+    bool Asked() const
+    {
+        for (const std::string& m : ui.messages)
+            if (m.find(kQuestion) != std::string::npos) return true;
+        return false;
+    }
+
+    ShellFolders f;
+    RecordingUi ui;
+    MonitoredChildRunner runner;
+    fs::path project;
+};
+
+// A project of the previous version, opened where it was solved, moved, or sent
+// on without its stamps: its saved geometry is read (said once, then stamped),
+// its deck is its own and solved again without a question, and the next open
+// says nothing more.
+TEST_F(DocUserFilesRun, ProjectsOfThePreviousVersionKeepTheirDeckAndGeometry)
+{
+    const struct {
+        const char* what;
+        std::function<fs::path(const fs::path& folder)> after;  // the folder where the project is opened
+        const char* projectNote;  // the note on the project's files taken, after "(": none when empty
+    } cases[] = {
+        {"in place",
+         [](const fs::path& folder) {
+             StampsOfThePreviousVersion(folder, "cup", folder / "cup.igs");
+             return folder;
+         },
+         ""},
+        {"moved",
+         [](const fs::path& folder) {
+             StampsOfThePreviousVersion(folder, "cup", folder / "cup.igs");
+             fs::rename(folder, folder.parent_path() / "elsewhere");
+             return folder.parent_path() / "elsewhere";
+         },
+         "ihre Vermerke stammen von einer früheren Version des Programms und nennen das Teil an seinem früheren "
+         "Ort"},
+        {"its stamps deleted",
+         [](const fs::path& folder) {
+             for (const auto& entry : fs::directory_iterator(folder))
+                 if (entry.path().extension() == ".stamp") fs::remove(entry.path());
+             return folder;
+         },
+         "sie haben keine Vermerke, und das Ergebnis wurde aus dieser Rechendatei berechnet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path written = f.dir.path() / c.what;
+        const int edited = SolvedCupWithAnEdit(written);
+        WriteText(written / "notes.txt", kUsers);
+        const fs::path folder = c.after(written);
+        const std::string twin = (folder / "cup.lin").string();
+        const std::string saved = ReadText(folder / "cup.lin"), deck = ReadText(folder / "cup.zvi");
+
+        for (int open = 1; open <= 2; ++open) {
+            SCOPED_TRACE(open);
+            ui.messages.clear();
+            auto doc = Program();
+            ASSERT_EQ(OpenAndMesh(*doc, folder / "cup.igs"), "");
+            EXPECT_EQ(doc->m_partModel->m_geometry->surfaceCount, edited);
+            std::vector<std::string> notes = doc->GetGeometryNotes();
+            if (open == 1) {
+                ASSERT_FALSE(notes.empty());
+                EXPECT_EQ(notes.front().rfind("Die Datei " + twin + " trägt keinen Vermerk dieses Programms", 0), 0u)
+                    << notes.front();
+                EXPECT_EQ(notes.size(), std::string(c.projectNote).empty() ? 1u : 2u) << notes.back();
+                if (notes.size() == 2) EXPECT_NE(notes[1].find(std::string("(") + c.projectNote), std::string::npos);
+            } else {
+                EXPECT_TRUE(notes.empty()) << notes.front();
+            }
+            EXPECT_EQ(ReadText(folder / "cup.lin"), saved);
+            // The deck the project wrote, and the previous run's files, are replaced without a question.
+            EXPECT_EQ(doc->RunSolver(), 0) << LastMessage();
+            EXPECT_FALSE(Asked()) << LastMessage();
+            EXPECT_EQ(ReadText(folder / "cup.zvi"), deck) << "the same part, the same deck";
+            EXPECT_EQ(ReadText(folder / "notes.txt"), kUsers);
+            EXPECT_TRUE(WorkFoldersIn(folder).empty());
+        }
+    }
+}
+
+// A LIN file beside the part that is no geometry of this part (another part's
+// surfaces), or older than the part (the part written anew since), is the
+// user's: the part is translated apart and the file stays, as before.
+TEST_F(DocUserFilesRun, AnUnstampedLinFileOfOtherSurfacesOrOlderThanThePartStays)
+{
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older than the part" : "other surfaces");
+        const fs::path folder = f.dir.path() / (older ? "older" : "other");
+        const int edited = SolvedCupWithAnEdit(folder);
+        fs::remove(resultstamp::StampOf(folder / "cup.lin"));
+        if (older)
+            fs::last_write_time(folder / "cup.lin", fs::last_write_time(folder / "cup.igs") - std::chrono::hours(1));
+        else
+            fs::copy_file(kExamples / "round_cup.igs", folder / "round.igs");
+        if (!older) {
+            // Another part's translation under the part's LIN name.
+            auto doc = Program();
+            ASSERT_EQ(doc->OpenModel(folder / "round.igs"), 0);
+            fs::copy_file(folder / "round.lin", folder / "cup.lin", fs::copy_options::overwrite_existing);
+        }
+        const std::string text = ReadText(folder / "cup.lin");
+        auto doc = Program();
+        ASSERT_EQ(doc->OpenModel(folder / "cup.igs"), 0);
+        EXPECT_EQ(doc->m_partModel->m_geometry->surfaceCount, edited + 1) << "the part as it is";
+        ASSERT_EQ(doc->GetGeometryNotes().size(), 1u);
+        EXPECT_NE(doc->GetGeometryNotes()[0].find("wurde nicht gelesen"), std::string::npos);
+        EXPECT_EQ(ReadText(folder / "cup.lin"), text);
+    }
+}
+
+// The user's files under every name a run of the project writes or deletes:
+// the run asks once, naming them; answered no, nothing is written and every
+// file stays; answered yes, the part is solved. A log of the user's named as
+// the solver's stays either way: the solver logs in its own folder.
+TEST_F(DocUserFilesRun, TheUsersFilesUnderTheRunsNamesAreAskedFor)
+{
+    fs::copy_file(kExamples / "square_cup.igs", project / "part.igs");
+    const std::vector<std::string> named = {
+        "part.err", "part.out", "part.spo", "part.dbg", "part-binder.zvi", "part-binder.zvo", "part.spi",
+        "part.jad", "part.sum", "part.zvo"};
+    for (const std::string& name : named) WriteText(project / name, kUsers);
+    for (const char* name : {"kolvex.log", "part_blank.dxf", "part_report.pdf", "trans.msg", "velt.msg"})
+        WriteText(project / name, kUsers);
+    const std::map<std::string, std::string> before = FilesIn(project);
+
+    auto doc = Program();
+    ASSERT_EQ(OpenAndMesh(*doc, project / "part.igs"), "");
+    ui.answer = DocumentUi::kNo;
+    ui.messages.clear();
+    EXPECT_EQ(doc->RunSolver(), 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string question = ui.messages.front();
+    EXPECT_EQ(question.rfind("Diese Dateien wurden nicht von diesem Projekt geschrieben:\n", 0), 0u) << question;
+    for (const std::string& name : named)
+        EXPECT_NE(question.find((project / name).string() + "\n"), std::string::npos) << name;
+    EXPECT_EQ(Now(project, before), before);
+    EXPECT_FALSE(fs::exists(project / "part.zvi"));
+    // The exports drevanto_headless writes are asked for by the same rule.
+    EXPECT_FALSE(doc->MayReplaceProjectFiles(doc->HeadlessExportFiles().All()));
+    EXPECT_EQ(doc->KeptFiles(), (std::vector<fs::path>{project / "part_blank.dxf", project / "part_report.pdf"}));
+    EXPECT_EQ(Now(project, before), before);
+    EXPECT_TRUE(WorkFoldersIn(project).empty());
+
+    ui.answer = DocumentUi::kYes;
+    ASSERT_EQ(doc->RunSolver(), 0) << LastMessage();
+    EXPECT_NE(ReadText(project / "part.zvo"), kUsers);
+    for (const char* name : {"kolvex.log", "trans.msg", "velt.msg"}) EXPECT_EQ(ReadText(project / name), kUsers);
+    EXPECT_TRUE(WorkFoldersIn(project).empty());
+}
+
+// Two projects in one folder, "door" and "door_left", and a "door" in another
+// folder: door's solve cancelled takes nothing of the others', and leaves no
+// work folder; run again, it solves. The program's own scratch folder is not
+// touched.
+TEST_F(DocUserFilesRun, ProjectsOfOneFolderKeepApartWhenARunIsCancelled)
+{
+    const fs::path elsewhere = f.dir.path() / "elsewhere";
+    for (const fs::path& part : {project / "door.igs", project / "door_left.igs", elsewhere / "door.igs"}) {
+        fs::create_directories(part.parent_path());
+        fs::copy_file(kExamples / "square_cup.igs", part);
+    }
+    for (const fs::path& part : {project / "door_left.igs", elsewhere / "door.igs"}) {
+        auto doc = Program();
+        ASSERT_EQ(OpenAndMesh(*doc, part), "");
+        ASSERT_EQ(doc->RunSolver(), 0) << LastMessage();
+    }
+    const fs::path scratch = f.dir.path() / "Temp";
+    fs::create_directories(scratch);
+    WriteText(scratch / "zz_door_1015302", "another run\n");
+    std::map<std::string, std::string> others = FilesIn(project);
+    const std::map<std::string, std::string> elsewhereBefore = FilesIn(elsewhere);
+    ASSERT_TRUE(others.count("door_left.zvo"));
+
+    // The solver writes beside its deck (its second argument), into its scratch
+    // folder (its fourth) and its log into its current folder, then runs on.
+    const fs::path started = f.dir.path() / "started";
+    WriteScript(f.Bin("slow-kolvex"), "for e in zvo jad dbg sum; do echo run > \"${2%.zvi}.$e\"; done\n"
+                                      "echo run > \"$4/zz_door_1015302\"\necho run > kolvex.log\necho run > \"" +
+                                          started.string() + "\"\necho ' 5% complete'\nsleep 20\n");
+    auto doc = Program();
+    ASSERT_EQ(OpenAndMesh(*doc, project / "door.igs"), "");
+    doc->m_solverPath = f.Bin("slow-kolvex");
+    {
+        runtest::WhenRunning cancel([&] { return fs::exists(started); },
+                                    [](proc::EscapeCancel& run) { run.RequestCancel(); });
+        EXPECT_EQ(doc->RunSolver(), 1);
+    }
+    EXPECT_EQ(LastMessage(), "Berechnung wurde abgebrochen!");
+    others.erase("door.lin");
+    others.erase("door.lin.stamp");
+    EXPECT_EQ(Now(project, others), others);
+    EXPECT_EQ(FilesIn(elsewhere), elsewhereBefore);
+    EXPECT_EQ(ReadText(scratch / "zz_door_1015302"), "another run\n");
+    for (const char* file : {"door.zvo", "door.jad", "door.dbg", "door.sum", "kolvex.log"})
+        EXPECT_FALSE(fs::exists(project / file)) << file;
+    EXPECT_TRUE(WorkFoldersIn(project).empty());
+
+    // Run again, it solves.
+    doc->m_solverPath = testsupport::programPath("kolvex");
+    EXPECT_EQ(doc->RunSolver(), 0) << LastMessage();
+    EXPECT_TRUE(fs::exists(project / "door.zvo"));
+    EXPECT_EQ(Now(project, others), others);
+    EXPECT_TRUE(WorkFoldersIn(project).empty());
+}
+
+// A run killed while the mesher or the solver ran leaves its work folder: the
+// next open of the project clears it, not the user's folder of the same name
+// pattern, and the part solves.
+TEST_F(DocUserFilesRun, WorkFoldersOfAKilledRunGoAtTheNextOpen)
+{
+    fs::copy_file(kExamples / "square_cup.igs", project / "cup.igs");
+    const testsupport::RunResult killed =
+        testsupport::runProgram({WORK_FOLDER_CHILD, project.string(), "cup", "solve"});
+    ASSERT_EQ(killed.signal, SIGKILL) << killed.describe();
+    ASSERT_EQ(WorkFoldersIn(project).size(), 1u);
+    fs::create_directories(project / ".cup-mesh-mine00");
+    WriteText(project / ".cup-mesh-mine00" / "velt.lin", kUsers);
+
+    auto doc = Program();
+    ASSERT_EQ(OpenAndMesh(*doc, project / "cup.igs"), "");
+    EXPECT_EQ(WorkFoldersIn(project), std::vector<fs::path>{project / ".cup-mesh-mine00"});
+    EXPECT_EQ(doc->RunSolver(), 0) << LastMessage();
+    EXPECT_EQ(WorkFoldersIn(project), std::vector<fs::path>{project / ".cup-mesh-mine00"});
+    EXPECT_EQ(ReadText(project / ".cup-mesh-mine00" / "velt.lin"), kUsers);
+}
+
+// A deck named in upper case is solved under a name the solver takes, as the
+// same deck in lower case: the same blank; its run files take the deck's stem.
+TEST_F(DocUserFilesRun, ADeckNamedInUpperCaseIsSolved)
+{
+    const fs::path lower = f.dir.path() / "lower";
+    fs::create_directories(lower);
+    fs::copy_file(kExamples / "square_cup.zvi", lower / "square_cup.zvi");
+    fs::copy_file(kExamples / "square_cup.zvi", project / "SQUARE_CUP.ZVI");
+    for (const fs::path& deck : {lower / "square_cup.zvi", project / "SQUARE_CUP.ZVI"}) {
+        auto doc = Program();
+        ASSERT_EQ(doc->OpenModel(deck), 0) << LastMessage();
+        EXPECT_EQ(doc->RunSolver(), 0) << deck << ": " << LastMessage();
+    }
+    EXPECT_TRUE(fs::exists(project / "SQUARE_CUP.zvo"));
+    EXPECT_FALSE(BlankSizeLine(lower / "square_cup.sum").empty());
+    EXPECT_EQ(BlankSizeLine(project / "SQUARE_CUP.sum"), BlankSizeLine(lower / "square_cup.sum"));
+    EXPECT_FALSE(fs::exists(project / "SQUARE_CUP.ZVI.zvi"));
+    EXPECT_TRUE(WorkFoldersIn(project).empty());
+}
+
+}  // namespace userfilesrun
