@@ -302,7 +302,8 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
 
     if (!loops.uvCurves) {
         // Meshed over its parameter range: its lines may run anywhere over it, not past
-        // its edge (along the surface, off its nearest point there).
+        // its edge (along the surface, off its nearest point there) where it covers less
+        // than they enclose.
         const PatchDistance distanceTo(surface);
         double lo[2], hi[2];
         distanceTo.range(lo, hi);
@@ -312,9 +313,12 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
         for (int j = 0; j <= 8; ++j)
             for (int i = 0; i <= 8; ++i) onSurface.grow(surface.at(lo[0] + (hi[0] - lo[0]) * i / 8, lo[1] + (hi[1] - lo[1]) * j / 8));
         const double tolerance = boundaryTolerance(ownSize(given, onSurface));
+        const double area = areaOver(surface, lo, hi);
         for (int k = 0; k < count; ++k) {
             const std::vector<Xyz3>& line = lines[static_cast<std::size_t>(k)];
-            if (line.empty()) continue;
+            // A line drawn around the surface (the binder's around its net) may reach past
+            // its edge where the surface covers what it encloses.
+            if (line.empty() || area >= kCoveredShare * enclosedArea(line)) continue;
             const bool closed = closedLine(line, tolerance);
             Offsets o;
             o.ring = closed ? line.size() - 1 : line.size();
@@ -350,11 +354,8 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
                 notes.push_back(std::move(n));
                 continue;
             }
-            // A line drawn around the surface (the binder's around its net) reaches past its
-            // edge while the surface covers what it encloses; a surface covering less than
-            // its line encloses is another surface.
-            if (areaOver(surface, lo, hi) < kCoveredShare * enclosedArea(line))
-                refuse({record, o.off[worst], k + 1, static_cast<int>(worst) + 1, tolerance, true});
+            // The surface covers less than its line encloses: another surface.
+            refuse({record, o.off[worst], k + 1, static_cast<int>(worst) + 1, tolerance, true});
         }
     } else {
         // The 3-D lines that have a (u, v) curve: all but the natural boundary's.

@@ -257,7 +257,7 @@ TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
     cornerOut[0][1] = {120, 0, 0};
     auto cornerLifted = plateOutline(0);
     cornerLifted[0][2][2] = 2.5;
-    // A plate's outline by 80 points, one of them pushed 20 past the plate's edge.
+    // A plate's outline by 80 points, one of them run over to 300 past the plate's edge.
     std::vector<Xyz3> finely;
     for (int i = 0; i < 80; ++i) {
         const double t = (i % 20) * 5.0;
@@ -266,7 +266,7 @@ TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
     }
     finely.push_back(finely.front());
     auto pushedOut = finely;
-    pushedOut[10][1] = -20;
+    pushedOut[10][1] = -300;
     const int none = -1;
     const Case cases[] = {
         {"plate", plate(0), 1, plateOutline(0), 0, none, 0},
@@ -290,8 +290,8 @@ TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
         {"rectangle without (u, v) curves, two records swapped", swapped, 0, {rectangle},
          199 * 100 / std::hypot(199, 100), none, 0},
         {"binder's trim loop over its surface", binder, 0, {flatLoop}, 0, none, 0},
-        {"plate without (u, v) curves, a point of its line moved past its edge", plate(0), 0, {pushedOut}, 0,
-         int(Kind::PastEdge), 20},
+        {"plate without (u, v) curves, a point of its line run over past its edge", plate(0), 0, {pushedOut}, 0,
+         int(Kind::PastEdge), 300},
         {"plate without (u, v) curves, a corner of its line moved past its edge", plate(0), 0, {cornerOut[0]}, 20, none,
          0},
     };
