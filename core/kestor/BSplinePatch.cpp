@@ -69,7 +69,11 @@ PatchDistance::PatchDistance(const BSplinePatch& surface) : m_surface(surface) {
         for (int i = 0; i < m_n[0]; ++i) m_grid.push_back(surface.at(gridU(i), gridV(j)));
 }
 
-double PatchDistance::of(const Xyz3& p, double enough) const {
+void PatchDistance::range(double lo[2], double hi[2]) const {
+    for (int d = 0; d < 2; ++d) lo[d] = m_lo[d], hi[d] = m_hi[d];
+}
+
+double PatchDistance::of(const Xyz3& p, double enough, double* uv) const {
     // The nearest grid points, best first.
     constexpr int kSeeds = 4;
     std::pair<double, int> best[kSeeds];
@@ -82,10 +86,15 @@ double PatchDistance::of(const Xyz3& p, double enough) const {
         best[at] = {d, k};
     }
     double nearest = best[0].first;
+    const int k0 = std::max(best[0].second, 0);
+    double at[2] = {gridU(k0 % m_n[0]), gridV(k0 / m_n[0])};
     for (const auto& [d, k] : best) {
         if (nearest <= enough || k < 0) break;
-        nearest = std::min(nearest, descend(p, gridU(k % m_n[0]), gridV(k / m_n[0])));
+        double u = gridU(k % m_n[0]), v = gridV(k / m_n[0]);
+        const double found = descend(p, u, v);
+        if (found < nearest) nearest = found, at[0] = u, at[1] = v;
     }
+    if (uv) uv[0] = at[0], uv[1] = at[1];
     return nearest;
 }
 
@@ -94,7 +103,7 @@ double PatchDistance::gridV(int j) const { return m_lo[1] + (m_hi[1] - m_lo[1]) 
 
 // Gauss-Newton steps on the squared distance, the derivatives by differences, the
 // parameters held within the range; a step that does not come nearer is halved.
-double PatchDistance::descend(const Xyz3& p, double u, double v) const {
+double PatchDistance::descend(const Xyz3& p, double& u, double& v) const {
     const double wu = m_hi[0] - m_lo[0], wv = m_hi[1] - m_lo[1];
     const double hu = 1e-7 * wu, hv = 1e-7 * wv;
     Xyz3 s = m_surface.at(u, v);

@@ -32,13 +32,16 @@ class PatchDistance {
 public:
     explicit PatchDistance(const BSplinePatch& surface);
     // The distance of p from the surface. Once it is found no larger than `enough`, the
-    // search stops with what it has.
-    double of(const Xyz3& p, double enough) const;
+    // search stops with what it has. The parameters of the nearest point found go to
+    // `uv` when it is given.
+    double of(const Xyz3& p, double enough, double* uv = nullptr) const;
+    // The parameter range searched.
+    void range(double lo[2], double hi[2]) const;
 
 private:
     double gridU(int i) const;
     double gridV(int j) const;
-    double descend(const Xyz3& p, double u, double v) const;
+    double descend(const Xyz3& p, double& u, double& v) const;
 
     const BSplinePatch& m_surface;
     double m_lo[2] = {0, 0}, m_hi[2] = {0, 0};

@@ -1,52 +1,66 @@
 #include "BoundaryCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <memory>
+#include <optional>
 
 namespace kestor {
 
 namespace {
 
-double distance(const Xyz3& a, const Xyz3& b) {
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+// The neighbours of a single point off lie within this many tolerances of each other (a
+// tenth of the surface's size): the line is drawn finely there, and the point's detour is
+// the line's own, not a part of the surface that its boundary says is there.
+constexpr double kNeighbourFactor = 10;
+// A surface without (u, v) curves covers what its line encloses where its area is no less
+// than this share of the line's (the area of the grid's facets falls short of a curved
+// surface's by far less).
+constexpr double kCoveredShare = 0.95;
+
+Xyz3 minus(const Xyz3& a, const Xyz3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+double dot(const Xyz3& a, const Xyz3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double norm(const Xyz3& a) { return std::sqrt(dot(a, a)); }
+double distance(const Xyz3& a, const Xyz3& b) { return norm(minus(a, b)); }
+
+// The point of segment ab nearest p and its share along ab.
+Xyz3 onSegment(const Xyz3& p, const Xyz3& a, const Xyz3& b, double& t) {
+    const Xyz3 ab = minus(b, a);
+    const double len = dot(ab, ab);
+    t = len > 0 ? std::clamp(dot(ab, minus(p, a)) / len, 0.0, 1.0) : 0.0;
+    return {a[0] + t * ab[0], a[1] + t * ab[1], a[2] + t * ab[2]};
 }
 
 double toSegment(const Xyz3& p, const Xyz3& a, const Xyz3& b) {
-    double ab[3], ap[3], t = 0, len = 0;
-    for (int c = 0; c < 3; ++c) ab[c] = b[c] - a[c], ap[c] = p[c] - a[c], len += ab[c] * ab[c], t += ab[c] * ap[c];
-    t = len > 0 ? std::clamp(t / len, 0.0, 1.0) : 0.0;
-    const Xyz3 q{a[0] + t * ab[0], a[1] + t * ab[1], a[2] + t * ab[2]};
-    return distance(p, q);
+    double t = 0;
+    return distance(p, onSegment(p, a, b, t));
 }
 
-// The distance of p from the polyline, searched first near its point `near` (the two
-// lines run alike), then along all of it where it is not found within `enough` there.
-double toPolyline(const Xyz3& p, const std::vector<Xyz3>& line, std::size_t near, double enough) {
-    if (line.size() == 1) return distance(p, line[0]);
-    auto within = [&](std::size_t from, std::size_t to) {
-        double best = std::numeric_limits<double>::infinity();
-        for (std::size_t i = from; i < to && i + 1 < line.size(); ++i) best = std::min(best, toSegment(p, line[i], line[i + 1]));
-        return best;
-    };
-    const double d = within(near > 4 ? near - 4 : 0, near + 4);
-    return d <= enough ? d : std::min(d, within(0, line.size()));
-}
-
-double diagonal(const double* box) {
-    double d = 0;
-    for (int c = 0; c < 3; ++c) d += (box[2 * c + 1] - box[2 * c]) * (box[2 * c + 1] - box[2 * c]);
-    return std::sqrt(d);
-}
-
-void grow(double* box, bool& has, const double* other) {
-    for (int c = 0; c < 3; ++c) {
-        box[2 * c] = has ? std::min(box[2 * c], other[2 * c]) : other[2 * c];
-        box[2 * c + 1] = has ? std::max(box[2 * c + 1], other[2 * c + 1]) : other[2 * c + 1];
+struct Box {
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    bool any = false;
+    void grow(const Xyz3& p) {
+        for (int c = 0; c < 3; ++c) {
+            lo[c] = any ? std::min(lo[c], p[c]) : p[c];
+            hi[c] = any ? std::max(hi[c], p[c]) : p[c];
+        }
+        any = true;
     }
-    has = true;
+    double diagonal() const {
+        double d = 0;
+        for (int c = 0; c < 3; ++c) d += (hi[c] - lo[c]) * (hi[c] - lo[c]);
+        return std::sqrt(d);
+    }
+};
+
+// The size a surface's boundary is judged against: the smaller of its two boxes, that of
+// its 3-D lines and that of where the surface puts them, so that neither a point run over
+// in a line nor a surface blown up by a damaged record widens its own tolerance.
+double ownSize(const Box& given, const Box& onSurface) {
+    if (!given.any || !onSurface.any) return 0;
+    return std::min(given.diagonal(), onSurface.diagonal());
 }
 
 std::string figure(double v) {
@@ -55,9 +69,193 @@ std::string figure(double v) {
     return text;
 }
 
+// A (u, v) curve on the surface as a polyline: the images of its points and, where the
+// surface bends away from the chord between two of them, points between (the mesher
+// runs straight in (u, v) between the points of a curve); `at` is where each point of
+// the curve stands in it.
+struct Image {
+    std::vector<Xyz3> xyz;
+    std::vector<std::array<double, 2>> uv;  // of each point
+    std::vector<std::size_t> at;
+    // The (u, v) point at a place along the polyline (segment index plus share).
+    std::array<double, 2> uvAt(double place) const {
+        const std::size_t i = std::min(static_cast<std::size_t>(place), uv.size() - 1);
+        const double t = i + 1 < uv.size() ? place - double(i) : 0.0;
+        if (t <= 0) return uv[i];
+        return {uv[i][0] + t * (uv[i + 1][0] - uv[i][0]), uv[i][1] + t * (uv[i + 1][1] - uv[i][1])};
+    }
+};
+
+Image imageOf(const BSplinePatch& s, const std::vector<Xyz3>& curve, double tolerance) {
+    constexpr std::size_t kMaxPoints = 200000;
+    Image image;
+    auto between = [&](auto& self, double ua, double va, const Xyz3& a, double ub, double vb, const Xyz3& b,
+                       int depth) -> void {
+        const double um = 0.5 * (ua + ub), vm = 0.5 * (va + vb);
+        const Xyz3 m = s.at(um, vm);
+        if (depth >= 6 || image.xyz.size() >= kMaxPoints || toSegment(m, a, b) <= 0.25 * tolerance) return;
+        self(self, ua, va, a, um, vm, m, depth + 1);
+        image.xyz.push_back(m);
+        image.uv.push_back({um, vm});
+        self(self, um, vm, m, ub, vb, b, depth + 1);
+    };
+    for (std::size_t j = 0; j < curve.size(); ++j) {
+        const Xyz3 p = s.at(curve[j][0], curve[j][1]);
+        if (j > 0) between(between, curve[j - 1][0], curve[j - 1][1], image.xyz.back(), curve[j][0], curve[j][1], p, 0);
+        image.at.push_back(image.xyz.size());
+        image.xyz.push_back(p);
+        image.uv.push_back({curve[j][0], curve[j][1]});
+    }
+    return image;
+}
+
+// The nearest point of a polyline to p: its distance, the point and where it lies
+// (segment index plus the share along it). Searched first near `guess` (the two lines
+// run alike), along all of it where nothing within `enough` is found there.
+struct Nearest {
+    double d = std::numeric_limits<double>::infinity();
+    Xyz3 q{0, 0, 0};
+    double at = 0;
+};
+
+Nearest nearestOn(const std::vector<Xyz3>& line, const Xyz3& p, std::size_t guess, double enough) {
+    Nearest best;
+    if (line.size() == 1) return {distance(p, line[0]), line[0], 0};
+    auto within = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to && i + 1 < line.size(); ++i) {
+            double t = 0;
+            const Xyz3 q = onSegment(p, line[i], line[i + 1], t);
+            const double d = distance(p, q);
+            if (d < best.d) best = {d, q, double(i) + t};
+        }
+    };
+    const std::size_t window = 8;
+    within(guess > window ? guess - window : 0, guess + window);
+    if (!(best.d <= enough)) within(0, line.size());
+    return best;
+}
+
+// The middle value of each coordinate.
+Xyz3 medianOf(std::vector<Xyz3> v) {
+    Xyz3 m{0, 0, 0};
+    if (v.empty()) return m;
+    for (int c = 0; c < 3; ++c) {
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end(),
+                         [c](const Xyz3& a, const Xyz3& b) { return a[c] < b[c]; });
+        m[c] = v[v.size() / 2][c];
+    }
+    return m;
+}
+
+// How the points of a 3-D line lie where they belong: each point's offset from there and
+// where there is along what it is matched with; `ring` points (the last one of a closed
+// line is its first again).
+struct Offsets {
+    std::vector<Xyz3> offset;
+    std::vector<double> off;  // the part of each offset the judgement takes
+    std::size_t ring = 0;
+};
+
+// The points off (beyond the tolerance) where each of them is a single point between
+// neighbours that are not, no more than one in ten of the line's; nothing where any is
+// not. `along(prev, next)` says whether the neighbours of a point off lie close together
+// (a line drawn finely) and what the line is matched with runs along their chord,
+// `lifted(i)` whether the point lies off only across the surface and by little (which
+// costs a mesh nothing it would keep).
+template <class Along, class Lifted>
+std::optional<std::vector<std::size_t>> singlePointsOff(const Offsets& o, double tolerance, bool closed, Along along,
+                                                        Lifted lifted) {
+    std::vector<std::size_t> off;
+    for (std::size_t i = 0; i < o.ring; ++i)
+        if (!(o.off[i] <= tolerance)) off.push_back(i);
+    if (off.size() > std::max<std::size_t>(1, o.ring / 10)) return std::nullopt;
+    for (std::size_t i : off) {
+        if (!closed && (i == 0 || i + 1 >= o.ring)) return std::nullopt;
+        const std::size_t prev = (i + o.ring - 1) % o.ring, next = (i + 1) % o.ring;
+        if (prev == next || !(o.off[prev] <= tolerance) || !(o.off[next] <= tolerance) || !(lifted(i) || along(prev, next)))
+            return std::nullopt;
+    }
+    return off;
+}
+
+std::size_t farthest(const std::vector<double>& v, std::size_t ring) {
+    std::size_t worst = 0;
+    for (std::size_t i = 1; i < ring; ++i)
+        if (v[i] > v[worst] || !(v[i] == v[i])) worst = i;
+    return worst;
+}
+
+// The area of the surface over the parameter range, from a grid of its points.
+double areaOver(const BSplinePatch& s, const double lo[2], const double hi[2]) {
+    constexpr int kSteps = 24;
+    std::vector<Xyz3> row(kSteps + 1), last(kSteps + 1);
+    double area = 0;
+    for (int j = 0; j <= kSteps; ++j) {
+        const double v = lo[1] + (hi[1] - lo[1]) * j / kSteps;
+        for (int i = 0; i <= kSteps; ++i) row[i] = s.at(lo[0] + (hi[0] - lo[0]) * i / kSteps, v);
+        for (int i = 0; j > 0 && i < kSteps; ++i) {
+            const Xyz3 a = minus(row[i + 1], last[i]), b = minus(row[i], last[i + 1]);
+            const Xyz3 c{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+            area += 0.5 * norm(c);
+        }
+        std::swap(row, last);
+    }
+    return area;
+}
+
+// The area a closed line encloses, seen along its own normal (no surface it bounds has less).
+double enclosedArea(const std::vector<Xyz3>& line) {
+    Xyz3 sum{0, 0, 0};
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const Xyz3& a = line[i];
+        const Xyz3& b = line[(i + 1) % line.size()];
+        sum[0] += a[1] * b[2] - a[2] * b[1];
+        sum[1] += a[2] * b[0] - a[0] * b[2];
+        sum[2] += a[0] * b[1] - a[1] * b[0];
+    }
+    return 0.5 * norm(sum);
+}
+
+// The surface's normal at (u, v), by differences held within the range.
+Xyz3 normalAt(const BSplinePatch& s, double u, double v, const double lo[2], const double hi[2]) {
+    const double hu = 1e-6 * (hi[0] - lo[0]), hv = 1e-6 * (hi[1] - lo[1]);
+    const double ua = u + hu <= hi[0] ? u : u - hu, va = v + hv <= hi[1] ? v : v - hv;
+    const Xyz3 base = s.at(ua, va), su = minus(s.at(ua + hu, va), base), sv = minus(s.at(ua, va + hv), base);
+    Xyz3 n{su[1] * sv[2] - su[2] * sv[1], su[2] * sv[0] - su[0] * sv[2], su[0] * sv[1] - su[1] * sv[0]};
+    const double l = norm(n);
+    if (l > 0)
+        for (double& c : n) c /= l;
+    return n;
+}
+
+// The part of d across the normal n (along the surface).
+double across(const Xyz3& d, const Xyz3& n) {
+    const double a = dot(d, n);
+    return norm({d[0] - a * n[0], d[1] - a * n[1], d[2] - a * n[2]});
+}
+
+bool closedLine(const std::vector<Xyz3>& line, double tolerance) {
+    return line.size() >= 3 && distance(line.front(), line.back()) <= 1e-3 * tolerance;
+}
+
+// Whether the image turns back on itself (by more than 150 degrees) between points a
+// and b: a (u, v) point run off to a wrong place and back, no coarse drawing.
+bool turnsBack(const std::vector<Xyz3>& image, std::size_t a, std::size_t b) {
+    for (std::size_t i = std::max<std::size_t>(a, 1); i < b && i + 1 < image.size(); ++i) {
+        const Xyz3 in = minus(image[i], image[i - 1]), out = minus(image[i + 1], image[i]);
+        const double l = norm(in) * norm(out);
+        if (l > 0 && dot(in, out) < -0.866 * l) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-double boundaryTolerance(double partSize) { return kBoundaryToleranceFactor * partSize; }
+double boundaryTolerance(double surfaceSize) { return kBoundaryToleranceFactor * surfaceSize; }
+
+double loopGapTolerance(double loopLength) {
+    return std::max(std::min(kLoopGapShare * loopLength, kLoopGapCap), kLoopGapFloor);
+}
 
 LoopLines loopLinesOf(int paramFlag, int count) {
     LoopLines l;
@@ -73,96 +271,245 @@ LoopLines loopLinesOf(int paramFlag, int count) {
     return l;
 }
 
-double loopGap(const BSplinePatch& surface, const std::vector<Xyz3>& curve) {
-    if (curve.size() < 2) return 0;
+LoopOnSurface loopOnSurface(const BSplinePatch& surface, const std::vector<Xyz3>& curve) {
+    LoopOnSurface loop;
+    if (curve.size() < 2) return loop;
+    Xyz3 last = surface.at(curve[0][0], curve[0][1]);
+    const Xyz3 first = last;
+    for (std::size_t j = 1; j < curve.size(); ++j) {
+        const Xyz3 p = surface.at(curve[j][0], curve[j][1]);
+        loop.length += distance(last, p);
+        last = p;
+    }
     const Xyz3& a = curve.front();
     const Xyz3& b = curve.back();
-    if (a[0] == b[0] && a[1] == b[1]) return 0;
-    return distance(surface.at(a[0], a[1]), surface.at(b[0], b[1]));
+    if (a[0] != b[0] || a[1] != b[1]) loop.gap = distance(first, last);
+    loop.length += loop.gap;
+    return loop;
 }
 
 void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
                         const std::vector<std::vector<Xyz3>>& lines) {
-    Measured m;
-    m.record = record;
-    m.off.record = record;
     if (!surface.complete()) return;
     const int count = static_cast<int>(lines.size());
     const LoopLines loops = loopLinesOf(paramFlag, count);
-    if (!loops.uvCurves) return;
-    // The 3-D lines that have a (u, v) curve: all but the natural boundary's.
-    const int from = loops.natural, to = std::min(loops.threeD, count);
-    for (int k = from; k < to; ++k)
-        for (const Xyz3& p : lines[static_cast<std::size_t>(k)]) {
-            const double b[6] = {p[0], p[0], p[1], p[1], p[2], p[2]};
-            grow(m.box, m.hasBox, b);
-        }
-    // Points nearer than this lie within any tolerance of the part, which holds this surface.
-    const double enough = m.hasBox ? boundaryTolerance(diagonal(m.box)) : 0;
-    std::unique_ptr<PatchDistance> distanceTo;
-    auto note = [&](double d, int line, std::size_t point) {
-        if (d > m.off.offBy) m.off = {record, d, line, static_cast<int>(point) + 1, 0};
+    // The surface is refused for its line farthest off.
+    std::optional<OffSurface> refused;
+    auto refuse = [&](const OffSurface& off) {
+        if (!refused || off.offBy > refused->offBy) refused = off;
     };
-    for (int k = from; k < to; ++k) {
-        const std::vector<Xyz3>& xyz = lines[static_cast<std::size_t>(k)];
-        const std::size_t curveLine = static_cast<std::size_t>(loops.first - 1 + k - loops.natural);
-        if (curveLine >= lines.size() || xyz.empty()) break;
-        const std::vector<Xyz3>& uv = lines[curveLine];
-        std::vector<Xyz3> image;
-        for (const Xyz3& q : uv) image.push_back(surface.at(q[0], q[1]));
-        // Where the two give a point for a point, each at its (u, v) point; else (or where
-        // a writer sampled the two otherwise along the edge) each 3-D point on the surface
-        // and each point of the curve on the 3-D line.
-        const bool paired = uv.size() == xyz.size();
-        std::vector<bool> matched(xyz.size(), false);
-        for (std::size_t i = 0; i < xyz.size(); ++i) {
-            double d = paired ? distance(image[i], xyz[i]) : enough + 1;
-            if (d <= enough) {
-                matched[i] = true;
-            } else {
-                if (!distanceTo) distanceTo = std::make_unique<PatchDistance>(surface);
-                d = distanceTo->of(xyz[i], enough);
+    std::vector<LineNote> notes;
+
+    if (!loops.uvCurves) {
+        // Meshed over its parameter range: its lines may run anywhere over it, not past
+        // its edge (along the surface, off its nearest point there) where it covers less
+        // than they enclose.
+        const PatchDistance distanceTo(surface);
+        double lo[2], hi[2];
+        distanceTo.range(lo, hi);
+        Box given, onSurface;
+        for (const auto& line : lines)
+            for (const Xyz3& p : line) given.grow(p);
+        for (int j = 0; j <= 8; ++j)
+            for (int i = 0; i <= 8; ++i) onSurface.grow(surface.at(lo[0] + (hi[0] - lo[0]) * i / 8, lo[1] + (hi[1] - lo[1]) * j / 8));
+        const double tolerance = boundaryTolerance(ownSize(given, onSurface));
+        const double area = areaOver(surface, lo, hi);
+        for (int k = 0; k < count; ++k) {
+            const std::vector<Xyz3>& line = lines[static_cast<std::size_t>(k)];
+            // A line drawn around the surface (the binder's around its net) may reach past
+            // its edge where the surface covers what it encloses.
+            if (line.empty() || area >= kCoveredShare * enclosedArea(line)) continue;
+            const bool closed = closedLine(line, tolerance);
+            Offsets o;
+            o.ring = closed ? line.size() - 1 : line.size();
+            std::vector<std::array<double, 2>> uv(line.size());
+            for (std::size_t i = 0; i < o.ring; ++i) {
+                distanceTo.of(line[i], 0, uv[i].data());
+                const Xyz3 d = minus(line[i], surface.at(uv[i][0], uv[i][1]));
+                o.offset.push_back(d);
+                o.off.push_back(across(d, normalAt(surface, uv[i][0], uv[i][1], lo, hi)));
             }
-            note(d, k + 1, i);
+            // Between the neighbours of a single point off, close together, the surface runs
+            // along their chord where they lie on it: the point alone is off.
+            auto along = [&](std::size_t prev, std::size_t next) {
+                if (!(distance(line[prev], line[next]) <= kNeighbourFactor * tolerance)) return false;
+                for (int step = 1; step < 16; ++step) {
+                    const double t = step / 16.0;
+                    const double u = uv[prev][0] + t * (uv[next][0] - uv[prev][0]);
+                    const double v = uv[prev][1] + t * (uv[next][1] - uv[prev][1]);
+                    Xyz3 chord;
+                    for (int c = 0; c < 3; ++c) chord[c] = line[prev][c] + t * (line[next][c] - line[prev][c]);
+                    if (!(across(minus(chord, surface.at(u, v)), normalAt(surface, u, v, lo, hi)) <= tolerance))
+                        return false;
+                }
+                return true;
+            };
+            const std::size_t worst = farthest(o.off, o.ring);
+            if (o.ring == 0 || o.off[worst] <= tolerance) continue;
+            if (const auto single = singlePointsOff(o, tolerance, closed, along, [](std::size_t) { return false; })) {
+                LineNote n;
+                n.kind = LineNote::Kind::PastEdge;
+                n.record = record, n.line = k + 1, n.offBy = o.off[worst];
+                n.point = static_cast<int>(worst) + 1, n.points = static_cast<int>(single->size());
+                notes.push_back(std::move(n));
+                continue;
+            }
+            // The surface covers less than its line encloses: another surface.
+            refuse({record, o.off[worst], k + 1, static_cast<int>(worst) + 1, tolerance, true});
         }
-        for (std::size_t j = 0; j < image.size(); ++j) {
-            if (paired && matched[j]) continue;
-            const std::size_t near = image.size() > 1 ? j * (xyz.size() - 1) / (image.size() - 1) : 0;
-            note(toPolyline(image[j], xyz, near, enough), static_cast<int>(curveLine) + 1, j);
+    } else {
+        // The 3-D lines that have a (u, v) curve: all but the natural boundary's.
+        const int from = loops.natural, to = std::min(loops.threeD, count);
+        std::vector<Image> images;
+        Box given, onSurface;
+        for (int k = from; k < to; ++k) {
+            const std::size_t curveLine = static_cast<std::size_t>(loops.first - 1 + k - loops.natural);
+            for (const Xyz3& p : lines[static_cast<std::size_t>(k)]) given.grow(p);
+            if (curveLine < lines.size())
+                for (const Xyz3& q : lines[curveLine]) onSurface.grow(surface.at(q[0], q[1]));
+        }
+        const double tolerance = boundaryTolerance(ownSize(given, onSurface));
+        double range[2][2];
+        surface.range(range[0], range[1]);
+        for (int k = from; k < to; ++k) {
+            const std::vector<Xyz3>& xyz = lines[static_cast<std::size_t>(k)];
+            const std::size_t curveLine = static_cast<std::size_t>(loops.first - 1 + k - loops.natural);
+            if (curveLine >= lines.size() || xyz.empty() || lines[curveLine].empty()) continue;
+            const std::vector<Xyz3>& uv = lines[curveLine];
+            // A loop left open is named for its gap (below): its 3-D line runs on where the
+            // curve stops short and is not judged against it.
+            const LoopOnSurface loop = loopOnSurface(surface, uv);
+            if (loopLeftOpen(loop.gap, loop.length)) continue;
+            const Image image = imageOf(surface, uv, tolerance);
+            // A point for a point where the two hold as many (a writer samples both at the
+            // same places), else the nearest point of the curve.
+            const bool paired = uv.size() == xyz.size();
+            const bool closed = closedLine(xyz, tolerance);
+            Offsets o;
+            o.ring = closed ? xyz.size() - 1 : xyz.size();
+            std::vector<Xyz3> matched;
+            std::vector<double> at;
+            // A point off its pair is matched with the nearest point of the curve (a writer
+            // may sample the two otherwise along the edge).
+            bool allPaired = paired;
+            for (std::size_t i = 0; i < xyz.size(); ++i) {
+                Nearest n;
+                if (paired) {
+                    n.q = image.xyz[image.at[i]];
+                    n.at = double(image.at[i]);
+                }
+                if (!paired || !(distance(xyz[i], n.q) <= tolerance)) {
+                    const std::size_t guess =
+                        paired ? image.at[i] : xyz.size() > 1 ? i * (image.xyz.size() - 1) / (xyz.size() - 1) : 0;
+                    n = nearestOn(image.xyz, xyz[i], guess, tolerance);
+                    allPaired = false;
+                }
+                matched.push_back(n.q);
+                at.push_back(n.at);
+                if (i < o.ring) o.offset.push_back(minus(xyz[i], n.q));
+            }
+            // The whole line moved alike is taken off first: what is left is its shape.
+            const Xyz3 shift = medianOf(o.offset);
+            for (const Xyz3& d : o.offset) o.off.push_back(distance(d, shift));
+            auto shifted = [&](std::size_t i) { return minus(xyz[i], shift); };
+            // Between the neighbours of a single point off, close together, the curve runs
+            // along their chord.
+            auto along = [&](std::size_t prev, std::size_t next) {
+                if (!(distance(xyz[prev], xyz[next]) <= kNeighbourFactor * tolerance)) return false;
+                std::size_t a = static_cast<std::size_t>(std::floor(at[prev])), b = static_cast<std::size_t>(std::ceil(at[next]));
+                std::vector<std::size_t> stretch;
+                if (a <= b) {
+                    for (std::size_t j = a; j <= b && j < image.xyz.size(); ++j) stretch.push_back(j);
+                } else if (closed) {
+                    for (std::size_t j = a; j < image.xyz.size(); ++j) stretch.push_back(j);
+                    for (std::size_t j = 0; j <= b; ++j) stretch.push_back(j);
+                }
+                if (stretch.empty() || 2 * stretch.size() > image.xyz.size() + 4) return false;
+                const Xyz3 p = shifted(prev), q = shifted(next);
+                for (std::size_t j : stretch)
+                    if (!(toSegment(image.xyz[j], p, q) <= tolerance)) return false;
+                return true;
+            };
+            // A single point off the surface's plane there by little, its place along the
+            // surface the curve's: whether the point or the surface is off, the mesh differs
+            // from the line's surface by no more than the square of that share.
+            auto lifted = [&](std::size_t i) {
+                const Xyz3 d = minus(o.offset[i], shift);
+                if (!(norm(d) <= kLiftedPointFactor * tolerance)) return false;
+                const auto q = image.uvAt(at[i]);
+                return across(d, normalAt(surface, q[0], q[1], range[0], range[1])) <= tolerance;
+            };
+            const std::size_t worst = o.ring > 0 ? farthest(o.off, o.ring) : 0;
+            if (o.ring > 0 && !(o.off[worst] <= tolerance)) {
+                if (const auto single = singlePointsOff(o, tolerance, closed, along, lifted)) {
+                    LineNote n;
+                    n.kind = LineNote::Kind::Points;
+                    n.record = record, n.line = k + 1, n.curve = k + 1 - loops.natural;
+                    n.offBy = norm(o.offset[worst]), n.point = static_cast<int>(worst) + 1;
+                    n.points = static_cast<int>(single->size());
+                    n.onCurve = matched;
+                    notes.push_back(std::move(n));
+                } else {
+                    // Told by the point farthest from where it belongs.
+                    std::vector<double> raw;
+                    for (const Xyz3& d : o.offset) raw.push_back(norm(d));
+                    const std::size_t far = farthest(raw, o.ring);
+                    refuse({record, raw[far], k + 1, static_cast<int>(far) + 1, tolerance, false});
+                }
+                continue;
+            }
+            if (norm(shift) > tolerance) {
+                LineNote n;
+                n.kind = LineNote::Kind::Shifted;
+                n.record = record, n.line = k + 1, n.curve = k + 1 - loops.natural;
+                n.offBy = norm(shift), n.shift = shift, n.onCurve = matched;
+                notes.push_back(std::move(n));
+                continue;
+            }
+            if (allPaired) continue;
+            // Each point of the line on the curve: the curve may still run off the line
+            // between them. Drawn with fewer points than the curve, the line is coarse
+            // there (its chords cut the curve's bends), unless the curve turns back on
+            // itself (a point of it run off and back); with as many or more, the curve
+            // lies off it.
+            double worstCurve = 0;
+            std::size_t worstAt = 0;
+            bool turns = false;
+            std::vector<Xyz3> line;
+            for (std::size_t i = 0; i < xyz.size(); ++i) line.push_back(shifted(i));
+            for (std::size_t j = 0; j < image.xyz.size(); ++j) {
+                const std::size_t guess = image.xyz.size() > 1 ? j * (line.size() - 1) / (image.xyz.size() - 1) : 0;
+                const double d = nearestOn(line, image.xyz[j], guess, tolerance).d;
+                if (!(d <= tolerance) && !(d <= worstCurve)) worstCurve = d, worstAt = j;
+            }
+            if (worstCurve <= tolerance) continue;
+            for (std::size_t j = 0; j + 1 < uv.size() && !turns; ++j)
+                turns = turnsBack(image.xyz, image.at[j], image.at[j + 1] + 1);
+            // The point of the curve nearest the worst place, for the message.
+            std::size_t curvePoint = 0;
+            while (curvePoint + 1 < image.at.size() && image.at[curvePoint + 1] <= worstAt) ++curvePoint;
+            if (xyz.size() < uv.size() && !turns) {
+                LineNote n;
+                n.kind = LineNote::Kind::Coarse;
+                n.record = record, n.line = k + 1, n.curve = k + 1 - loops.natural;
+                n.offBy = worstCurve, n.points = static_cast<int>(xyz.size());
+                notes.push_back(std::move(n));
+            } else {
+                refuse({record, worstCurve, static_cast<int>(curveLine) + 1, static_cast<int>(curvePoint) + 1, tolerance,
+                        false});
+            }
         }
     }
-    for (int k = loops.first; k <= loops.last; ++k) {
+    if (refused) {
+        m_off.push_back(*refused);
+        return;
+    }
+    m_notes.insert(m_notes.end(), notes.begin(), notes.end());
+    for (int k = loops.first; loops.uvCurves && k <= loops.last; ++k) {
         const std::vector<Xyz3>& curve = lines[static_cast<std::size_t>(k - 1)];
         if (curve.size() < 3) continue;
-        m.loops.push_back({record, k, k - loops.threeD, loopGap(surface, curve)});
-    }
-    m_surfaces.push_back(std::move(m));
-}
-
-void BoundaryCheck::finish() {
-    m_off.clear();
-    m_open.clear();
-    for (;;) {
-        double box[6];
-        bool has = false;
-        for (const Measured& m : m_surfaces)
-            if (!m.refused && m.hasBox) grow(box, has, m.box);
-        m_tolerance = has ? boundaryTolerance(diagonal(box)) : 0;
-        bool more = false;
-        for (Measured& m : m_surfaces)
-            if (!m.refused && m.off.offBy > m_tolerance) {
-                m.refused = more = true;
-                m.off.tolerance = m_tolerance;
-            }
-        if (!more) break;
-    }
-    for (const Measured& m : m_surfaces) {
-        if (m.refused) {
-            m_off.push_back(m.off);
-            continue;
-        }
-        for (const OpenLoop& l : m.loops)
-            if (l.gap > m_tolerance) m_open.push_back(l);
+        const LoopOnSurface loop = loopOnSurface(surface, curve);
+        if (loopLeftOpen(loop.gap, loop.length)) m_open.push_back({record, k, k - loops.threeD, loop.gap, loop.length});
     }
 }
 
@@ -172,10 +519,34 @@ double BoundaryCheck::openGap(int record, int line) const {
     return 0;
 }
 
-
 std::string BoundaryCheck::whyOff(const OffSurface& off) {
-    return "lies up to " + figure(off.offBy) + " off it (boundary line " + std::to_string(off.line) + ", point " +
-           std::to_string(off.point) + "), beyond " + figure(off.tolerance) + ", a hundredth of the part's size";
+    return (off.pastEdge ? "reaches up to " + figure(off.offBy) + " past its edge" : "lies up to " + figure(off.offBy) + " off it") +
+           " (boundary line " + std::to_string(off.line) + ", point " + std::to_string(off.point) + "), beyond " +
+           figure(off.tolerance) + ", a hundredth of the surface's size";
+}
+
+std::string BoundaryCheck::whyNoted(const LineNote& note, const std::string& surface) {
+    const std::string line = "boundary line " + std::to_string(note.line) + " of " + surface;
+    const std::string curve = "its (u,v) curve " + std::to_string(note.curve) + " on the surface";
+    const std::string follows = ": the mesh follows the (u,v) curve";
+    switch (note.kind) {
+    case LineNote::Kind::Points:
+        return line + (note.points == 1 ? ": point " + std::to_string(note.point) + " lies " + figure(note.offBy)
+                                        : ": " + std::to_string(note.points) + " single points lie up to " +
+                                              figure(note.offBy) + " (point " + std::to_string(note.point) + ")") +
+               " off " + curve + follows;
+    case LineNote::Kind::Shifted:
+        return line + " lies " + figure(note.offBy) + " off " + curve + ", all of it moved alike by (" +
+               figure(note.shift[0]) + ", " + figure(note.shift[1]) + ", " + figure(note.shift[2]) + ")" + follows;
+    case LineNote::Kind::Coarse:
+        return line + " runs up to " + figure(note.offBy) + " off " + curve + " between its " +
+               std::to_string(note.points) + " points" + follows;
+    case LineNote::Kind::PastEdge:
+        return line + (note.points == 1 ? ": point " + std::to_string(note.point) + " reaches "
+                                        : ": " + std::to_string(note.points) + " single points reach up to ") +
+               figure(note.offBy) + " past the surface's edge: the mesh covers the surface's parameter range";
+    }
+    return line;
 }
 
 std::string BoundaryCheck::whyOpen(const OpenLoop& loop, const std::string& surface) {

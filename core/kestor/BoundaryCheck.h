@@ -1,13 +1,24 @@
 // How far the boundary a LIN file gives a surface may lie off it, and the check every
-// LIN reader makes of a whole file with it: the 3-D boundary lines of a surface trimmed
-// by (u, v) curves must lie on the surface at the points of their curves (or, where the
-// two hold different numbers of points, on the surface at all), and each curve must
-// close, both within a tolerance tied to the part's size. A surface whose boundary lies
-// off it is another surface than the file meant (knot and control-point records in each
-// other's places, weights changed): meshed, it gives a wrong mesh with no word. A loop
-// left open is joined straight across its gap, which the file did not say. A surface
-// without (u, v) curves is meshed over its parameter range: its 3-D line is no loop of
-// the mesh and is not judged (the curved binder's runs around its net, off the surface).
+// LIN reader makes of each surface with it. The mesh of a surface trimmed by (u, v)
+// curves is made from those curves on the surface; its 3-D boundary lines say the same
+// boundary again. Where the two disagree, either the surface is another than the file
+// meant (knot and control-point records in each other's places, weights changed: meshed,
+// it gives a wrong mesh with no word) or the 3-D line alone is off (a point damaged or
+// moved, the line drawn coarser than the curve, the line moved as a whole), which the
+// mesh does not use. Each surface is judged against its own size:
+// - the points of each 3-D line are matched with its curve on the surface (a point for a
+//   point where the two hold as many, else the nearest point of the curve);
+// - where they all match, or all but single points whose neighbours match and between
+//   which the curve runs along the line (or which lie off only across the surface, by a
+//   twentieth of its size at most), or all by one and the same shift, the 3-D line alone
+//   is off: the surface is meshed from its curves and the line is named (a note);
+// - anywhere else the surface is another than its boundary's: it is refused.
+// A surface without (u, v) curves is meshed over its parameter range, and its 3-D line
+// may run anywhere over it or around it (the binder's trim loop runs around its net): it
+// is refused only where the line reaches past the surface's edge, beyond single points,
+// and the surface covers less area than the line encloses.
+// A loop left open is closed straight across its gap: named where the gap is more than a
+// share of the loop's own length (the IGES translator judges its loops by the same rule).
 #pragma once
 
 #include <string>
@@ -17,10 +28,23 @@
 
 namespace kestor {
 
-// The tolerance: a part's size (the diagonal of the box of its surfaces' 3-D boundary
-// points) times this.
+// A boundary lies off its surface where it is further from it than this share of the
+// surface's own size (the diagonal of the box of its boundary).
 inline constexpr double kBoundaryToleranceFactor = 1e-2;
-double boundaryTolerance(double partSize);
+double boundaryTolerance(double surfaceSize);
+// A single point of a 3-D line may lie off its curve across the surface by up to this
+// many tolerances (a twentieth of the surface's size) and still be the line's own fault.
+inline constexpr double kLiftedPointFactor = 5;
+
+// A loop is left open where the gap between its ends is more than this share of the
+// loop's own length (closed across the gap) or wider than the closest a boundary is
+// drawn to its curve, and in any case wider than the smallest gap a writer leaves between
+// points it means as one (lengths in the file's unit).
+inline constexpr double kLoopGapShare = 5e-4;
+inline constexpr double kLoopGapCap = 0.3;
+inline constexpr double kLoopGapFloor = 1e-3;
+double loopGapTolerance(double loopLength);
+inline bool loopLeftOpen(double gap, double loopLength) { return gap > loopGapTolerance(loopLength); }
 
 // Which boundary lines (1-based, of `count`) are the loops a surface is meshed to, with
 // parameter-curve flag `paramFlag`: its (u, v) curves, the later half of the lines; none
@@ -33,59 +57,68 @@ struct LoopLines {
 };
 LoopLines loopLinesOf(int paramFlag, int count);
 
-// The distance between the ends of a (u, v) curve on the surface, so that a curve running
-// across a closed surface's seam is closed.
-double loopGap(const BSplinePatch& surface, const std::vector<Xyz3>& curve);
+// A (u, v) curve's loop on the surface: the distance between its ends (0 where they are
+// one (u, v) point, so that a curve running across a closed surface's seam is closed) and
+// its length, the gap included.
+struct LoopOnSurface {
+    double gap = 0, length = 0;
+};
+LoopOnSurface loopOnSurface(const BSplinePatch& surface, const std::vector<Xyz3>& curve);
 
 class BoundaryCheck {
 public:
     struct OffSurface {
-        int record = 0;   // the surface's SURF record, counted in the file
-        double offBy = 0; // the largest distance of a 3-D boundary point from the surface
-        int line = 0, point = 0;  // where it is (1-based)
-        double tolerance = 0;     // it was judged against
+        int record = 0;            // the surface's SURF record, counted in the file
+        double offBy = 0;          // the farthest a 3-D boundary point lies from where it belongs
+        int line = 0, point = 0;   // where it is (1-based)
+        double tolerance = 0;      // it was judged against
+        bool pastEdge = false;     // a surface without (u, v) curves: its line reaches past its edge
+    };
+    // A 3-D line off its curve, the mesh made from the curve.
+    struct LineNote {
+        enum class Kind { Points, Shifted, Coarse, PastEdge };
+        Kind kind = Kind::Points;
+        int record = 0;
+        int line = 0;              // the 3-D line (1-based)
+        int curve = 0;             // its (u, v) curve's number among the curves (0: none)
+        double offBy = 0;          // the farthest it lies off
+        int point = 0;             // there (Points, PastEdge)
+        int points = 0;            // the points off (Points, PastEdge), or all the line's (Coarse)
+        Xyz3 shift{0, 0, 0};       // Shifted: by how much the whole line lies off
+        std::vector<Xyz3> onCurve; // the line's points where the curve gives them (uv curves only)
     };
     struct OpenLoop {
         int record = 0;
         int line = 0;     // the boundary line (1-based)
         int curve = 0;    // the (u, v) curve's number among the curves
-        double gap = 0;
+        double gap = 0, length = 0;
     };
 
     // A surface read whole, with its boundary lines as the file gives them (3-D lines,
     // then (u, v, 0) curves); `record` is the count of its SURF record in the file. Its
-    // boundary is measured now.
+    // boundary is judged now.
     void add(int record, const BSplinePatch& surface, int paramFlag, const std::vector<std::vector<Xyz3>>& lines);
-    // After the last surface: the part's size from the surfaces kept, the surfaces whose
-    // boundary lies off them beyond its tolerance (each refused leaves the part's size to
-    // the others), and the loops of the others left open beyond it.
-    void finish();
 
-    double tolerance() const { return m_tolerance; }
+    // The surfaces whose boundary lies off them (refused), the 3-D lines named, and the
+    // loops of the others left open.
     const std::vector<OffSurface>& offSurfaces() const { return m_off; }
+    const std::vector<LineNote>& lineNotes() const { return m_notes; }
     const std::vector<OpenLoop>& openLoops() const { return m_open; }
     // The gap of line `line` of surface `record` where it is a loop left open, else 0.
     double openGap(int record, int line) const;
 
     // In words: "lies up to 99 off it (boundary line 1, point 3), beyond 1.4, a hundredth
-    // of the part's size", said of a surface's boundary; "(u,v) curve 1 of <surface> open,
-    // its ends 60.9 apart on the surface: the loop is closed straight across the gap".
+    // of the surface's size", said of a surface's boundary; what a 3-D line named does;
+    // "(u,v) curve 1 of <surface> open, its ends 60.9 apart on the surface: the loop is
+    // closed straight across the gap".
     static std::string whyOff(const OffSurface& off);
+    static std::string whyNoted(const LineNote& note, const std::string& surface);
     static std::string whyOpen(const OpenLoop& loop, const std::string& surface);
 
 private:
-    struct Measured {
-        int record = 0;
-        double box[6] = {0, 0, 0, 0, 0, 0};
-        bool hasBox = false;
-        OffSurface off;
-        std::vector<OpenLoop> loops;  // every loop, with its gap
-        bool refused = false;
-    };
-    std::vector<Measured> m_surfaces;
     std::vector<OffSurface> m_off;
+    std::vector<LineNote> m_notes;
     std::vector<OpenLoop> m_open;
-    double m_tolerance = 0;
 };
 
 }  // namespace kestor

@@ -30,4 +30,10 @@ bool readLinReal(std::string_view field, double& value);
 inline constexpr double kMaxLinValue = 1.0e7;
 inline bool linValueInRange(double value) { return std::fabs(value) <= kMaxLinValue; }
 
+// The part of the blank outline: its lines and surfaces are read but not meshed.
+inline constexpr std::string_view kBlankOutlinePart = "BLANKPAR";
+// Whether what a file reads into part `part` is meshed: a part is named, and it is not
+// the blank outline.
+inline bool linPartMeshed(std::string_view part) { return !part.empty() && part != kBlankOutlinePart; }
+
 }  // namespace kestor

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "EditFormat.h"
+#include "LinFields.h"
 
 namespace kestor {
 
@@ -53,7 +54,7 @@ PassedOverRecords::Verdict PassedOverRecords::verdictOf(const Run& r, double gap
                    " may have held its last points";
     } else if (!one) {
         v.reason = "together they may have held a line of their own";
-    } else if (r.next == LinNext::Line || r.next == LinNext::Surf) {
+    } else if ((r.next == LinNext::Line || r.next == LinNext::Surf) && !linPartMeshed(r.part)) {
         v.reason = "it may have named the part of what follows, which is read into " +
                    (r.part.empty() ? std::string("no part") : "part " + r.part);
     } else {

@@ -4,10 +4,12 @@
 // run is a loss wherever anything it may have carried is missing: points follow it (they
 // are read otherwise than it meant), the line it follows is a model line or a loop left
 // open (it may have held their last points), it is more than one record (together they
-// may have held a line of their own), or a PART, LINE or SURF record follows it (it may
-// have named the part of what follows). Only a single record after which the reading
-// goes on as it would without it, a PART record or the end of the file following it and
-// no line left short before it (a misspelt header, a comment), holds no geometry: a note.
+// may have held a line of their own), or a LINE or SURF record follows it while the part
+// in force is not meshed (none yet, or the blank outline: it may have been the PART
+// record that named the meshed part of what follows). A single record that leaves the
+// part in force meshed, no line short before it and every count whole (a misspelt
+// header, a comment after a PART record, between two surfaces or before a LINE record)
+// holds no geometry: a note.
 #pragma once
 
 #include <string>

@@ -186,3 +186,156 @@ TEST(HeadlessDamagedInput, PlateDeletedOnLoadIsNamed)
     ASSERT_TRUE(pellum::testing::readNastran(dir / "plates_res.nas", mesh, error)) << error << run.out;
     EXPECT_NEAR(pellum::testing::checkMesh(mesh).area, 800.0, 0.005 * 800.0);
 }
+
+namespace {
+
+// A bilinear surface with the corners a, b, c, d ((u, v) = (0, 0), (1, 0), (0, 1), (1, 1))
+// as the SURF record n of a LIN file, its boundary lines after it; (u, v) curves when
+// `curves` (the flag on, two lines a loop), the u knots given.
+std::string BilinearLin(int n, const std::vector<std::vector<double>>& net, const std::vector<std::vector<std::vector<double>>>& lines,
+                        bool curves, std::vector<double> knotsU = {0, 0, 1, 1})
+{
+    char head[64];
+    std::snprintf(head, sizeof head, "SURF%7d\n%5d%5d%5d%6d\n    1    1    1    1    1\n", n, 1, curves ? 1 : 0,
+                  int(lines.size()), 0);
+    std::string t = head + LinRow({knotsU[0], knotsU[1], knotsU[2]}) + LinRow({knotsU[3]}) + LinRow({0, 0, 1}) + LinRow({1});
+    for (const auto& p : net) t += LinRow({p[0], p[1], p[2]});
+    t += LinRow({0, 1}) + LinRow({0, 1});
+    for (const auto& line : lines) {
+        t += "LINE\n";
+        for (const auto& p : line) t += LinRow({p[0], p[1], p[2]});
+    }
+    return t;
+}
+
+// A flat plate x0..x1 by y0..y1, its 3-D outline at height z and its (u, v) curve, the
+// curve ending at (0, openV) in place of its start.
+std::string PlateLin(int n, double x0, double x1, double y0, double y1, double z = 0, double openV = 0)
+{
+    return BilinearLin(n, {{x0, y0, 0}, {x1, y0, 0}, {x0, y1, 0}, {x1, y1, 0}},
+                       {{{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}, {x0, y0 + openV * (y1 - y0), z}},
+                        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, openV, 0}}},
+                       true);
+}
+
+// A rational quarter cylinder of radius 100, 200 long, its (u, v) curve sampled 40 times
+// along each arc; its 3-D line at the same points, with the point at `moved` (from 0)
+// pushed out by a fifth, or by its four corners only when `moved` is negative.
+std::string CylinderCurveLin(int moved)
+{
+    const double w = std::sqrt(0.5), r = 100, length = 200;
+    std::string t = "SURF      1\n    1    1    2     0\n    2    1    2    1   11\n";
+    t += LinRow({0, 0, 0}) + LinRow({1, 1, 1}) + LinRow({0, 0, 1}) + LinRow({1}) + LinRow({1, w, 1}) + LinRow({1, w, 1});
+    t += LinRow({r, 0, 0}) + LinRow({r, r, 0}) + LinRow({0, r, 0}) + LinRow({r, 0, length}) + LinRow({r, r, length}) +
+         LinRow({0, r, length}) + LinRow({0, 1}) + LinRow({0, 1});
+    std::vector<std::vector<double>> uv;
+    for (int i = 0; i <= 40; ++i) uv.push_back({i / 40.0, 0});
+    for (int i = 40; i >= 0; --i) uv.push_back({i / 40.0, 1});
+    uv.push_back(uv.front());
+    t += "LINE\n";
+    if (moved < 0) {
+        t += LinRow({r, 0, 0}) + LinRow({0, r, 0}) + LinRow({0, r, length}) + LinRow({r, 0, length}) + LinRow({r, 0, 0});
+    } else {
+        for (size_t i = 0; i < uv.size(); ++i) {
+            const double u = uv[i][0], b0 = (1 - u) * (1 - u), b1 = 2 * u * (1 - u) * w, b2 = u * u;
+            const double scale = int(i) == moved ? 1.2 : 1.0, sum = b0 + b1 + b2;
+            t += LinRow({scale * r * (b0 + b1) / sum, scale * r * (b1 + b2) / sum, length * uv[i][1]});
+        }
+    }
+    t += "LINE\n";
+    for (const auto& q : uv) t += LinRow({q[0], q[1], 0});
+    return t;
+}
+
+}  // namespace
+
+// Sound LIN files a user brings, and damaged ones, through the document's own steps: a
+// comment where the part in force is meshed is a note; a 3-D line alone off its (u, v)
+// curve is named and the surface developed from its curve; another surface than its
+// boundary's is refused beside a plate of any size, with or without (u, v) curves; a loop
+// left open by a share of its own length is named, in a LIN and in an IGES file.
+TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
+{
+    const std::string head = "VELT DATA (LARGE FORMAT)\nPART P1\n";
+    const std::string twoPlates = PlateLin(1, 0, 100, 0, 100) + PlateLin(2, 100, 200, 0, 100);
+    const double cylinder = M_PI / 2 * 100 * 200;
+    // Half the loop of a hole of 9 in a strip 1000 x 20.
+    std::vector<std::vector<double>> hole, holeUv;
+    for (int i = 0; i <= 18; ++i) {
+        hole.push_back({500 + 4.5 * std::cos(M_PI * i / 18), 10 - 4.5 * std::sin(M_PI * i / 18), 0});
+        holeUv.push_back({hole.back()[0] / 1000, hole.back()[1] / 20, 0});
+    }
+    const std::string strip =
+        BilinearLin(1, {{0, 0, 0}, {1000, 0, 0}, {0, 20, 0}, {1000, 20, 0}},
+                    {{{0, 0, 0}, {1000, 0, 0}, {1000, 20, 0}, {0, 20, 0}, {0, 0, 0}}, hole,
+                     {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}, holeUv},
+                    true);
+    struct Case {
+        const char* name;
+        std::string text;
+        int exitCode;
+        std::string said;
+        double area;
+    };
+    const Case cases[] = {
+        {"a comment after the PART record", "VELT DATA (LARGE FORMAT)\nPART P1\nwritten by a user's own tool\n" + twoPlates,
+         0, "note: record 3 not known, passed over: 'written by a user's own tool'; no geometry in it", 20000},
+        {"a comment between two surfaces",
+         head + PlateLin(1, 0, 100, 0, 100) + "$$ SURFACE 2 OF THE CUP WALL\n" + PlateLin(2, 100, 200, 0, 100), 0,
+         "note: record 28 not known, passed over: '$$ SURFACE 2 OF THE CUP WALL'; no geometry in it", 20000},
+        {"a cylinder's 3-D line by its corners", head + CylinderCurveLin(-1), 0,
+         "note: boundary line 1 of surface 1 (record 3) runs up to 29.29 off its (u,v) curve 1 on the surface between "
+         "its 5 points: the mesh follows the (u,v) curve",
+         cylinder},
+        {"a point of a cylinder's 3-D line moved", head + CylinderCurveLin(20), 0,
+         "note: boundary line 1 of surface 1 (record 3): point 21 lies 20 off its (u,v) curve 1 on the surface: the mesh "
+         "follows the (u,v) curve",
+         cylinder},
+        {"a plate's 3-D line lifted by 2.5", head + PlateLin(1, 0, 100, 0, 100, 2.5) + PlateLin(2, 100, 200, 0, 100), 0,
+         "note: boundary line 1 of surface 1 (record 3) lies 2.5 off its (u,v) curve 1 on the surface, all of it moved "
+         "alike by (0, 0, 2.5): the mesh follows the (u,v) curve",
+         20000},
+        {"a rectangle without (u, v) curves, two records swapped",
+         head +
+             BilinearLin(1, {{0, 0, 0}, {1, 0, 0}, {0, 100, 0}, {200, 100, 0}},
+                         {{{0, 0, 0}, {200, 0, 0}, {200, 100, 0}, {0, 100, 0}, {0, 0, 0}}}, false, {0, 0, 1, 200}) +
+             PlateLin(2, 200, 300, 0, 100),
+         3,
+         "past its edge (boundary line 1, point 2), beyond 2.236, a hundredth of the surface's size",
+         10000},
+        {"a 20 x 20 plate, a corner control point lifted by 15, beside a plate of 2000 x 1000",
+         head + PlateLin(1, 0, 2000, 0, 1000) +
+             BilinearLin(2, {{2000, 0, 0}, {2020, 0, 0}, {2000, 20, 0}, {2020, 20, 15}},
+                         {{{2000, 0, 0}, {2020, 0, 0}, {2020, 20, 0}, {2000, 20, 0}, {2000, 0, 0}},
+                          {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}},
+                         true),
+         3,
+         "lost: Aus der Geometriedatei nicht übernommen: surface 2 (record 28) not read: its boundary lies up to 12 off it "
+         "(boundary line 1, point 3), beyond 0.2828, a hundredth of the surface's size",
+         2e6},
+        {"a plate's loop open by 1", head + PlateLin(1, 0, 100, 0, 100, 0, 0.01), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: (u,v) curve 1 of surface 1 (record 3) open, its ends 1 apart on "
+         "the surface: the loop is closed straight across the gap",
+         10000},
+        {"half of a hole's loop missing", head + strip, 3,
+         "lost: Aus der Geometriedatei nicht übernommen: (u,v) curve 2 of surface 1 (record 3) open, its ends 9 apart on "
+         "the surface: the loop is closed straight across the gap",
+         20000 - M_PI * 4.5 * 4.5 / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir("headless-boundaries");
+        std::ofstream(dir / "part.lin", std::ios::binary) << c.text;
+        testsupport::RunOptions in;
+        in.workDir = dir.path();
+        in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.path().string()}};
+        const auto run = testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), "part.lin"}, in);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.describe() << run.out << run.err;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+        if (c.exitCode == 0) EXPECT_EQ(run.out.find("lost:"), std::string::npos) << run.out;
+        pellum::testing::MeshData mesh;
+        std::string error;
+        ASSERT_TRUE(pellum::testing::readNastran(dir / "part_res.nas", mesh, error)) << error << run.out;
+        EXPECT_NEAR(pellum::testing::checkMesh(mesh).area, c.area, 0.002 * c.area);
+    }
+}

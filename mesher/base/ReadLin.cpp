@@ -223,9 +223,13 @@ class LinReader {
   void onPart();
   void onLine();
   // What only the whole file shows (kestor::BoundaryCheck, kestor::PassedOverRecords): the
-  // surfaces whose boundary lies off them, taken out again; the loops of the others left
-  // open; the verdict on each run of records passed over.
+  // surfaces whose boundary lies off them, taken out again; the 3-D lines off their
+  // curves, named; the loops of the others left open; the verdict on each run of records
+  // passed over.
   void judgeTheWhole();
+  // A 3-D line named off its (u, v) curve takes the curve's points on the surface: the
+  // mesh is made from the curve, and the boxes and orientation from the line.
+  void followCurve(int ns, const kestor::BoundaryCheck::LineNote& note);
   // Takes the surface of SURF record `record` out of the table, named with the reason.
   void removeSurface(int record, const std::string& reason);
   // The surface of SURF record `record` in the table, 0 when there is none.
@@ -260,7 +264,7 @@ class LinReader {
   int strayPoints_ = 0, strayFirst_ = 0;   // point records outside any line or surface
   std::string bsplReason_;                 // why READ_BSPL refused the surface
   kestor::PassedOverRecords passedOver_;   // the records passed over, judged after the file
-  kestor::BoundaryCheck boundaries_;       // the boundaries of the surfaces of the mesh, judged after the file
+  kestor::BoundaryCheck boundaries_;       // the boundaries of the surfaces of the mesh, told after the file
   kestor::BSplinePatch patch_;             // the surface being read, as the file gives it
   std::vector<std::vector<kestor::Xyz3>> rawLines_;  // and its boundary lines
   std::vector<int> surfRecord_;            // the SURF record count of each surface read by this call
@@ -304,7 +308,8 @@ void LinReader::onPart() {
     l.PARTNM[l.NPART] = name;
     l.NPARTSEQ += 1;
     l.PARTSEQ[l.NPART] = l.NPARTSEQ;
-    l.PARTMESH[l.NPART] = std::memcmp(name.data(), "BLANKPAR", 8) == 0 ? 0 : 1;
+    l.PARTMESH[l.NPART] =
+        std::string_view(name.data(), 8) == kestor::kBlankOutlinePart ? 0 : 1;
     l.PARTX[l.NPART] = 0;
     part_ = l.NPART;
     created = true;
@@ -340,11 +345,16 @@ void LinReader::onLine() {
 
 void LinReader::judgeTheWhole() {
   passedOver_.settle(kestor::LinNext::End);
-  boundaries_.finish();
   for (const auto& off : boundaries_.offSurfaces()) {
     const std::string why = kestor::inCapitals(kestor::BoundaryCheck::whyOff(off));
     msg("BOUNDARY OF SURFACE" + kestor::fmtI(off.record, 6) + " " + why);
     removeSurface(off.record, "BOUNDARY " + why);
+  }
+  for (const auto& note : boundaries_.lineNotes()) {
+    const int ns = surfaceOfRecord(note.record);
+    if (ns == 0) continue;
+    READ_NOTE(m_, kestor::inCapitals(kestor::BoundaryCheck::whyNoted(note, "surface " + std::to_string(ns))));
+    followCurve(ns, note);
   }
   for (const auto& loop : boundaries_.openLoops()) {
     const int ns = surfaceOfRecord(loop.record);
@@ -358,6 +368,19 @@ void LinReader::judgeTheWhole() {
       lossMsg(text);
     else
       READ_NOTE(m_, text);
+  }
+}
+
+void LinReader::followCurve(int ns, const kestor::BoundaryCheck::LineNote& note) {
+  if (note.onCurve.empty()) return;
+  LinMod& l = m_.lin;
+  const int line = m_.srf.SURF[ns][8] + note.line - 1;
+  const int a = line <= 1 ? 1 : l.BLPT[line - 1] + 1, b = l.BLPT[line];
+  if (b - a + 1 != static_cast<int>(note.onCurve.size())) return;
+  const float f = m_.nod.UNITF;
+  for (int p = a; p <= b; ++p) {
+    const kestor::Xyz3& q = note.onCurve[static_cast<std::size_t>(p - a)];
+    l.BPT[p] = {static_cast<float>(q[0]) * f, static_cast<float>(q[1]) * f, static_cast<float>(q[2]) * f};
   }
 }
 

@@ -1,7 +1,9 @@
 // pellum "-a" on models whose trimmed boundary lies off the surface's parameter box or
 // its 3-D box (an inverted box, boundary points far off the net): the advancing front
 // hands such a surface to the domain triangulation instead of losing its segments in
-// the front trees, the run ends normally, and a surface left bare is named.  A surface
+// the front trees, the run ends normally, and a surface left bare is named (the reader
+// refuses one whose line runs far past its edge and which covers less than the line
+// encloses, before it comes to the mesher).  A surface
 // millions of element sizes across stops the fallback's split at its cell capacity.
 #include <gtest/gtest.h>
 
@@ -19,6 +21,9 @@ struct OffBoxCase {
   const char* file;
   bool meshed;  // the fallback meshes the surface; otherwise the run names it lost
   const char* fallbackMessage = "";  // what the fallback says when it gives up
+  // Where the surface goes: to the fallback, or refused by the reader, its boundary far
+  // past its edge.
+  const char* said = "mesh_surf_via_advancing_front: boundary outside the surface box";
 };
 
 class AltFrontOffBox : public ::testing::TestWithParam<OffBoxCase> {};
@@ -34,9 +39,7 @@ TEST_P(AltFrontOffBox, FallsBackAndReportsWhatIsLost) {
       {testsupport::programPath("pellum"), "-q", "-l", "in.lin", "-u", "10", "-a"}, in);
   ASSERT_TRUE(r.started && !r.timedOut && r.signal == 0) << r.describe();
   EXPECT_EQ(r.out.find("tree node not found"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("mesh_surf_via_advancing_front: boundary outside the surface box"),
-            std::string::npos)
-      << r.out;
+  EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(c.fallbackMessage), std::string::npos) << r.out;
   if (c.meshed) {
     EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -50,7 +53,8 @@ TEST_P(AltFrontOffBox, FallsBackAndReportsWhatIsLost) {
 INSTANTIATE_TEST_SUITE_P(Reproducers, AltFrontOffBox,
                          ::testing::Values(OffBoxCase{"alt_front_off_box_update.lin", false},
                                            OffBoxCase{"alt_front_off_box_remove.lin", true},
-                                           OffBoxCase{"alt_front_inverted_box.lin", false},
+                                           OffBoxCase{"alt_front_inverted_box.lin", false, "",
+                                                      "BOUNDARY OF SURFACE     1 REACHES UP TO"},
                                            OffBoxCase{"alt_front_root_update.lin", true},
                                            OffBoxCase{"alt_front_huge_surface.lin", false,
                                                       "split_surf_domain: more than 200000 cells"}),

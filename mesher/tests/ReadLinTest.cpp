@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "MesherFixture.h"
@@ -395,15 +397,19 @@ TEST(ReadLin, ProgramOnDamagedFiles) {
       {"misspelt header", replaced(good, "VELT DATA\n", "VELT DAAT\n"),
        "NOTE: RECORD 1 NOT KNOWN, PASSED OVER: 'VELT DAAT'; NO GEOMETRY IN IT", 0, 19600},
       {"line ends of a carriage return alone", carriageReturns(good), "", 0, 19600},
+      // A comment where the part in force is meshed and every count stays whole: after the
+      // PART record, between two surfaces, before a LINE record.
+      {"comment after the PART record", replaced(good, "PART P1\n", "PART P1\nwritten by a user's own tool\n"),
+       "NOTE: RECORD 3 NOT KNOWN, PASSED OVER: 'written by a user's'; NO GEOMETRY IN IT", 0, 19600},
+      {"comment before a surface", replaced(good, "SURF      2\n", "$$ SURFACE 2 OF THE CUP WALL\nSURF      2\n"),
+       "NOTE: RECORD 42 NOT KNOWN, PASSED OVER: '$$ SURFACE 2 OF THE'; NO GEOMETRY IN IT", 0, 19600},
+      {"comment before a LINE record", good + "A FREE LINE\nLINE\n" + linPoint(1, 2, 3) + linPoint(4, 5, 6),
+       "NOTE: RECORD 61 NOT KNOWN, PASSED OVER: 'A FREE LINE'; NO GEOMETRY IN IT", 0, 19600},
       // A record passed over before points: they are read otherwise than it meant. Before a
-      // surface: it may have been the PART record of what follows. At a loop's end: the
-      // loop is left open, short of the points it may have held.
+      // surface read into the blank outline: it may have been the PART record of what
+      // follows. At a loop's end: the loop is left open, short of the points it may have held.
       {"record before points", replaced(good, "PART P1\n", "PART P1\nLNIE\n" + linPoint(1, 2, 3)),
        "RECORD 3 NOT KNOWN, PASSED OVER: 'LNIE': THE POINTS AFTER IT ARE READ OTHERWISE THAN IT MEANT", 3, 19600},
-      {"comment before a surface", replaced(good, "SURF      2\n", "A COMMENT\nSURF      2\n"),
-       "RECORD 42 NOT KNOWN, PASSED OVER: 'A COMMENT': IT MAY HAVE NAMED THE PART OF WHAT FOLLOWS, WHICH IS READ INTO "
-       "PART P1",
-       3, 19600},
       {"PART record damaged after the blank outline's",
        "VELT DATA\nPART P1\n" + first + "PART BLANKPAR\n" + linSurface(plate(3, 300, 400, 0, 100, 0, false)) +
            "PRAT P1\n" + second,
@@ -420,7 +426,7 @@ TEST(ReadLin, ProgramOnDamagedFiles) {
        replaced(good, firstKnots + weights + firstPoles,
                 linValues({0, 0, 1}) + linPoint(100, 0, 0) + linValues({0, 0, 1, 1}) + weights + linPoint(0, 0, 0) +
                     linValues({1}) + linPoint(0, 100, 0) + linPoint(100, 100, 0)),
-       "BOUNDARY OF SURFACE     1 LIES UP TO 70.36 OFF IT (BOUNDARY LINE 1, POINT 2)", 3, 10000},
+       "BOUNDARY OF SURFACE     1 LIES UP TO 70.35 OFF IT (BOUNDARY LINE 1, POINT 2)", 3, 10000},
       // Knots that are no knot vector: the records of the control points in their place.
       {"knots and control points swapped", replaced(good, firstKnots + weights + firstPoles, firstPoles + weights + firstKnots),
        " U KNOTS NOT A KNOT VECTOR (A KNOT 3 TIMES AT DEGREE 1) ON SURFACE     1", 3, 10000},
@@ -486,6 +492,130 @@ TEST(ReadLin, ProgramOnDamagedFiles) {
         ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
         EXPECT_NEAR(pellum::testing::checkMesh(mesh).area, c.area, 1e-3 * c.area);
       }
+    }
+  }
+}
+
+namespace {
+
+// The point of the rational quarter circle of radius r at parameter u.
+std::array<double, 2> quarterCircle(double r, double u) {
+  const double w = std::sqrt(0.5), b[3] = {(1 - u) * (1 - u), 2 * u * (1 - u) * w, u * u};
+  const double sum = b[0] + b[1] + b[2];
+  return {(b[0] * r + b[1] * r) / sum, (b[1] * r + b[2] * r) / sum};
+}
+
+// A quarter cylinder of radius 100, 200 long, its (u, v) curve sampled 40 times along each
+// arc and its 3-D line at the same points on the surface.
+LinSurface sampledCylinder(int id) {
+  LinSurface s = quarterCylinder(id, 100, 200, true);
+  std::vector<std::array<double, 3>> uv, xyz;
+  for (int i = 0; i <= 40; ++i) uv.push_back({i / 40.0, 0, 0});
+  for (int i = 40; i >= 0; --i) uv.push_back({i / 40.0, 1, 0});
+  uv.push_back(uv.front());
+  for (const auto& q : uv) {
+    const auto p = quarterCircle(100, q[0]);
+    xyz.push_back({p[0], p[1], 200 * q[1]});
+  }
+  s.lines = {xyz, uv};
+  return s;
+}
+
+}  // namespace
+
+// Each surface's boundary is judged against its own size, through both routes: where the
+// 3-D line alone is off its (u,v) curve (drawn by its corners, a point moved or damaged,
+// moved as a whole), the surface is meshed from its curve and the line named; another
+// surface than its boundary's is refused beside a plate of any size, with or without
+// (u,v) curves; a loop left open by a share of its own length is named.
+TEST(ReadLin, ProgramJudgesEachSurfaceByItsOwnBoundary) {
+  ScratchDir dir("boundaries");
+  const double cylinder = M_PI / 2 * 100 * 200;
+  const LinSurface sampled = sampledCylinder(1);
+  LinSurface corners = sampled, moved = sampled;
+  corners.lines[0] = {{100, 0, 0}, {0, 100, 0}, {0, 100, 200}, {100, 0, 200}, {100, 0, 0}};
+  moved.lines[0][20] = {1.2 * moved.lines[0][20][0], 1.2 * moved.lines[0][20][1], 0};
+  std::string damaged = linSurface(sampled);
+  const std::string point21 = linPoint(sampled.lines[0][20][0], sampled.lines[0][20][1], 0);
+  damaged.replace(damaged.find(point21), point21.size(), "       nan       nan       0.0\n");
+  LinSurface lifted = plate(1, 0, 100, 0, 100, 0, true);
+  for (auto& p : lifted.lines[0]) p[2] = 2.5;
+  // A 200 x 100 rectangle without (u,v) curves whose second u knot and second control
+  // point are in each other's places: the trapezoid (0, 0), (1, 0), (200, 100), (0, 100).
+  LinSurface swapped = plate(1, 0, 200, 0, 100, 0, false);
+  swapped.uknots = {0, 0, 1, 200};
+  swapped.cps[1] = {1, 0, 0};
+  LinSurface twisted = plate(2, 3000, 3020, 0, 20, 0, true);
+  twisted.cps[3][2] = 15;
+  LinSurface open = plate(1, 0, 100, 0, 100, 0, true);
+  open.lines[0].back() = {0, 1, 0};
+  open.lines[1].back() = {0, 0.01, 0};
+  // A strip 1000 x 20 with a hole of 9 in its middle, of which the loop's second half is missing.
+  LinSurface strip = plate(1, 0, 1000, 0, 20, 0, true);
+  std::vector<std::array<double, 3>> hole, holeUv;
+  for (int i = 0; i <= 18; ++i) {
+    hole.push_back({500 + 4.5 * std::cos(M_PI * i / 18), 10 - 4.5 * std::sin(M_PI * i / 18), 0});
+    holeUv.push_back({hole.back()[0] / 1000, hole.back()[1] / 20, 0});
+  }
+  strip.lines = {strip.lines[0], hole, strip.lines[1], holeUv};
+  const std::string head = "VELT DATA\nPART P1\n", beside = linSurface(plate(2, 300, 400, 0, 100, 0, true));
+  struct Case {
+    std::string name, text;
+    const char* size;
+    std::string message;
+    int rc;
+    double area;
+  };
+  const Case cases[] = {
+      {"cylinder sampled alike", head + linSurface(sampled), "5", "", 0, cylinder},
+      {"cylinder, its 3-D line by its corners", head + linSurface(corners), "5",
+       "NOTE: BOUNDARY LINE 1 OF SURFACE 1 RUNS UP TO 29.29 OFF ITS (U,V) CURVE 1 ON THE SURFACE BETWEEN ITS 5 POINTS: "
+       "THE MESH FOLLOWS THE (U,V) CURVE",
+       0, cylinder},
+      {"cylinder, a point of its 3-D line moved", head + linSurface(moved), "5",
+       "NOTE: BOUNDARY LINE 1 OF SURFACE 1: POINT 21 LIES 20 OFF ITS (U,V) CURVE 1 ON THE SURFACE: THE MESH FOLLOWS THE "
+       "(U,V) CURVE",
+       0, cylinder},
+      {"cylinder, a point of its 3-D line not a number", head + damaged, "5",
+       "RECORD 41 NOT KNOWN, PASSED OVER: '       nan       nan': THE POINTS AFTER IT ARE READ OTHERWISE THAN IT MEANT",
+       3,
+       cylinder},
+      {"plate, its 3-D line lifted by 2.5, beside a plate", head + linSurface(lifted) + beside, "5",
+       "NOTE: BOUNDARY LINE 1 OF SURFACE 1 LIES 2.5 OFF ITS (U,V) CURVE 1 ON THE SURFACE, ALL OF IT MOVED ALIKE BY (0, 0, "
+       "2.5): THE MESH FOLLOWS THE (U,V) CURVE",
+       0, 20000},
+      {"rectangle without (u,v) curves, two records swapped, beside a plate", head + linSurface(swapped) + beside, "5",
+       "PAST ITS EDGE (BOUNDARY LINE 1, POINT 2), BEYOND 2.236, A HUNDREDTH OF THE SURFACE'S SIZE",
+       3, 10000},
+      {"20 x 20 plate, a corner control point lifted by 15, beside a 2000 x 1000 plate",
+       head + linSurface(plate(1, 0, 2000, 0, 1000, 0, true)) + linSurface(twisted), "50",
+       "BOUNDARY OF SURFACE     2 LIES UP TO 12 OFF IT (BOUNDARY LINE 1, POINT 3), BEYOND 0.2828, A HUNDREDTH OF THE "
+       "SURFACE'S SIZE",
+       3, 2e6},
+      {"100 x 100 plate open by 1", head + linSurface(open), "5",
+       "(U,V) CURVE 1 OF SURFACE 1 OPEN, ITS ENDS 1 APART ON THE SURFACE: THE LOOP IS CLOSED STRAIGHT ACROSS THE GAP", 3,
+       10000},
+      {"strip with half of its hole's loop", head + linSurface(strip), "2",
+       "(U,V) CURVE 2 OF SURFACE 1 OPEN, ITS ENDS 9 APART ON THE SURFACE: THE LOOP IS CLOSED STRAIGHT ACROSS THE GAP", 3,
+       20000 - M_PI * 4.5 * 4.5 / 2},
+  };
+  for (const Case& c : cases) {
+    for (const char* route : {"", "-a"}) {
+      SCOPED_TRACE(c.name + " " + route);
+      writeFile(dir / "part.lin", c.text);
+      std::filesystem::remove(dir / "velt.dat");
+      std::vector<std::string> args{"-q", "-l", (dir / "part.lin").string(), "-u", c.size};
+      if (*route) args.insert(args.begin(), route);
+      std::string out;
+      EXPECT_EQ(runPellum(args, out), c.rc) << out;
+      const std::string msg = readFile(dir / "velt.msg");
+      EXPECT_NE(msg.find(c.message), std::string::npos) << msg;
+      if (c.message.empty()) EXPECT_EQ(msg.find("NOTE:"), std::string::npos) << msg;
+      expectEveryLossNamed(msg);
+      pellum::testing::MeshData mesh;
+      std::string error;
+      ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
+      EXPECT_NEAR(pellum::testing::checkMesh(mesh).area, c.area, 5e-4 * c.area);
     }
   }
 }

@@ -91,6 +91,7 @@ TEST(SurfaceChecks, TangentsAndNormals) {
 TEST(SurfaceChecks, PlanarAndCollapsedNets) {
   LinSurface collapsed = cubicNet(4, -1, -1, 0);
   for (int i = 0; i <= 3; ++i) collapsed.cps[i] = {0, 0, 0};  // the first row one point
+  collapsed.lines = {{{0, 0, 0}, {30, 30, 0}, {0, 30, 0}, {0, 0, 0}}};  // its outline then
   auto cm = withSurfaces({plate(1, 0, 10, 0, 10, 0, false), cubicNet(2, -1, -1, 0),
                           cubicNet(3, 1, 2, 0.1 * 30), collapsed});
   Mesher& m = *cm->m;

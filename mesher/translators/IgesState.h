@@ -310,17 +310,16 @@ struct IgesState {
   std::vector<int> compositesGivenUp;
   // The gaps between members the last chain of a composite curve steps over.
   std::vector<SlotGap> chainGaps;
-  // Loops open in the file that were written closed across their gaps: each gap met,
-  // judged when the part's size is known (the box of the boundaries written), and
-  // the loops whose gap is beyond the tolerance of that size (kestor::BoundaryCheck).
+  // Loops open in the file that were written closed across their gaps: each gap met
+  // with the length of its loop, judged after the translation, and the loops whose gap
+  // is beyond the share of their length the LIN readers allow too (kestor::loopLeftOpen).
   struct ClosedGap {
     int loop = 0, prec = 0;
     float width = 0;
+    double length = 0;
     float at[3] = {0, 0, 0};
   };
   std::vector<ClosedGap> closedGaps;
-  double boundaryBox[6] = {0, 0, 0, 0, 0, 0};
-  bool hasBoundaryBox = false;
   int loopsClosedOverGaps = 0;
 
   // Matrices of form 0 or 1 that are not rotations (D records), named when

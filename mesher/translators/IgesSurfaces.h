@@ -211,9 +211,9 @@ void surfaceDataError(IgesState& s, int prec, int code);
 // asked, then the loops as 3-D lines (refined on the surface) and as (u, v, 0)
 // lines.
 void writeBoundaryLines(IgesState& s, BndSet& b, bool natural, int prec);
-// After the translation: the loops written closed straight across a gap wider than the
-// tolerance of the part's size (kestor::boundaryTolerance, the readers' tolerance of a
-// LIN file's loops), each named in "trans.msg" and counted among the losses.
+// After the translation: the loops written closed straight across a gap wider than a
+// share of the loop's length (kestor::loopLeftOpen, the LIN readers' rule for a loop),
+// each named in "trans.msg" and counted among the losses.
 void judgeClosedGaps(IgesState& s);
 // Writes the base surface pts with the loops of b and its boundary lines.
 void PROCSURF(IgesState& s, int pts, int callerType, BndSet& b, int idrec, int prec);

@@ -964,49 +964,48 @@ void refineOnCurves(IgesState& s, std::vector<float>& P, BndSet& b, float tol) {
 }
 
 // Loops the file leaves open are written closed, straight across their gaps. Each gap
-// is kept for the judgement after the translation, when the part's size is known, and
-// the surface's boundary points grow the box of the part. P holds the surface points of
-// the slots.
+// is kept with the length of its loop (the gap included) for the judgement after the
+// translation. P holds the surface points of the slots.
 void keepGaps(IgesState& s, const BndSet& b, const std::vector<float>& P, int prec) {
   // The blank outline is no part of the mesh: its boundaries are not judged.
   if (s.LASTPART == "BLANKPAR") return;
-  for (int i = 1; i <= b.last(); ++i)
-    for (int c = 0; c < 3; ++c) {
-      const double x = P[static_cast<size_t>(3 * (i - 1) + c)];
-      s.boundaryBox[2 * c] = s.hasBoundaryBox ? std::min(s.boundaryBox[2 * c], x) : x;
-      s.boundaryBox[2 * c + 1] = s.hasBoundaryBox ? std::max(s.boundaryBox[2 * c + 1], x) : x;
-      if (c == 2) s.hasBoundaryBox = true;
-    }
+  auto slotDistance = [&](int i, int j) {
+    const float* p = &P[static_cast<size_t>(3 * (i - 1))];
+    const float* q = &P[static_cast<size_t>(3 * (j - 1))];
+    return std::sqrt(double(q[0] - p[0]) * (q[0] - p[0]) + double(q[1] - p[1]) * (q[1] - p[1]) +
+                     double(q[2] - p[2]) * (q[2] - p[2]));
+  };
   for (const LoopGap& g : b.gaps) {
     float width = g.width;
     const float* at = g.at;
     if (width < 0) {
       if (g.slots.from < 1 || g.slots.to < 1 || g.slots.from > b.last() || g.slots.to > b.last()) continue;
-      const float* p = &P[static_cast<size_t>(3 * (g.slots.from - 1))];
-      const float* q = &P[static_cast<size_t>(3 * (g.slots.to - 1))];
-      width = std::sqrt((q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]) + (q[2] - p[2]) * (q[2] - p[2]));
-      at = p;
+      width = static_cast<float>(slotDistance(g.slots.from, g.slots.to));
+      at = &P[static_cast<size_t>(3 * (g.slots.from - 1))];
     }
-    if (!(width > 0)) continue;
-    s.closedGaps.push_back({g.loop, prec, width, {at[0], at[1], at[2]}});
+    if (!(width > 0) || g.loop < 1 || g.loop > b.n) continue;
+    const int first = g.loop == 1 ? 1 : b.E[static_cast<size_t>(g.loop - 1)] + 1, last = b.E[static_cast<size_t>(g.loop)];
+    double length = 0;
+    for (int i = first; i < last; ++i) length += slotDistance(i, i + 1);
+    // A loop whose closing slot is not written again is closed across its ends.
+    if (last > first) length += slotDistance(last, first);
+    s.closedGaps.push_back({g.loop, prec, width, length, {at[0], at[1], at[2]}});
   }
 }
 
 }  // namespace
 
 void judgeClosedGaps(IgesState& s) {
-  double size = 0;
-  for (int c = 0; c < 3; ++c) size += std::pow(s.boundaryBox[2 * c + 1] - s.boundaryBox[2 * c], 2);
-  const double tolerance = kestor::boundaryTolerance(std::sqrt(size));
   int counted = 0, countedPrec = 0;
   for (const IgesState::ClosedGap& g : s.closedGaps) {
-    if (!(g.width > tolerance)) continue;
-    char text[240];
+    if (!kestor::loopLeftOpen(g.width, g.length)) continue;
+    char text[280];
     std::snprintf(text, sizeof text,
                   "LOOP %d OF P RECORD %d IS OPEN IN THE FILE: A GAP OF %.6g AT (%.6g, %.6g, %.6g) IS CLOSED BY A "
-                  "STRAIGHT LINE (BEYOND %.4g, A HUNDREDTH OF THE PART'S SIZE)",
+                  "STRAIGHT LINE (BEYOND %.4g ON A LOOP %.6g LONG)",
                   g.loop, g.prec, static_cast<double>(g.width), static_cast<double>(g.at[0]),
-                  static_cast<double>(g.at[1]), static_cast<double>(g.at[2]), tolerance);
+                  static_cast<double>(g.at[1]), static_cast<double>(g.at[2]), kestor::loopGapTolerance(g.length),
+                  g.length);
     s.log(text);
     if (g.loop != counted || g.prec != countedPrec) {
       ++s.loopsClosedOverGaps;

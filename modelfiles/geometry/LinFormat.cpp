@@ -369,7 +369,7 @@ private:
                                                              " boundary lines in the file"));
         } else {
             // The blank outline is not taken as geometry: its boundaries are not judged.
-            if (s.type == 1 && s.part != "BLANKPAR") Measure(s, surfRecord, what);
+            if (s.type == 1 && s.part != kestor::kBlankOutlinePart) Measure(s, surfRecord, what);
             doc.surfaces.push_back(std::move(s));
             m_surfaceOfRecord.push_back({surfRecord, doc.surfaces.size() - 1});
         }
@@ -394,11 +394,10 @@ private:
         m_what[surfRecord] = what;
     }
 
-    // What only the whole file shows: surfaces whose boundary lies off them and loops
-    // left open, both beyond the tolerance of the part's size, and the records passed over.
+    // What only the whole file shows: surfaces whose boundary lies off them, 3-D lines off
+    // their curves, loops left open, and the records passed over.
     void JudgeTheWhole(Document& doc) {
         m_passedOver.settle(kestor::LinNext::End);
-        m_boundaries.finish();
         std::vector<size_t> refused;
         for (const auto& off : m_boundaries.offSurfaces()) {
             doc.losses.push_back(m_what[off.record] + " not read: its boundary " + kestor::BoundaryCheck::whyOff(off) +
@@ -406,6 +405,8 @@ private:
             for (const auto& [record, index] : m_surfaceOfRecord)
                 if (record == off.record) refused.push_back(index);
         }
+        for (const auto& note : m_boundaries.lineNotes())
+            doc.notes.push_back(kestor::BoundaryCheck::whyNoted(note, m_what[note.record]));
         for (const auto& loop : m_boundaries.openLoops())
             if (!m_passedOver.endsLine(loop.record, loop.line))  // else told with the records
                 doc.losses.push_back(kestor::BoundaryCheck::whyOpen(loop, m_what[loop.record]));

@@ -39,8 +39,8 @@ kestor::BSplinePatch plate(double x0) {
     return p;
 }
 
-// A quarter cylinder of radius r about z, 80 long: the rational quadratic arc in u.
-kestor::BSplinePatch quarterCylinder(double r) {
+// A quarter cylinder of radius r about z, `length` long: the rational quadratic arc in u.
+kestor::BSplinePatch quarterCylinder(double r, double length = 80) {
     kestor::BSplinePatch p;
     p.degreeU = 2, p.degreeV = 1;
     p.countU = 3, p.countV = 2;
@@ -48,7 +48,7 @@ kestor::BSplinePatch quarterCylinder(double r) {
     p.knotsV = {0, 0, 1, 1};
     const double w = std::sqrt(0.5);
     p.weights = {1, w, 1, 1, w, 1};
-    p.points = {{r, 0, 0}, {r, r, 0}, {0, r, 0}, {r, 0, 80}, {r, r, 80}, {0, r, 80}};
+    p.points = {{r, 0, 0}, {r, r, 0}, {0, r, 0}, {r, 0, length}, {r, r, length}, {0, r, length}};
     p.u0 = 0, p.u1 = 1, p.v0 = 0, p.v1 = 1;
     return p;
 }
@@ -61,6 +61,18 @@ std::vector<std::vector<Xyz3>> cylinderOutline(double at) {
     for (int i = 40; i >= 0; --i) xyz.push_back({at * std::cos(M_PI / 2 * i / 40), at * std::sin(M_PI / 2 * i / 40), 80});
     xyz.push_back(xyz.front());
     return {xyz, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}};
+}
+
+// The cylinder's outline as a writer samples it: its (u, v) curve with 40 points along
+// each arc, and the 3-D line of the same points on the surface.
+std::vector<std::vector<Xyz3>> sampledOutline(const kestor::BSplinePatch& cylinder) {
+    std::vector<Xyz3> uv;
+    for (int i = 0; i <= 40; ++i) uv.push_back({i / 40.0, 0, 0});
+    for (int i = 40; i >= 0; --i) uv.push_back({i / 40.0, 1, 0});
+    uv.push_back(uv.front());
+    std::vector<Xyz3> xyz;
+    for (const Xyz3& q : uv) xyz.push_back(cylinder.at(q[0], q[1]));
+    return {xyz, uv};
 }
 
 std::vector<std::vector<Xyz3>> plateOutline(double x0, double openBy = 0) {
@@ -116,29 +128,35 @@ TEST(PassedOverRecords, ARunIsJudgedByWhatStandsAroundIt)
         const char* name;
         int records;
         LinLineBefore line;
+        const char* part;  // in force
         LinNext next;
-        double openGap;  // of the loop before the run
+        double openGap;    // of the loop before the run
         bool lost;
         const char* reason;
     };
     const Case cases[] = {
-        {"misspelt header before a PART record", 1, none, LinNext::Part, 0, false, "no geometry in it"},
-        {"comment at the end after a closed loop", 1, loop, LinNext::End, 0, false, "no geometry in it"},
-        {"points after it", 1, none, LinNext::Point, 0, true, "the points after it are read otherwise than it meant"},
-        {"points after a run", 2, loop, LinNext::Point, 60, true, "the points after them are read otherwise than they meant"},
-        {"after a model line's points", 1, model, LinNext::Part, 0, true, "the line before it may lack points it held"},
-        {"at a loop left open", 2, loop, LinNext::Surf, 60.93, true,
+        {"misspelt header before a PART record", 1, none, "", LinNext::Part, 0, false, "no geometry in it"},
+        {"comment at the end after a closed loop", 1, loop, "P1", LinNext::End, 0, false, "no geometry in it"},
+        {"comment after the PART record", 1, none, "P1", LinNext::Surf, 0, false, "no geometry in it"},
+        {"comment between two surfaces", 1, loop, "P1", LinNext::Surf, 0, false, "no geometry in it"},
+        {"comment before a LINE record", 1, none, "P1", LinNext::Line, 0, false, "no geometry in it"},
+        {"comment before a boundary line's LINE record", 1, loop, "P1", LinNext::Line, 0, false, "no geometry in it"},
+        {"points after it", 1, none, "P1", LinNext::Point, 0, true, "the points after it are read otherwise than it meant"},
+        {"points after a run", 2, loop, "P1", LinNext::Point, 60, true,
+         "the points after them are read otherwise than they meant"},
+        {"after a model line's points", 1, model, "P1", LinNext::Part, 0, true, "the line before it may lack points it held"},
+        {"at a loop left open", 2, loop, "P1", LinNext::Surf, 60.93, true,
          "the loop before them is left open, its ends 60.93 apart: they may have held its last points"},
-        {"two records before a PART record", 2, none, LinNext::Part, 0, true,
+        {"two records before a PART record", 2, none, "P1", LinNext::Part, 0, true,
          "together they may have held a line of their own"},
-        {"a damaged PART record", 1, none, LinNext::Surf, 0, true,
+        {"a damaged PART record after the blank outline's", 1, loop, "BLANKPAR", LinNext::Surf, 0, true,
          "it may have named the part of what follows, which is read into part BLANKPAR"},
-        {"before a LINE record in a surface", 1, loop, LinNext::Line, 0, true,
-         "it may have named the part of what follows, which is read into part BLANKPAR"},
+        {"a damaged PART record after the header", 1, none, "", LinNext::Line, 0, true,
+         "it may have named the part of what follows, which is read into no part"},
     };
     for (const Case& c : cases) {
         kestor::PassedOverRecords runs;
-        for (int r = 0; r < c.records; ++r) runs.add(7 + r, "****", c.line, "BLANKPAR");
+        for (int r = 0; r < c.records; ++r) runs.add(7 + r, "****", c.line, c.part);
         EXPECT_TRUE(runs.pending());
         runs.settle(c.next);
         const auto verdicts = runs.judge([&](int, int) { return c.openGap; });
@@ -166,7 +184,7 @@ TEST(PassedOverRecords, ARunIsJudgedByWhatStandsAroundIt)
 
 // On a surface of known shape: points on it lie at no distance, points a known way off
 // it at that distance, by the (u, v) points they are given or, without them, anywhere on it.
-TEST(BoundaryCheck, MeasuresBoundariesOnAnalyticSurfaces)
+TEST(BoundaryCheck, MeasuresDistancesOnAnalyticSurfaces)
 {
     const kestor::BSplinePatch cylinder = quarterCylinder(50);
     for (int i = 0; i <= 8; ++i) {
@@ -176,64 +194,192 @@ TEST(BoundaryCheck, MeasuresBoundariesOnAnalyticSurfaces)
         EXPECT_NEAR(p[2], 40, 1e-9);
     }
     const kestor::PatchDistance distance(cylinder);
-    EXPECT_NEAR(distance.of({50 / std::sqrt(2.0), 50 / std::sqrt(2.0), 30}, 0), 0, 1e-6);
+    double uv[2];
+    EXPECT_NEAR(distance.of({50 / std::sqrt(2.0), 50 / std::sqrt(2.0), 30}, 0, uv), 0, 1e-6);
+    EXPECT_NEAR(uv[0], 0.5, 1e-6);
+    EXPECT_NEAR(uv[1], 30.0 / 80, 1e-6);
     EXPECT_NEAR(distance.of({53 / std::sqrt(2.0), 53 / std::sqrt(2.0), 30}, 0), 3, 1e-6);
     EXPECT_NEAR(distance.of({0, 0, 30}, 0), 50, 1e-6);
     EXPECT_NEAR(distance.of({60, 0, 90}, 0), std::hypot(10, 10), 1e-6);
+}
 
+// Each surface's boundary judged against its own size: another surface than its
+// boundary's is refused; a 3-D line alone off its curve (a point moved or missing, drawn by
+// its corners, moved as a whole) is named and the surface kept; without (u, v) curves a
+// line may run over the surface anywhere but past its edge.
+TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
+{
+    using Kind = kestor::BoundaryCheck::LineNote::Kind;
     struct Case {
         const char* name;
         kestor::BSplinePatch surface;
+        int paramFlag;
         std::vector<std::vector<Xyz3>> lines;
-        double offBy;  // 0: not refused
-        double openBy; // 0: the loop closes
+        double refusedBy;  // 0: kept
+        int noteKind;      // -1: no note, else a Kind
+        double notedBy;
     };
+    const auto big = quarterCylinder(100, 200);
+    const auto sampled = sampledOutline(big);
+    auto corners = sampled;
+    corners[0] = {big.at(0, 0), big.at(1, 0), big.at(1, 1), big.at(0, 1), big.at(0, 0)};
+    auto moved = sampled;
+    moved[0][20] = {moved[0][20][0] * 1.2, moved[0][20][1] * 1.2, moved[0][20][2]};
+    auto dropped = sampled;
+    dropped[0].erase(dropped[0].begin() + 20);
+    auto lifted = plateOutline(0);
+    for (Xyz3& p : lifted[0]) p[2] = 2.5;
+    // A 20 x 20 plate whose corner control point is lifted by 15: the boundary of a flat plate.
+    kestor::BSplinePatch twisted = plate(0);
+    twisted.points = {{0, 0, 0}, {20, 0, 0}, {0, 20, 0}, {20, 20, 15}};
+    std::vector<std::vector<Xyz3>> small = {{{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}, {0, 0, 0}},
+                                            plateOutline(0)[1]};
     kestor::BSplinePatch knotMoved = plate(0);
     knotMoved.knotsU = {0, 0, 2, 2};  // the plate's outline then runs through its middle
+    // A knot record and the second control point in each other's places: the knots still a
+    // knot vector (0, 0, 1, 100), the plate a trapezoid whose long side runs near the diagonal.
+    kestor::BSplinePatch trapezoid = plate(0);
+    trapezoid.knotsU = {0, 0, 1, 100};
+    trapezoid.points = {{0, 0, 0}, {1, 0, 0}, {0, 100, 0}, {100, 100, 0}};
     kestor::BSplinePatch weightsChanged = quarterCylinder(50);
     weightsChanged.weights = {1, 1, 1, 1, 1, 1};  // no longer a circle: the middle at 53.03
+    // A 200 x 100 rectangle without (u, v) curves whose second u knot and second control
+    // point are in each other's places: the trapezoid (0, 0), (1, 0), (200, 100), (0, 100).
+    kestor::BSplinePatch swapped = plate(0);
+    swapped.knotsU = {0, 0, 1, 200};
+    swapped.points = {{0, 0, 0}, {1, 0, 0}, {0, 100, 0}, {200, 100, 0}};
+    const std::vector<Xyz3> rectangle = {{0, 0, 0}, {200, 0, 0}, {200, 100, 0}, {0, 100, 0}, {0, 0, 0}};
+    // A binder's surface rising to 8 at one corner, its trim loop drawn flat over it.
+    kestor::BSplinePatch binder = plate(0);
+    binder.points = {{0, 0, 0}, {100, 0, 0}, {0, 80, 0}, {100, 80, 8}};
+    const std::vector<Xyz3> flatLoop = {{0, 0, 0}, {100, 0, 0}, {100, 80, 0}, {0, 80, 0}, {0, 0, 0}};
+    auto cornerOut = plateOutline(0);
+    cornerOut[0][1] = {120, 0, 0};
+    auto cornerLifted = plateOutline(0);
+    cornerLifted[0][2][2] = 2.5;
+    // A plate's outline by 80 points, one of them run over to 300 past the plate's edge.
+    std::vector<Xyz3> finely;
+    for (int i = 0; i < 80; ++i) {
+        const double t = (i % 20) * 5.0;
+        const Xyz3 sides[4] = {{t, 0, 0}, {100, t, 0}, {100 - t, 100, 0}, {0, 100 - t, 0}};
+        finely.push_back(sides[i / 20]);
+    }
+    finely.push_back(finely.front());
+    auto pushedOut = finely;
+    pushedOut[10][1] = -300;
+    const int none = -1;
     const Case cases[] = {
-        {"plate", plate(0), plateOutline(0), 0, 0},
-        {"cylinder, its outline given by 83 points, its curve by 5", quarterCylinder(50), cylinderOutline(50), 0, 0},
-        {"cylinder, outline at radius 53", quarterCylinder(50), cylinderOutline(53), 3, 0},
-        {"plate with a knot moved", knotMoved, plateOutline(0), 50, 0},
-        {"cylinder with its weights changed", weightsChanged, cylinderOutline(50), 50 * (0.75 * std::sqrt(2.0) - 1), 0},
-        {"plate, its loop open by 60", plate(0), plateOutline(0, 60), 0, 60},
+        {"plate", plate(0), 1, plateOutline(0), 0, none, 0},
+        {"cylinder, its outline given by 83 points, its curve by 5", quarterCylinder(50), 1, cylinderOutline(50), 0, none,
+         0},
+        {"cylinder sampled alike", big, 1, sampled, 0, none, 0},
+        {"cylinder, its 3-D line by its corners", big, 1, corners, 0, int(Kind::Coarse), 100 * (1 - std::sqrt(0.5))},
+        {"cylinder, a point of its 3-D line moved", big, 1, moved, 0, int(Kind::Points), 20},
+        {"cylinder, a point of its 3-D line missing", big, 1, dropped, 0, none, 0},
+        {"plate, its 3-D line lifted by 2.5", plate(0), 1, lifted, 0, int(Kind::Shifted), 2.5},
+        {"plate, a corner of its 3-D line lifted by 2.5", plate(0), 1, cornerLifted, 0, int(Kind::Points), 2.5},
+        {"cylinder, outline at radius 53", quarterCylinder(50), 1, cylinderOutline(53), 3, none, 0},
+        {"plate with a knot moved", knotMoved, 1, plateOutline(0), 50, none, 0},
+        {"plate, a knot and a control point swapped", trapezoid, 1, plateOutline(0), 99 * 100 / std::hypot(99, 100), none,
+         0},
+        {"cylinder with its weights changed", weightsChanged, 1, cylinderOutline(50), 50 * (0.75 * std::sqrt(2.0) - 1),
+         none, 0},
+        // Its corner 12 from the nearest point of the lifted corner's sides.
+        {"20 x 20 plate, a corner control point lifted by 15", twisted, 1, small, 12, none, 0},
+        {"rectangle without (u, v) curves", plate(0), 0, {plateOutline(0)[0]}, 0, none, 0},
+        {"rectangle without (u, v) curves, two records swapped", swapped, 0, {rectangle},
+         199 * 100 / std::hypot(199, 100), none, 0},
+        {"binder's trim loop over its surface", binder, 0, {flatLoop}, 0, none, 0},
+        {"plate without (u, v) curves, a point of its line run over past its edge", plate(0), 0, {pushedOut}, 0,
+         int(Kind::PastEdge), 300},
+        {"plate without (u, v) curves, a corner of its line moved past its edge", plate(0), 0, {cornerOut[0]}, 20, none,
+         0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         kestor::BoundaryCheck check;
-        check.add(1, c.surface, 1, c.lines);
-        check.finish();
-        ASSERT_EQ(check.offSurfaces().size(), c.offBy > 0 ? 1u : 0u) << c.name;
-        if (c.offBy > 0) EXPECT_NEAR(check.offSurfaces()[0].offBy, c.offBy, 1e-3 * c.offBy) << c.name;
-        ASSERT_EQ(check.openLoops().size(), c.openBy > 0 ? 1u : 0u) << c.name;
-        if (c.openBy > 0) EXPECT_NEAR(check.openGap(1, 2), c.openBy, 1e-9) << c.name;
+        check.add(1, c.surface, c.paramFlag, c.lines);
+        ASSERT_EQ(check.offSurfaces().size(), c.refusedBy > 0 ? 1u : 0u);
+        // Measured against the curve drawn to a quarter of the tolerance.
+        if (c.refusedBy > 0) EXPECT_NEAR(check.offSurfaces()[0].offBy, c.refusedBy, 0.1 * c.refusedBy);
+        ASSERT_EQ(check.lineNotes().size(), c.noteKind == none ? 0u : 1u);
+        if (c.noteKind != none) {
+            EXPECT_EQ(int(check.lineNotes()[0].kind), c.noteKind);
+            EXPECT_NEAR(check.lineNotes()[0].offBy, c.notedBy, 1e-3 * c.notedBy);
+        }
+        EXPECT_TRUE(check.openLoops().empty());
     }
 }
 
-// The tolerance is a hundredth of the part's size, the part being the surfaces kept: a
-// surface whose boundary lies far off it and far away leaves the others judged at their
-// own size (here one whose corner lies 2.5 off it, within a hundredth of the three plates'
-// size but not of the two left). Without (u, v) curves a line is not judged (the surface
-// is meshed over its parameter range) and counts to no size.
-TEST(BoundaryCheck, ToleranceOfThePartsSize)
+// A surface is judged at its own size, not the part's: a 20 x 20 plate whose corner control
+// point is lifted by 15 is refused beside a plate of 2000 x 1000 as alone; and what is said.
+TEST(BoundaryCheck, ToleranceOfTheSurfacesSize)
 {
     kestor::BoundaryCheck check;
-    auto nearlyOn = plateOutline(0);
-    nearlyOn[0][2][2] = 2.5;
-    check.add(1, plate(0), 1, nearlyOn);
-    check.add(2, plate(100), 1, plateOutline(100));
-    auto farAway = plateOutline(200);
-    farAway[0][1] = {5000, 5000, 5000};
-    check.add(3, plate(200), 1, farAway);
-    check.add(4, plate(300), 0, {{{300, 0, 0}, {900, 0, 0}}});
-    check.finish();
-    ASSERT_EQ(check.offSurfaces().size(), 2u);
-    EXPECT_EQ(check.offSurfaces()[0].record, 1);
-    EXPECT_NEAR(check.offSurfaces()[0].tolerance, 0.01 * std::sqrt(200 * 200 + 100 * 100 + 2.5 * 2.5), 1e-9);
-    EXPECT_EQ(check.offSurfaces()[1].record, 3);
-    EXPECT_GT(check.offSurfaces()[1].tolerance, 80);
+    kestor::BSplinePatch large = plate(0);
+    large.points = {{0, 0, 0}, {2000, 0, 0}, {0, 1000, 0}, {2000, 1000, 0}};
+    check.add(1, large, 1, {{{0, 0, 0}, {2000, 0, 0}, {2000, 1000, 0}, {0, 1000, 0}, {0, 0, 0}}, plateOutline(0)[1]});
+    kestor::BSplinePatch twisted = plate(0);
+    twisted.points = {{3000, 0, 0}, {3020, 0, 0}, {3000, 20, 0}, {3020, 20, 15}};
+    check.add(2, twisted, 1,
+              {{{3000, 0, 0}, {3020, 0, 0}, {3020, 20, 0}, {3000, 20, 0}, {3000, 0, 0}}, plateOutline(0)[1]});
+    auto lifted = plateOutline(5000);
+    for (Xyz3& p : lifted[0]) p[2] = 2.5;
+    check.add(3, plate(5000), 1, lifted);
+    ASSERT_EQ(check.offSurfaces().size(), 1u);
+    EXPECT_EQ(check.offSurfaces()[0].record, 2);
     EXPECT_EQ(kestor::BoundaryCheck::whyOff(check.offSurfaces()[0]),
-              "lies up to 2.5 off it (boundary line 1, point 3), beyond 2.236, a hundredth of the part's size");
-    EXPECT_NEAR(check.tolerance(), 0.01 * std::hypot(100, 100), 1e-9);
+              "lies up to 12 off it (boundary line 1, point 3), beyond 0.2828, a hundredth of the surface's size");
+    ASSERT_EQ(check.lineNotes().size(), 1u);
+    EXPECT_EQ(kestor::BoundaryCheck::whyNoted(check.lineNotes()[0], "surface 3"),
+              "boundary line 1 of surface 3 lies 2.5 off its (u,v) curve 1 on the surface, all of it moved alike by (0, "
+              "0, 2.5): the mesh follows the (u,v) curve");
+    // The line noted takes its curve's points.
+    EXPECT_EQ(check.lineNotes()[0].onCurve, plateOutline(5000)[0]);
+}
+
+// A loop left open is judged by its gap against its own length: a gap that leaves out a
+// share of the loop, or wider than a boundary is drawn, is named on a small plate as on a
+// large one; a writer's rounding is not.
+TEST(BoundaryCheck, LoopsLeftOpenByTheirOwnLength)
+{
+    kestor::BSplinePatch strip = plate(0);
+    strip.points = {{0, 0, 0}, {1000, 0, 0}, {0, 20, 0}, {1000, 20, 0}};
+    // Half the loop of a hole of diameter 9 in the strip's middle, in (u, v).
+    std::vector<Xyz3> halfHole;
+    for (int i = 0; i <= 18; ++i)
+        halfHole.push_back({(500 + 4.5 * std::cos(M_PI * i / 18)) / 1000, (10 + 4.5 * std::sin(M_PI * i / 18)) / 20, 0});
+    kestor::BSplinePatch large = plate(0);
+    large.points = {{0, 0, 0}, {1000, 0, 0}, {0, 1000, 0}, {1000, 1000, 0}};
+    struct Case {
+        const char* name;
+        kestor::BSplinePatch surface;
+        std::vector<Xyz3> curve;
+        double gap, length;
+        bool open;
+    };
+    const Case cases[] = {
+        {"100 x 100 plate open by 1", plate(0), plateOutline(0, 1)[1], 1, 400, true},
+        {"100 x 100 plate open by 0.1", plate(0), plateOutline(0, 0.1)[1], 0.1, 400, false},
+        {"1000 x 1000 plate open by 12", large, plateOutline(0, 1.2)[1], 12, 4000, true},
+        {"1000 x 1000 plate open by 1", large, plateOutline(0, 0.1)[1], 1, 4000, true},
+        {"1000 x 1000 plate open by 0.2", large, plateOutline(0, 0.02)[1], 0.2, 4000, false},
+        {"half of a hole of 9", strip, halfHole, 9, 9 + 4.5 * M_PI, true},
+        {"closed", plate(0), plateOutline(0)[1], 0, 400, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const kestor::LoopOnSurface loop = kestor::loopOnSurface(c.surface, c.curve);
+        EXPECT_NEAR(loop.gap, c.gap, 1e-6 * c.length);
+        EXPECT_NEAR(loop.length, c.length, 0.01 * c.length);
+        EXPECT_EQ(kestor::loopLeftOpen(loop.gap, loop.length), c.open);
+    }
+    // Through the check: the loop named with its gap.
+    kestor::BoundaryCheck check;
+    check.add(1, plate(0), 1, plateOutline(0, 60));
+    ASSERT_EQ(check.openLoops().size(), 1u);
+    EXPECT_NEAR(check.openGap(1, 2), 60, 1e-9);
+    EXPECT_EQ(kestor::BoundaryCheck::whyOpen(check.openLoops()[0], "surface 1"),
+              "(u,v) curve 1 of surface 1 open, its ends 60 apart on the surface: the loop is closed straight across "
+              "the gap");
 }

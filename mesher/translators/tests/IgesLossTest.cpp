@@ -216,7 +216,8 @@ std::string openPlate(const char* space, double gap) {
 // that is no rotation (the standard requires one) places the hole as written,
 // the matrix named, nothing counted as lost; a loop the file leaves open is
 // written closed straight across its gap, named with its loop where the gap is
-// wider than the boundaries' tolerance. Sound matrices and loops are not named.
+// wider than a share of the loop's length or than the boundaries' tolerance.
+// Sound matrices and loops are not named.
 TEST(IgesLosses, DamageWrittenAsTheFileGivesItIsNamed) {
   struct Case {
     const char* name;
@@ -244,6 +245,9 @@ TEST(IgesLosses, DamageWrittenAsTheFileGivesItIsNamed) {
       {"outline open by 0.1 in model space", [] { return openPlate("model", 0.1); }, 0, 0, 0, nullptr},
       {"outline open by 10 in model space", [] { return openPlate("model", 10); }, 0, 1, 0,
        "LOOP 1 OF P RECORD"},
+      // Within a hundredth of the plate's size, but a gap no boundary is drawn across.
+      {"outline open by 1 in model space", [] { return openPlate("model", 1); }, 0, 1, 0,
+       "A GAP OF 1 AT (0, 1, 0) IS CLOSED BY A STRAIGHT LINE (BEYOND 0.2 ON A LOOP 400 LONG)"},
       {"outline open by 10 in (u, v)", [] { return openPlate("uv", 10); }, 0, 1, 0, "IS OPEN IN THE FILE: A GAP OF 10 AT (0, 10, 0)"},
       {"outline open by 10 in both", [] { return openPlate("both", 10); }, 0, 1, 0, "IS OPEN IN THE FILE"},
   };

@@ -387,12 +387,10 @@ TEST(LinGeometry, DamagedRecordsAreNamedAndLossesCounted)
         {"comment before the PART record", Replaced(good, "PART P1", "COMMENT\nPART P1"), true, 2, "",
          "record 2 not known, passed over: 'COMMENT'; no geometry in it"},
         {"line ends of a carriage return alone", CarriageReturns(good), true, 2, "", ""},
-        // A record passed over where a PART record may have stood, or a point: what follows
-        // may belong to another part, the line before may lack its last point.
-        {"comment before a surface", Replaced(good, "SURF      2", "COMMENT\nSURF      2"), true, 2,
-         "record 32 not known, passed over: 'COMMENT': it may have named the part of what follows, which is read "
-         "into part P1",
-         ""},
+        // A comment where the part in force is meshed holds nothing; a record passed over
+        // after a model line's points may have been its last point.
+        {"comment before a surface", Replaced(good, "SURF      2", "COMMENT\nSURF      2"), true, 2, "",
+         "record 32 not known, passed over: 'COMMENT'; no geometry in it"},
         {"comment after the last line's point", good + "END\n", true, 2,
          "record 53 not known, passed over: 'END': the line before it may lack points it held", ""},
         {"weights all negative", TwoSurfaces(c.knots + negative + c.points), true, 2, "", ""},

@@ -136,10 +136,36 @@ std::string surface(int id, int k1, int m1, int kind, const std::vector<double>&
 
 const Points kSquareCurve = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
 
-// A flat plate 100 by 100 from x0 on.
-std::string plate(int id, double x0) {
+// A flat plate 100 by 100 from x0 on, its 3-D outline at height z.
+std::string plate(int id, double x0, double z = 0) {
     return surface(id, 1, 1, 1, {0, 0, 1, 1}, {}, {{x0, 0, 0}, {x0 + 100, 0, 0}, {x0, 100, 0}, {x0 + 100, 100, 0}},
-                   {{x0, 0, 0}, {x0 + 100, 0, 0}, {x0 + 100, 100, 0}, {x0, 100, 0}, {x0, 0, 0}}, kSquareCurve);
+                   {{x0, 0, z}, {x0 + 100, 0, z}, {x0 + 100, 100, z}, {x0, 100, z}, {x0, 0, z}}, kSquareCurve);
+}
+
+// A rectangle 200 by 100 without (u, v) curves, its 3-D outline its boundary; with
+// `swapped` its second u knot and second control point in each other's places (the
+// trapezoid (0, 0), (1, 0), (200, 100), (0, 100)).
+std::string rectangle(int id, bool swapped) {
+    char b[64];
+    std::snprintf(b, sizeof b, "SURF%7d\n%5d%5d%5d%6d\n%5d%5d%5d%5d%5d\n", id, 1, 0, 1, 0, 1, 1, 1, 1, 1);
+    std::string t = b + values({0, 0, 1}) + (swapped ? point({200, 0, 0}) : values({1})) + values({0, 0, 1, 1});
+    t += point({0, 0, 0}) + (swapped ? values({1}) : point({200, 0, 0})) + point({0, 100, 0}) + point({200, 100, 0});
+    t += values({0, 1}) + values({0, 1}) + "LINE\n";
+    for (const auto& p : Points{{0, 0, 0}, {200, 0, 0}, {200, 100, 0}, {0, 100, 0}, {0, 0, 0}}) t += point(p);
+    return t;
+}
+
+// The quarter cylinder's (u, v) curve sampled 20 times along each arc, its 3-D line by
+// its four corners only.
+std::string cylinderByCorners(int id) {
+    const double w = std::sqrt(0.5);
+    Points curve;
+    for (int i = 0; i <= 20; ++i) curve.push_back({i / 20.0, 0, 0});
+    for (int i = 20; i >= 0; --i) curve.push_back({i / 20.0, 1, 0});
+    curve.push_back(curve.front());
+    return surface(id, 2, 2, 11, {0, 0, 0, 1, 1, 1}, {1, w, 1, 1, w, 1},
+                   {{50, 0, 0}, {50, 50, 0}, {0, 50, 0}, {50, 0, 100}, {50, 50, 100}, {0, 50, 100}},
+                   {{50, 0, 0}, {0, 50, 0}, {0, 50, 100}, {50, 0, 100}, {50, 0, 0}}, curve);
 }
 
 // A rational quarter cylinder of radius 50, 100 long, its outline given along its arcs.
@@ -199,12 +225,26 @@ TEST(MesherLinCompat, DamagedFilesGetOneVerdict) {
         {"line ends of a carriage return alone", crOnly, false, 0, 2},
         {"a comment before the PART record", "VELT DATA\nCOMMENT\nPART P1\n" + plate(1, 0) + plate(2, 100), false, 1, 2},
         {"a comment after the last loop", good + "COMMENT\n", false, 1, 2},
+        // Where the part in force is meshed and every count whole, a comment holds nothing.
+        {"a comment after the PART record", "VELT DATA\nPART P1\nwritten by a user's own tool\n" + plate(1, 0) + plate(2, 100),
+         false, 1, 2},
+        {"a comment between two surfaces", head + plate(1, 0) + "$$ SURFACE 2 OF THE CUP WALL\n" + plate(2, 100), false, 1,
+         2},
+        {"a comment before a free line", good + "$$ A LINE\nLINE\n" + point({1, 2, 3}) + point({4, 5, 6}), false, 1, 2},
+        // A 3-D line alone off its curve: named, the surface meshed from its curve.
+        {"a plate's 3-D outline lifted by 2.5", head + plate(1, 0, 2.5) + plate(2, 100), false, 1, 2},
+        {"a cylinder's 3-D outline by its corners", head + plate(1, 100) + cylinderByCorners(2), false, 1, 2},
+        // Without (u, v) curves: another surface than its boundary's is refused.
+        {"a rectangle without (u, v) curves", head + plate(1, 300) + rectangle(2, false), false, 0, 2},
+        {"a rectangle without (u, v) curves, two records swapped", head + plate(1, 300) + rectangle(2, true), true, 0, 1},
         // The surfaces after the damaged record stay in the blank outline.
         {"a damaged PART record after the blank outline's",
          head + plate(1, 0) + "PART BLANKPAR\n" + plate(3, 200) + "PRAT P1\n" + plate(2, 100), true, 0, 1},
         {"the last two points of a loop overwritten", replaced(good, curveEnd + "SURF", stars + stars + "SURF"), true, 0, 2},
         {"a loop left open", replaced(replaced(good, curveEnd + "SURF", point({0, 1, 0}) + "SURF"),
                                       point({0, 100, 0}) + point({0, 0, 0}) + "LINE", point({0, 100, 0}) + "LINE"),
+         true, 0, 2},
+        {"a loop open by 1 of its 400", replaced(good, curveEnd + "SURF", point({0, 1, 0}) + point({0, 0.01, 0}) + "SURF"),
          true, 0, 2},
         // The second plate's second u knot record and its second control point: knots that are
         // still a knot vector (0, 0, 1, 200), another surface than its boundary's.
