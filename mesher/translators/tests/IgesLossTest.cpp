@@ -247,7 +247,7 @@ TEST(IgesLosses, DamageWrittenAsTheFileGivesItIsNamed) {
        "LOOP 1 OF P RECORD"},
       // Within a hundredth of the plate's size, but a gap no boundary is drawn across.
       {"outline open by 1 in model space", [] { return openPlate("model", 1); }, 0, 1, 0,
-       "A GAP OF 1 AT (0, 1, 0) IS CLOSED BY A STRAIGHT LINE (BEYOND 0.2 ON A LOOP 400 LONG)"},
+       "A GAP OF 1 AT (0, 1, 0) IS CLOSED BY A STRAIGHT LINE (BEYOND 0.3 ON A LOOP 400 LONG)"},
       {"outline open by 10 in (u, v)", [] { return openPlate("uv", 10); }, 0, 1, 0, "IS OPEN IN THE FILE: A GAP OF 10 AT (0, 10, 0)"},
       {"outline open by 10 in both", [] { return openPlate("both", 10); }, 0, 1, 0, "IS OPEN IN THE FILE"},
   };
