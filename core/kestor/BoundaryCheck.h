@@ -40,7 +40,7 @@ inline constexpr double kLiftedPointFactor = 5;
 // loop's own length (closed across the gap) or wider than the closest a boundary is
 // drawn to its curve, and in any case wider than the smallest gap a writer leaves between
 // points it means as one (lengths in the file's unit).
-inline constexpr double kLoopGapShare = 5e-3;
+inline constexpr double kLoopGapShare = 2e-2;
 inline constexpr double kLoopGapCap = 0.3;
 inline constexpr double kLoopGapFloor = 1e-3;
 double loopGapTolerance(double loopLength);

@@ -241,11 +241,11 @@ TEST(DamageSweep, ComparesSoundInputWithTheReference)
     const fs::path silent = FakeBuild(dir / "silent", "pellum",
                                       "rc=0; \"$REAL\" \"$@\" || rc=$?\nsed -i '/NOT USED\\|NOT MESHED\\|OPEN/d' velt.msg\n"
                                       "[ \"$rc\" != 3 ] || rc=0\nexit $rc\n");
-    Write(dir / "open.txt", plate + " open1-bLINE\n");
+    Write(dir / "open.txt", plate + " open5-bLINE\n");
     const testsupport::RunResult open =
         Sweep({"-t", "30", "-s", (dir / "open.txt").string(), silent.string(), kBuild.string()});
     EXPECT_EQ(open.exitCode, 1) << open.describe() << open.out;
-    EXPECT_EQ(FlagsOf(open.out, "open1-bLINE", "pellum-l"), "WORSE") << open.out;
+    EXPECT_EQ(FlagsOf(open.out, "open5-bLINE", "pellum-l"), "WORSE") << open.out;
     // A gap the reference names in a note only, and closes: the build that closes it
     // without a word got worse too; one that names it as the reference does did not.
     const fs::path noting = FakeBuild(dir / "noting", "pellum",
