@@ -283,7 +283,9 @@ TEST_F(DocUserFilesRun, AnUnstampedDeckOfAnotherMeshIsNotTaken)
     for (const std::string& note : doc->GetGeometryNotes())
         EXPECT_EQ(note.find("Als Dateien dieses Projekts"), std::string::npos) << note;
     EXPECT_NE(doc->RunSolver(), 0);
-    EXPECT_TRUE(Asked());
+    // One question naming the deck and its run files.
+    EXPECT_NE(LastMessage().find("nicht von diesem Projekt geschrieben"), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find((project / "square_cup.zvi").string()), std::string::npos) << LastMessage();
     EXPECT_EQ(Now(project, before), before);
     for (const std::string& name : names) EXPECT_FALSE(fs::exists(resultstamp::StampOf(project / name))) << name;
 }
