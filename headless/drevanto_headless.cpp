@@ -260,6 +260,7 @@ int main(int argc, char** argv)
             std::printf("== mesh %s, element size %g to %g mm (automatic)\n", geometry.filename().string().c_str(),
                         minimum * kInch, maximum * kInch);
         ui.lastMessage.clear();
+        const std::size_t notesOfOpen = doc.GetGeometryNotes().size();
         const int meshed = doc.MeshPart(minimum, maximum, false);
         // No mesher started: the mesh step could not hand it the geometry, and said why.
         if (meshed != 0 && doc.LastMesherCommand().empty()) return fail("the mesh step");
@@ -271,6 +272,9 @@ int main(int argc, char** argv)
         const MesherMessages said = ReadMesherMessages(doc.LastMesherMessages());
         // What the mesher read otherwise than it was given, losing nothing.
         for (const std::string& note : said.notes) std::printf("note: %s\n", note.c_str());
+        // The project's files taken once the mesh showed the deck beside the part to be of it.
+        for (std::size_t i = notesOfOpen; i < doc.GetGeometryNotes().size(); ++i)
+            std::printf("note: %s\n", doc.GetGeometryNotes()[i].c_str());
         auto tellMesherReasons = [&] {
             for (const std::string& reason : said.reasons) std::printf("mesher: %s\n", reason.c_str());
             if (automatic && said.tableFull) {

@@ -698,6 +698,12 @@ private:
     // none at all, or run files not recorded) is taken as it stands where its
     // files show it to be the project's, stamped anew, and said once.
     void TakeEarlierProject();
+    // A deck and result without stamps are taken once the part is meshed as the
+    // deck's mesh is (at the end of each mesh while the open left them waiting).
+    void TakeUnstampedProjectOfMesh();
+    // The run files and exports beside the deck taken as the project's, stamped
+    // anew, and said where `said` names why.
+    void TakeProjectFiles(const DocMessage* said);
     // The solver's debug file beside the deck.
     std::filesystem::path DebugFile() const;
     std::vector<std::filesystem::path> m_keptFiles;
@@ -966,6 +972,10 @@ private:
 
     std::vector<std::string> m_geometryLosses;
     std::vector<std::string> m_geometryNotes;
+    // A deck beside the part without any stamp, its result solved from it: the
+    // project's only where the part meshes to the deck's mesh.
+    enum class UnstampedDeck { None, AwaitingMesh };
+    UnstampedDeck m_unstampedDeck = UnstampedDeck::None;
     // The mesher's reasons for the surfaces it could not mesh, shown under
     // the line counting them (at m_notMeshedLine of the losses); headless
     // names them on lines of their own.

@@ -8,9 +8,13 @@
 #include "DocMessages.h"
 #include "QZVZviReader.h"
 #include "QZVZvoReader.h"
+#include "QZVElement.h"
+#include "QZVFEModel.h"
+#include "QZVNode.h"
 #include "ResultStamp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 #include <system_error>
@@ -46,6 +50,57 @@ bool ResultRepeatsDeck(const fs::path& deck, const fs::path& result)
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// Whether the deck holds the mesh of the part: the same nodes and elements, each
+// element on the same nodes, and each element side as long (to a ten-thousandth
+// of the part's size; the deck may hold the part turned to its draw direction).
+bool DeckHoldsMesh(const fs::path& deck, const QZVFEModel& part)
+{
+    QZVZviData data;
+    try {
+        QZVZviReader reader;
+        reader.Read(deck);
+        data = reader.GetData();
+    } catch (const std::exception&) {
+        return false;
+    }
+    const std::vector<QZVNode*>& nodes = part.GetNodes();
+    const std::vector<QZVElement*>& elements = part.GetElements();
+    if (nodes.empty() || data.nodes.size() != nodes.size() || data.elements.size() != elements.size()) return false;
+    double low[3] = {1e300, 1e300, 1e300}, high[3] = {-1e300, -1e300, -1e300};
+    for (const QZVNode* n : nodes) {
+        if (!n) return false;
+        const double at[3] = {n->GetX(), n->GetY(), n->GetZ()};
+        for (int k = 0; k < 3; ++k) low[k] = std::min(low[k], at[k]), high[k] = std::max(high[k], at[k]);
+    }
+    const double size = std::hypot(high[0] - low[0], high[1] - low[1], high[2] - low[2]);
+    const double within = 1e-4 * size;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const QZVElement* element = elements[i];
+        const std::vector<int>& theirs = data.elements[i].nodes;
+        if (!element) return false;
+        const std::vector<QZVNode*>& mine = element->GetNodes();
+        // A triangle's line may repeat its first node as its fourth.
+        const std::size_t count = mine.size();
+        if (theirs.size() < count) return false;
+        for (std::size_t k = count; k < theirs.size(); ++k)
+            if (theirs[k] != theirs[0] && theirs[k] != 0) return false;
+        for (std::size_t k = 0; k < count; ++k) {
+            const QZVNode* a = mine[k];
+            const QZVNode* b = mine[(k + 1) % count];
+            const int ia = theirs[k], ib = theirs[(k + 1) % count];
+            if (!a || !b || a->GetID() != ia || b->GetID() != ib || ia < 1 || ib < 1 ||
+                std::size_t(ia) > data.nodes.size() || std::size_t(ib) > data.nodes.size())
+                return false;
+            const ZviNode& p = data.nodes[ia - 1];
+            const ZviNode& q = data.nodes[ib - 1];
+            const double side = std::hypot(a->GetX() - b->GetX(), a->GetY() - b->GetY(), a->GetZ() - b->GetZ());
+            const double written = std::hypot(p.x - q.x, p.y - q.y, p.z - q.z);
+            if (!(std::fabs(side - written) <= within)) return false;
+        }
+    }
+    return true;
 }
 
 std::string FileNames(const std::vector<fs::path>& files, const char* separator)
@@ -180,6 +235,7 @@ int CDrevantoDoc::TakeRunOutputs(const fs::path& work, const std::vector<fs::pat
 
 void CDrevantoDoc::TakeEarlierProject()
 {
+    m_unstampedDeck = UnstampedDeck::None;
     if (!IsProjectFileRegular(m_deckPath) || resultstamp::RunFilesOf(m_deckPath).recorded) return;
     const fs::path& result = m_runFiles[kZvo];
     const bool stamped = IsThere(resultstamp::StampOf(m_deckPath)) || IsThere(resultstamp::StampOf(result));
@@ -195,11 +251,36 @@ void CDrevantoDoc::TakeEarlierProject()
             if (!named.empty() && named.lexically_normal() != m_deckModel.lexically_normal())
                 said = &kMsgEarlierStampsMoved;
         } else if (!stamped && ResultRepeatsDeck(m_deckPath, result)) {
-            said = &kMsgProjectWithoutStamps;
+            // Nothing names the part it was written from: another part's deck
+            // under the project's names repeats its own result as well. It is
+            // the project's where the part meshes to the deck's very mesh.
+            m_unstampedDeck = UnstampedDeck::AwaitingMesh;
+            return;
         } else {
             return;
         }
     }
+    TakeProjectFiles(said);
+}
+
+void CDrevantoDoc::TakeUnstampedProjectOfMesh()
+{
+    if (m_unstampedDeck != UnstampedDeck::AwaitingMesh || !m_partModel || !m_partModel->GetFePart()) return;
+    const fs::path& result = m_runFiles[kZvo];
+    if (!IsProjectFileRegular(m_deckPath) || resultstamp::RunFilesOf(m_deckPath).recorded ||
+        IsThere(resultstamp::StampOf(m_deckPath)) || IsThere(resultstamp::StampOf(result)) ||
+        !ResultRepeatsDeck(m_deckPath, result)) {
+        m_unstampedDeck = UnstampedDeck::None;
+        return;
+    }
+    if (!DeckHoldsMesh(m_deckPath, *m_partModel->GetFePart())) return;
+    m_unstampedDeck = UnstampedDeck::None;
+    TakeProjectFiles(&kMsgProjectWithoutStamps);
+}
+
+void CDrevantoDoc::TakeProjectFiles(const DocMessage* said)
+{
+    const fs::path& result = m_runFiles[kZvo];
     std::vector<fs::path> taken;
     for (const std::vector<fs::path>& group : {ProjectRunFiles(), HeadlessExportFiles().All()})
         for (const fs::path& file : group)

@@ -68,18 +68,27 @@ bool WrittenAfter(const fs::path& file, const fs::path& other)
     return !ec && !otherError && written + std::chrono::seconds(2) >= otherWritten;
 }
 
-// Whether every surface of the LIN file is a surface of the translation (the
-// same degrees, knots and control net, to a ten-thousandth of the
-// translation's size): geometry saved from this part's translation, perhaps
-// with surfaces deleted; its trim loops may have been prepared. False when
-// either cannot be read.
-bool SurfacesOfTranslation(const fs::path& lin, const fs::path& translation)
+// What a LIN file's surfaces are to the translation's: each a surface of the
+// translation (the same degrees, knots and control net, to a ten-thousandth of
+// the translation's size), each matched once. Geometry saved from this part's
+// translation with surfaces deleted holds fewer; an earlier version's plain
+// translation holds them all, whatever its trim loops' points. Other where
+// either file cannot be read or a surface is none of the translation's.
+enum class TwinSurfaces { Other, AllOfTranslation, SomeDeleted };
+
+TwinSurfaces SurfacesOfTranslation(const fs::path& lin, const fs::path& translation)
 {
     SurfaceModel saved, translated;
     std::string error;
-    if (read_lin_file(lin, 1, 1, &saved, &error) != 0 || read_lin_file(translation, 1, 1, &translated, &error) != 0 ||
-        saved.surfaceCount == 0)
-        return false;
+    LinReadReport savedRead, translatedRead;
+    if (read_lin_file(lin, 1, 1, &saved, &error, &savedRead) != 0 ||
+        read_lin_file(translation, 1, 1, &translated, &error, &translatedRead) != 0 || saved.surfaceCount == 0)
+        return TwinSurfaces::Other;
+    // A surface either file holds but the reader left out would make a count
+    // that says nothing of what was deleted.
+    if (!savedRead.losses.empty() || !translatedRead.losses.empty() || savedRead.surfacesNotTaken != 0 ||
+        translatedRead.surfacesNotTaken != 0)
+        return TwinSurfaces::Other;
     double size = 0.0;
     for (int k = 0; k < 3; ++k)
         size = std::max(size, double(translated.surfaceBox[k + 3]) - double(translated.surfaceBox[k]));
@@ -94,16 +103,22 @@ bool SurfacesOfTranslation(const fs::path& lin, const fs::path& translation)
         if (a.empty() || b.size() != a.size()) return a.size() == b.size();
         return near(a, b, 1e-4 * std::max(1.0, std::fabs(double(b.back()) - double(b.front()))));
     };
-    for (const BSplineSurface* mine = saved.firstSurface; mine; mine = mine->next) {
-        bool found = false;
-        for (const BSplineSurface* theirs = translated.firstSurface; theirs && !found; theirs = theirs->next)
-            found = mine->degreeU == theirs->degreeU && mine->degreeV == theirs->degreeV && mine->nu == theirs->nu &&
-                    mine->nv == theirs->nv && knotsNear(mine->knotsU, theirs->knotsU) &&
-                    knotsNear(mine->knotsV, theirs->knotsV) && near(mine->weights, theirs->weights, 1e-4) &&
-                    near(mine->controlPoints, theirs->controlPoints, tolerance);
-        if (!found) return false;
+    std::vector<const BSplineSurface*> unmatched;
+    for (const BSplineSurface* theirs = translated.firstSurface; theirs; theirs = theirs->next)
+        unmatched.push_back(theirs);
+    const std::size_t translatedCount = unmatched.size();
+    std::size_t savedCount = 0;
+    for (const BSplineSurface* mine = saved.firstSurface; mine; mine = mine->next, ++savedCount) {
+        const auto match = std::find_if(unmatched.begin(), unmatched.end(), [&](const BSplineSurface* theirs) {
+            return mine->degreeU == theirs->degreeU && mine->degreeV == theirs->degreeV && mine->nu == theirs->nu &&
+                   mine->nv == theirs->nv && knotsNear(mine->knotsU, theirs->knotsU) &&
+                   knotsNear(mine->knotsV, theirs->knotsV) && near(mine->weights, theirs->weights, 1e-4) &&
+                   near(mine->controlPoints, theirs->controlPoints, tolerance);
+        });
+        if (match == unmatched.end()) return TwinSurfaces::Other;
+        unmatched.erase(match);
     }
-    return true;
+    return savedCount < translatedCount ? TwinSurfaces::SomeDeleted : TwinSurfaces::AllOfTranslation;
 }
 
 }  // namespace
@@ -171,14 +186,18 @@ int CDrevantoDoc::TranslateBeside(const fs::path& cad, int& kind, GeometryFile& 
     // A LIN file beside the part without any stamp: an earlier version's
     // translation or saved geometry, or one whose stamp was deleted. The same
     // bytes as the translation are the translation. A file written after the
-    // part whose surfaces are all surfaces of the part's translation holds the
-    // part's geometry as it was saved (an earlier version saved it prepared,
-    // perhaps with surfaces deleted): taken as saved. A part written after the
-    // file may have changed since, and a file of other surfaces is another
-    // part's: the translation is read and the file stays, as a file of the user's.
+    // part that holds some of the surfaces of the part's translation, the
+    // others deleted, is the part's geometry as it was saved (an earlier
+    // version saved it prepared): taken as saved. One holding every surface of
+    // the translation holds no edit to take (an earlier version's translation,
+    // its trim loops as that translator drew them): the part is read as
+    // translated now. A part written after the file may have changed since, and
+    // a file of other surfaces is another part's: the translation is read and
+    // the file stays, as a file of the user's.
     if (IsRegularFile(twin) && !fs::exists(fs::symlink_status(resultstamp::StampOf(twin), ec))) {
         const bool same = resultstamp::Fingerprint(made) == resultstamp::Fingerprint(twin);
-        if (same || (WrittenAfter(twin, cad) && SurfacesOfTranslation(twin, made))) {
+        if (same ||
+            (WrittenAfter(twin, cad) && SurfacesOfTranslation(twin, made) == TwinSurfaces::SomeDeleted)) {
             source.origin = GeometryOrigin::Twin;
             source.read = twin;
             source.savedGeometry = !same;
@@ -320,6 +339,7 @@ int CDrevantoDoc::ReadMesherOutput()
     m_state[kMeshPresent] = 1;
     PrepareMeshedModel();
     UpdateMeshDisplay();
+    TakeUnstampedProjectOfMesh();
     // Before the part is solved, the user learns what its mesh lacks, and what
     // the mesher read otherwise than it was given.
     ShowGeometryLosses(m_openLosses, DocumentUi::kWarning);

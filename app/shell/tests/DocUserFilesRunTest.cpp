@@ -11,6 +11,7 @@
 #include "ShellTestSupport.h"
 #include "WhenRunning.h"
 
+#include "LinGeometry.h"
 #include "PartModel.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
@@ -224,24 +225,37 @@ TEST_F(DocUserFilesRun, ProjectsOfThePreviousVersionKeepTheirDeckAndGeometry)
 }
 
 // A LIN file beside the part that is no geometry of this part (another part's
-// surfaces), or older than the part (the part written anew since), is the
-// user's: the part is translated apart and the file stays, as before.
+// surfaces), older than the part (the part written anew since), or holding
+// every surface of the part's translation as another translation wrote it (an
+// earlier version's, no edit in it) is not the user's saved geometry: the part
+// is translated apart and the file stays, as before.
 TEST_F(DocUserFilesRun, AnUnstampedLinFileOfOtherSurfacesOrOlderThanThePartStays)
 {
-    for (const bool older : {false, true}) {
-        SCOPED_TRACE(older ? "older than the part" : "other surfaces");
-        const fs::path folder = f.dir.path() / (older ? "older" : "other");
+    for (const char* what : {"other surfaces", "older than the part", "every surface, written otherwise"}) {
+        SCOPED_TRACE(what);
+        const std::string kind = what;
+        const fs::path folder = f.dir.path() / kind.substr(0, kind.find(' '));
         const int edited = SolvedCupWithAnEdit(folder);
         fs::remove(resultstamp::StampOf(folder / "cup.lin"));
-        if (older)
+        if (kind == "older than the part") {
             fs::last_write_time(folder / "cup.lin", fs::last_write_time(folder / "cup.igs") - std::chrono::hours(1));
-        else
-            fs::copy_file(kExamples / "round_cup.igs", folder / "round.igs");
-        if (!older) {
+        } else if (kind == "other surfaces") {
             // Another part's translation under the part's LIN name.
+            fs::copy_file(kExamples / "round_cup.igs", folder / "round.igs");
             auto doc = Program();
             ASSERT_EQ(doc->OpenModel(folder / "round.igs"), 0);
             fs::copy_file(folder / "round.lin", folder / "cup.lin", fs::copy_options::overwrite_existing);
+        } else {
+            // The part's whole translation, read and written again: the same
+            // surfaces in other bytes.
+            const fs::path apart = f.dir.path() / "apart";
+            fs::create_directories(apart);
+            fs::copy_file(folder / "cup.igs", apart / "cup.igs");
+            ASSERT_EQ(Program()->OpenModel(apart / "cup.igs"), 0);
+            SurfaceModel whole;
+            ASSERT_EQ(read_lin_file(apart / "cup.lin", 1, 1, &whole), 0);
+            ASSERT_EQ(write_lin_file(folder / "cup.lin", 1, 1, &whole), 0);
+            ASSERT_NE(ReadText(folder / "cup.lin"), ReadText(apart / "cup.lin"));
         }
         const std::string text = ReadText(folder / "cup.lin");
         auto doc = Program();
@@ -249,8 +263,31 @@ TEST_F(DocUserFilesRun, AnUnstampedLinFileOfOtherSurfacesOrOlderThanThePartStays
         EXPECT_EQ(doc->m_partModel->m_geometry->surfaceCount, edited + 1) << "the part as it is";
         ASSERT_EQ(doc->GetGeometryNotes().size(), 1u);
         EXPECT_NE(doc->GetGeometryNotes()[0].find("wurde nicht gelesen"), std::string::npos);
+        EXPECT_EQ(doc->GetGeometryNotes()[0].find("gespeicherte Geometrie"), std::string::npos);
         EXPECT_EQ(ReadText(folder / "cup.lin"), text);
     }
+}
+
+// A deck and result without stamps beside the part, of another mesh (the
+// shipped example's deck beside its part, meshed otherwise): not the project's,
+// so the solve asks and, answered no, writes and deletes nothing.
+TEST_F(DocUserFilesRun, AnUnstampedDeckOfAnotherMeshIsNotTaken)
+{
+    const std::vector<std::string> names = {"square_cup.igs", "square_cup.zvi", "square_cup.zvo",
+                                            "square_cup.jad", "square_cup.spi", "square_cup.sum"};
+    for (const std::string& name : names) fs::copy_file(kExamples / name, project / name);
+    const std::map<std::string, std::string> before = FilesIn(project);
+    ui.answer = DocumentUi::kNo;
+    auto doc = Program();
+    ASSERT_EQ(OpenAndMesh(*doc, project / "square_cup.igs"), "");
+    for (const std::string& note : doc->GetGeometryNotes())
+        EXPECT_EQ(note.find("Als Dateien dieses Projekts"), std::string::npos) << note;
+    EXPECT_NE(doc->RunSolver(), 0);
+    // One question naming the deck and its run files.
+    EXPECT_NE(LastMessage().find("nicht von diesem Projekt geschrieben"), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find((project / "square_cup.zvi").string()), std::string::npos) << LastMessage();
+    EXPECT_EQ(Now(project, before), before);
+    for (const std::string& name : names) EXPECT_FALSE(fs::exists(resultstamp::StampOf(project / name))) << name;
 }
 
 // The user's files under every name a run of the project writes or deletes:
