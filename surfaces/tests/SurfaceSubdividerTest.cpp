@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -260,5 +261,35 @@ TEST(SurfaceSubdivider, SlenderCutIsBoundedByTheSurfaceAndTheElementSize) {
         }
         EXPECT_GT(model->surfaceCount, 1);
         for (const SurfaceBoundary* record : subdivider.Records()) EXPECT_FALSE(subdivider.NeedsSplit(record));
+    }
+}
+
+// A 1000 x 20 plate with a round hole of 9 at its middle, where the slender cut passes
+// through its centroid: the hole stays a hole in the pieces whichever way its loop runs.
+// Given running the outer loop's way, each piece was walked round the other piece's half
+// of the hole, and the mesh covered the hole (20,062.8 mm2 for 19,936.4).
+TEST(SurfaceSubdivider, SlenderCutThroughAHoleKeepsTheHole) {
+    constexpr double kPi = 3.14159265358979323846;
+    for (const bool againstOuter : {true, false}) {
+        SCOPED_TRACE(againstOuter ? "hole running against the outer loop" : "hole running the outer loop's way");
+        std::vector<UV> hole;
+        for (int k = 0; k < 32; ++k) {
+            const double a = (againstOuter ? -2 : 2) * kPi * k / 32;
+            hole.push_back({500 + 4.5 * std::cos(a), 10 + 4.5 * std::sin(a)});
+        }
+        BSplineSurface* s = fixtures::with_loop(fixtures::plane(1000, 20), {{0, 0}, {1000, 0}, {1000, 20}, {0, 20}});
+        fixtures::with_loop(s, hole);
+        auto model = model_with(s);
+        const double area = area_sum(*model);
+        EXPECT_NEAR(area, 20000 - 32 * 4.5 * 4.5 * std::sin(2 * kPi / 32) / 2, 1e-2);
+        SurfaceSubdivider subdivider(model.get(), 1.0);
+        subdivider.Run();
+        EXPECT_GT(model->surfaceCount, 1);
+        for (const BSplineSurface* p = model->firstSurface; p; p = p->next) {
+            EXPECT_TRUE(loopcheck::isClosed(p->firstLoop));
+            EXPECT_FALSE(loopcheck::crossesItself(p->firstLoop));
+            EXPECT_LT(p->area, area);
+        }
+        EXPECT_NEAR(area_sum(*model), area, 1e-2);
     }
 }
