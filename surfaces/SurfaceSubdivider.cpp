@@ -460,21 +460,27 @@ int cut_at_iso_stretches(const BSplineSurface* s, int mode, double value, std::s
     return int(pieces.size());
 }
 
+// The lines a node-table cut tries. kFirst: those that cross the outer loop twice, those
+// whose ends keep an element size from its corners first; the cut every surface is given
+// first. kClearest: the clearest lines first, a line crossing the outer loop four times or
+// more cut along its stretches; for a surface the first way leaves beyond the node table.
+enum class IsoCutWay { kFirst, kClearest };
+
 // Cuts the surface along an iso line of u (mode 1) or v (mode 2) near the middle of its
 // outer loop into at most maxPieces (2 at least) pieces, appended to `made`; their number,
 // 0 where no such line cuts it.
-int cut_at_iso_line(const BSplineSurface* s, int mode, double elementSize, std::size_t maxPieces,
+int cut_at_iso_line(const BSplineSurface* s, int mode, double elementSize, std::size_t maxPieces, IsoCutWay way,
                     std::vector<std::unique_ptr<BSplineSurface>>& made) {
     // The splitter takes the iso line's place as a fraction of the surface's range.
     const ParameterBox b = outer_loop_box(s);
     const double from = mode == 1 ? b.u0 : b.v0, to = mode == 1 ? b.u1 : b.v1;
     const double range0 = mode == 1 ? s->umin : s->vmin, range1 = mode == 1 ? s->umax : s->vmax;
     if (!(range1 > range0) || !(to > from) || maxPieces < 2) return 0;
+    const auto loops = loop_points(s);
     // Lines near the middle, the clearest first: those whose ends keep an element size from
     // the outer loop's corners, that cross the loops at 30 degrees at least and pass no
     // loop's turning point within an element size; then those that pass none; then the
     // rest. Of one kind, a line that cuts the surface in two before one along stretches.
-    const auto loops = loop_points(s);
     auto kind = [&](double value) {
         if (passes_near_turning_point(s, loops, mode, value, elementSize)) return 2;
         return cut_ends_near_corner(loops, mode, value, elementSize) ||
@@ -509,6 +515,18 @@ int cut_at_iso_line(const BSplineSurface* s, int mode, double elementSize, std::
         made.push_back(std::move(second));
         return 2;
     };
+    if (way == IsoCutWay::kFirst) {
+        std::vector<double> values;
+        for (const double share : {0.5, 0.4, 0.6, 0.3, 0.7})
+            if (!cut_ends_near_corner(loops, mode, from + share * (to - from), elementSize))
+                values.push_back(from + share * (to - from));
+        for (const double share : {0.5, 0.4, 0.6, 0.3, 0.7})
+            if (cut_ends_near_corner(loops, mode, from + share * (to - from), elementSize))
+                values.push_back(from + share * (to - from));
+        for (const double value : values)
+            if (const int n = cutInTwo(value); n > 0) return n;
+        return 0;
+    }
     // A line crossing it more often is cut along its stretches inside (a flange round a
     // hole, halved across the hole, is a C whose every line across its open side runs
     // through both arms), its ends on the loops' chords where they keep closer to the curves.
@@ -526,34 +544,72 @@ int cut_at_iso_line(const BSplineSurface* s, int mode, double elementSize, std::
 
 }  // namespace
 
-void SurfaceSubdivider::CutToFitNodeTable(BSplineSurface* surface, double elementSize, SurfacePtrList& pieces) {
-    pieces.RemoveAll();
-    if (!surface || !surface->firstLoop) return;
+namespace {
+
+// The piece needs more nodes than the mesher's whole node table, by the estimate the cut
+// brings pieces within kNodeTableShare of it by.
+bool beyond_node_table(const BSplineSurface* s, double elementSize) {
+    return 2.0 * s->area / (elementSize * elementSize) > SurfaceSubdivider::kNodeTable;
+}
+
+// Cuts the surface the given way until each piece is within the node table's share or no
+// line cuts it, within kMaxNodeTablePieces pieces: the pieces made (`made`), those left
+// (`kept`, pointing into `made`; none where no line cuts it). False where a piece left,
+// or the surface left uncut, is beyond the whole node table.
+bool cut_to_fit(BSplineSurface* surface, double elementSize, IsoCutWay way,
+                std::vector<std::unique_ptr<BSplineSurface>>& made, std::vector<BSplineSurface*>& kept) {
     // Every cut of one surface is an iso line of one parameter: across the longer
     // way unless those lines run together at a side (a pole) and the others do not,
-    // or the other way when no line of that one cuts the surface in two.
+    // or the other way when no line of that one cuts the surface.
     const ParameterBox box = outer_loop_box(surface);
     int mode = box_line_length(surface, box, 1) >= box_line_length(surface, box, 2) ? 1 : 2;
     if (iso_lines_converge(surface, box, mode) && !iso_lines_converge(surface, box, 3 - mode)) mode = 3 - mode;
-    std::vector<std::unique_ptr<BSplineSurface>> made;
-    int n = cut_at_iso_line(surface, mode, elementSize, kMaxNodeTablePieces, made);
+    int n = cut_at_iso_line(surface, mode, elementSize, kMaxNodeTablePieces, way, made);
     if (n == 0) {
         mode = 3 - mode;
-        n = cut_at_iso_line(surface, mode, elementSize, kMaxNodeTablePieces, made);
-        if (n == 0) return;
+        n = cut_at_iso_line(surface, mode, elementSize, kMaxNodeTablePieces, way, made);
+        if (n == 0) return !beyond_node_table(surface, elementSize);
     }
-    std::vector<BSplineSurface*> todo, kept;
+    bool within = true;
+    std::vector<BSplineSurface*> todo;
     for (auto& piece : made) todo.push_back(piece.get());
     while (!todo.empty()) {
         BSplineSurface* s = todo.back();
         todo.pop_back();
-        // The pieces the surface is in now, this one among them.
+        const bool tooLarge = SurfaceSubdivider::TooLargeForNodeTable(s, elementSize);
+        // The first way counts every piece it made against the bound, the clearest the
+        // pieces the surface is in now, this one among them.
         const std::size_t pieces = todo.size() + kept.size() + 1;
-        n = TooLargeForNodeTable(s, elementSize) && pieces < kMaxNodeTablePieces
-                ? cut_at_iso_line(s, mode, elementSize, kMaxNodeTablePieces - pieces + 1, made)
-                : 0;
-        if (n == 0) kept.push_back(s);
+        if (way == IsoCutWay::kFirst)
+            n = tooLarge && made.size() + 2 <= kMaxNodeTablePieces ? cut_at_iso_line(s, mode, elementSize, 2, way, made)
+                                                                    : 0;
+        else
+            n = tooLarge && pieces < kMaxNodeTablePieces
+                    ? cut_at_iso_line(s, mode, elementSize, kMaxNodeTablePieces - pieces + 1, way, made)
+                    : 0;
+        if (n == 0) {
+            kept.push_back(s);
+            within = within && !beyond_node_table(s, elementSize);
+        }
         for (std::size_t k = made.size() - std::size_t(n); k < made.size(); ++k) todo.push_back(made[k].get());
+    }
+    return within;
+}
+
+}  // namespace
+
+void SurfaceSubdivider::CutToFitNodeTable(BSplineSurface* surface, double elementSize, SurfacePtrList& pieces) {
+    pieces.RemoveAll();
+    if (!surface || !surface->firstLoop) return;
+    // The first way where it leaves no piece beyond the node table (or leaves the surface
+    // uncut within it): a surface it served keeps the pieces, and the mesh, it had. Else
+    // the clearest lines, from the start.
+    std::vector<std::unique_ptr<BSplineSurface>> made;
+    std::vector<BSplineSurface*> kept;
+    if (!cut_to_fit(surface, elementSize, IsoCutWay::kFirst, made, kept)) {
+        made.clear();
+        kept.clear();
+        cut_to_fit(surface, elementSize, IsoCutWay::kClearest, made, kept);
     }
     for (BSplineSurface* s : kept)
         for (auto& piece : made)
