@@ -96,15 +96,13 @@ IgesUnitsRead iges_read_units(std::istream& in) {
     name.erase(name.find_last_not_of(' ') + 1);
     read.name = name;
     const int named = name.empty() ? 0 : iges_unit_code(name);
-    const auto inches = [](int code) { return code == 1 ? 1 : 2; };
-    if (read.flag != 0 && named != 0 && inches(read.flag) != inches(named)) {
+    if (read.flag != 0 && named != 0 && (read.flag == 1) != (named == 1)) {
         read.flagAgainstName = true;
-        read.units = 2;
-    } else if (read.flag != 0) {
-        read.units = inches(read.flag);
-    } else if (named != 0) {
-        read.units = inches(named);
+        read.code = read.flag == 1 ? named : read.flag;
+    } else {
+        read.code = read.flag != 0 ? read.flag : named;
     }
+    if (read.code != 0) read.units = read.code == 1 ? 1 : 2;
     return read;
 }
 

@@ -33,8 +33,12 @@ struct IgesUnitsRead {
     // Flag 1 and "INCH" are the values a writer leaves standing when it sets
     // no unit, so the one that departs from them is the unit the writer chose:
     // the file is taken in that other unit (units 2), and the reader names the
-    // disagreement to the user.
+    // disagreement to the user. (Of two other units the flag's is taken.)
     bool flagAgainstName = false;
+    // The unit the file is drawn in, by its unit flag number (1 inch, 2 mm, 4
+    // to 11 as iges_unit_code gives them): the flag's, or the name's, or of the
+    // two that disagree on inches the one that is not inches; 0 with units 0.
+    int code = 0;
 };
 
 // The unit of the IGES file (or of its text); a byte-order mark before the

@@ -7,6 +7,7 @@
 #include "ModelPoint.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,6 +33,32 @@ void append_point(ModelCurve* curve, ModelPoint* p) {
 
 double parameter_distance(const ModelPoint* a, const ModelPoint* b) {
     return distance2d(a->u, a->v, b->u, b->v);
+}
+
+// Twice the signed area of the loop in the parameter plane: positive where it runs
+// counterclockwise in (u, v).
+double parameter_area(const ModelCurve* loop) {
+    double area = 0.0;
+    for (const ModelPoint* p = loop ? loop->first : nullptr; p && p->next; p = p->next)
+        area += double(p->u) * p->next->v - double(p->next->u) * p->v;
+    if (loop && loop->first && loop->last)
+        area += double(loop->last->u) * loop->first->v - double(loop->first->u) * loop->last->v;
+    return area;
+}
+
+// A hole the cut crosses runs against the outer loop, as the pieces' loops walk it:
+// from the crossing nearer the cut's start onwards, round the side that piece keeps.
+// A hole given running the outer loop's way was walked round the other piece's side,
+// and each piece held the other's half of the hole: the hole was meshed over twice.
+void run_against(ModelCurve* hole, const ModelCurve* outer) {
+    const double a = parameter_area(hole), b = parameter_area(outer);
+    if (!(a * b > 0.0)) return;
+    for (ModelPoint* p = hole->first; p;) {
+        ModelPoint* next = p->next;
+        std::swap(p->next, p->prev);
+        p = next;
+    }
+    std::swap(hole->first, hole->last);
 }
 
 void delete_loop_chain(ModelCurve* first) {
@@ -77,22 +104,28 @@ int SurfaceSplitter::SetIsoLine(BSplineSurface* surface, int isoMode, double fra
 }
 
 int SurfaceSplitter::InsertIsoCrossings() {
-    ModelCurve* outer = work_->firstLoop;
-    if (!outer) return 0;
-    const double value = isoValue_;
-    int found = 0;
+    const std::vector<ModelPoint*> found = InsertIsoLineCrossings(work_, isoMode_, isoValue_);
+    if (!found.empty()) start_ = found.front();
+    if (found.size() > 1) end_ = found.back();
+    return int(found.size());
+}
+
+std::vector<ModelPoint*> SurfaceSplitter::InsertIsoLineCrossings(BSplineSurface* surface, int isoMode, double value) {
+    std::vector<ModelPoint*> found;
+    ModelCurve* outer = surface ? surface->firstLoop : nullptr;
+    if (!outer || (isoMode != 1 && isoMode != 2)) return found;
     ModelPoint* p = outer->first;
     while (p && p->next) {
         ModelPoint* n = p->next;
-        const double pc = isoMode_ == 1 ? p->u : p->v;
-        const double nc = isoMode_ == 1 ? n->u : n->v;
+        const double pc = isoMode == 1 ? p->u : p->v;
+        const double nc = isoMode == 1 ? n->u : n->v;
         if ((pc <= value && value < nc) || (pc >= value && value > nc)) {
             // On the whole iso line: loop points on the edges of the parameter range
             // (the usual case for a closed surface) lie exactly at the ends of the
             // range's segment, where a segment test may miss them by rounding.
             const double f = (value - pc) / (nc - pc);
-            const double x = isoMode_ == 1 ? value : p->u + f * (double(n->u) - p->u);
-            const double y = isoMode_ == 1 ? p->v + f * (double(n->v) - p->v) : value;
+            const double x = isoMode == 1 ? value : p->u + f * (double(n->u) - p->u);
+            const double y = isoMode == 1 ? p->v + f * (double(n->v) - p->v) : value;
             // A crossing on a loop point (in single precision) is that point.
             ModelPoint* crossing = nullptr;
             if (p->u == float(x) && p->v == float(y))
@@ -100,15 +133,11 @@ int SurfaceSplitter::InsertIsoCrossings() {
             else if (n->u == float(x) && n->v == float(y))
                 crossing = n;
             if (!crossing) {
-                crossing = new_surface_point(float(x), float(y), work_);
+                crossing = new_surface_point(float(x), float(y), surface);
                 model_curve_insert_after(p, crossing, &outer->first, &outer->last);
                 ++outer->pointCount;
             }
-            if (found == 0)
-                start_ = crossing;
-            else
-                end_ = crossing;
-            ++found;
+            found.push_back(crossing);
         }
         p = n;  // the new point's own segment is not tested again
     }
@@ -208,6 +237,7 @@ void SurfaceSplitter::BuildLineCrossings() {
         ModelPoint *nearest = nullptr, *farthest = nullptr;
         if (InsertHoleSegmentCrossings(hole, start_, end_, &nearest, &farthest) < 2 || !farthest) continue;
         hole->id = -1;
+        run_against(hole, outer);
         const double d = parameter_distance(start_, nearest);
         Crossing* at = head_;
         while (at && parameter_distance(start_, at->point) < d) at = at->next;
@@ -236,6 +266,7 @@ void SurfaceSplitter::BuildPathCrossings() {
             if (InsertHoleSegmentCrossings(hole, s1->point, s2->point, &nearest, &farthest) < 2 || !farthest)
                 continue;
             hole->id = -1;
+            run_against(hole, outer);
             const double d = parameter_distance(s1->point, nearest);
             Crossing* at = s1->next;
             while (at != s2 && parameter_distance(s1->point, at->point) <= d) at = at->next;

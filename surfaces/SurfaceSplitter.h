@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class BSplineSurface;
 class ModelCurve;
@@ -21,6 +22,10 @@ public:
     // Iso line at the fraction of the range (mode 1: u, mode 2: v). 1 for modes
     // 0 and 3 or when the line does not cross the outer loop exactly twice, else 0.
     int SetIsoLine(BSplineSurface* surface, int isoMode, double fraction);
+    // Inserts into the surface's outer loop a point where the iso line of u (mode 1) or
+    // v (mode 2) at the value crosses it (a loop point lying there is taken as it is),
+    // and returns them in the loop's order: none for another mode.
+    static std::vector<ModelPoint*> InsertIsoLineCrossings(BSplineSurface* surface, int isoMode, double value);
     // Path of at least two points: path[0] and path[1] on the surface's outer loop
     // (the cut's start and end), path[2..] interior points visited in order.
     // Returns the working copy (null for a bad path).

@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -31,21 +32,38 @@ ModelPoint* loop_point_of(const ModelPoint* p, int code, ModelPoint* start, Mode
     return point_distance3f(p, start) < point_distance3f(p, end) ? start : end;
 }
 
+// Whether the outer loop of the piece passes within 1e-6 of both points; they are
+// then taken onto its points.
+bool loop_holds(BSplineSurface* q, ModelPoint*& a, ModelPoint*& b) {
+    if (!q->firstLoop) return false;
+    double da = 0.0, db = 0.0, out[3];
+    ModelPoint *sa = nullptr, *ea = nullptr, *sb = nullptr, *eb = nullptr;
+    const int ca = closest_point_on_polyline(a, q->firstLoop, &da, out, &sa, &ea);
+    const int cb = closest_point_on_polyline(b, q->firstLoop, &db, out, &sb, &eb);
+    if (ca < 0 || da > 1e-6 || cb < 0 || db > 1e-6) return false;
+    a = loop_point_of(a, ca, sa, ea);
+    b = loop_point_of(b, cb, sb, eb);
+    return true;
+}
+
 // The piece of the list whose outer loop passes within 1e-6 of both points.
 BSplineSurface* piece_holding(SurfacePtrList& pieces, ModelPoint*& a, ModelPoint*& b) {
     for (SurfacePtrList::Position pos = pieces.GetHeadPosition(); pos;) {
         BSplineSurface* q = pieces.GetNext(pos);
-        if (!q->firstLoop) continue;
-        double da = 0.0, db = 0.0, out[3];
-        ModelPoint *sa = nullptr, *ea = nullptr, *sb = nullptr, *eb = nullptr;
-        const int ca = closest_point_on_polyline(a, q->firstLoop, &da, out, &sa, &ea);
-        const int cb = closest_point_on_polyline(b, q->firstLoop, &db, out, &sb, &eb);
-        if (ca < 0 || da > 1e-6 || cb < 0 || db > 1e-6) continue;
-        a = loop_point_of(a, ca, sa, ea);
-        b = loop_point_of(b, cb, sb, eb);
-        return q;
+        if (loop_holds(q, a, b)) return q;
     }
     return nullptr;
+}
+
+void evaluate_area(BSplineSurface* piece) {
+    SurfaceAreaEvaluator evaluator;
+    evaluator.SetFirstSurface(piece);
+    evaluator.Evaluate();
+}
+
+// Both pieces of a cut hold part of the area of what was cut, or the cut went nowhere.
+bool both_hold_area(const BSplineSurface* first, const BSplineSurface* second, const BSplineSurface* cut) {
+    return first->area > 0.0 && second->area > 0.0 && first->area < cut->area && second->area < cut->area;
 }
 
 // The (u, v) box of the surface's outer loop: u from, u to, v from, v to.
@@ -110,8 +128,8 @@ void shift_parameters(BSplineSurface* s, float du, float dv) {
             for (ModelPoint* p = loop->first; p; p = p->next) p->u -= du, p->v -= dv;
 }
 
-// Pieces one surface may be cut into for the node table: past this the surface is
-// left as it is and the mesher names it.
+// Pieces one surface may be cut into for the node table: a piece still too large then
+// is left as it is and the mesher names it.
 constexpr std::size_t kMaxNodeTablePieces = 256;
 
 }  // namespace
@@ -205,11 +223,8 @@ int SurfaceSubdivider::SplitAcrossLongAxis(SurfaceBoundary* record, SurfacePtrLi
         const double cutLength = surface->firstLoop->Length();
         std::unique_ptr<BSplineSurface> first(splitter.TakeFirstPiece()), second(splitter.TakeSecondPiece());
         if (!(first->firstLoop->Length() < cutLength) || !(second->firstLoop->Length() < cutLength)) continue;
-        for (BSplineSurface* piece : {first.get(), second.get()}) {
-            SurfaceAreaEvaluator evaluator;
-            evaluator.SetFirstSurface(piece);
-            evaluator.Evaluate();
-        }
+        evaluate_area(first.get());
+        evaluate_area(second.get());
         if (held) {
             for (SurfacePtrList::Position pos = pieces.GetHeadPosition(); pos; pos = pos->next)
                 if (pos->item == held) {
@@ -234,31 +249,44 @@ bool SurfaceSubdivider::TooLargeForNodeTable(const BSplineSurface* surface, doub
 
 namespace {
 
-// Cuts the surface in two along an iso line of u (mode 1) or v (mode 2) near the
-// middle of its outer loop; both pieces are appended to the list. False when no
-// such line crosses the outer loop twice and leaves area on both sides.
+// The points of each of the surface's loops, the outer loop first, a point repeated at
+// once (or the last repeating the first) once.
+std::vector<std::vector<const ModelPoint*>> loop_points(const BSplineSurface* s) {
+    std::vector<std::vector<const ModelPoint*>> loops;
+    for (const ModelCurve* c = s->firstLoop; c; c = c->next) {
+        std::vector<const ModelPoint*> loop;
+        for (const ModelPoint* p = c->first; p; p = p->next)
+            if (loop.empty() || point_distance3f(p, loop.back()) > 0.0) loop.push_back(p);
+        if (loop.size() > 1 && point_distance3f(loop.front(), loop.back()) == 0.0) loop.pop_back();
+        loops.push_back(std::move(loop));
+    }
+    return loops;
+}
+
+// The turn (radians) of a polyline at b from a to c; 0 where a side has no length.
+double turn_at(const ModelPoint* a, const ModelPoint* b, const ModelPoint* c) {
+    const double d1[3] = {double(b->x) - a->x, double(b->y) - a->y, double(b->z) - a->z};
+    const double d2[3] = {double(c->x) - b->x, double(c->y) - b->y, double(c->z) - b->z};
+    const double angle = angle_between3d(d1, d2);
+    return angle > M_PI ? 0.0 : angle;
+}
+
+// A turn of more than 30 degrees: a corner of a loop, not a chord of a curve.
+constexpr double kCornerTurn = M_PI / 6;
+
 // The iso line of u (mode 1) or v (mode 2) at `value` meets the outer loop within
 // `reach` of one of the loop's corners (a turn of more than 30 degrees): the cut would
 // leave a side shorter than an element between its end and the corner, on which the
 // mesher's rows stall (a flange parameterised askew, its cut ending 0.34 from a corner).
-bool cut_ends_near_corner(const BSplineSurface* s, int mode, double value, double reach) {
-    std::vector<const ModelPoint*> loop;
-    for (const ModelPoint* p = s->firstLoop ? s->firstLoop->first : nullptr; p; p = p->next)
-        if (loop.empty() || point_distance3f(p, loop.back()) > 0.0) loop.push_back(p);
-    if (loop.size() > 1 && point_distance3f(loop.front(), loop.back()) == 0.0) loop.pop_back();
+bool cut_ends_near_corner(const std::vector<std::vector<const ModelPoint*>>& loops, int mode, double value,
+                          double reach) {
+    if (loops.empty()) return false;
+    const std::vector<const ModelPoint*>& loop = loops.front();
     const std::size_t n = loop.size();
     if (n < 3) return false;
     std::vector<const ModelPoint*> corners;
-    for (std::size_t i = 0; i < n; ++i) {
-        const ModelPoint* a = loop[(i + n - 1) % n];
-        const ModelPoint* b = loop[i];
-        const ModelPoint* c = loop[(i + 1) % n];
-        const double d1[3] = {double(b->x) - a->x, double(b->y) - a->y, double(b->z) - a->z};
-        const double d2[3] = {double(c->x) - b->x, double(c->y) - b->y, double(c->z) - b->z};
-        const double l = std::sqrt(d1[0] * d1[0] + d1[1] * d1[1] + d1[2] * d1[2]) *
-                         std::sqrt(d2[0] * d2[0] + d2[1] * d2[1] + d2[2] * d2[2]);
-        if (l > 0.0 && (d1[0] * d2[0] + d1[1] * d2[1] + d1[2] * d2[2]) / l < std::cos(M_PI / 6)) corners.push_back(b);
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (turn_at(loop[(i + n - 1) % n], loop[i], loop[(i + 1) % n]) > kCornerTurn) corners.push_back(loop[i]);
     for (std::size_t i = 0; i < n; ++i) {
         const ModelPoint* a = loop[i];
         const ModelPoint* b = loop[(i + 1) % n];
@@ -272,40 +300,300 @@ bool cut_ends_near_corner(const BSplineSurface* s, int mode, double value, doubl
     return false;
 }
 
-bool cut_at_iso_line(const BSplineSurface* s, int mode, double elementSize,
-                     std::vector<std::unique_ptr<BSplineSurface>>& made) {
+// A cut's end on a chord of a curved stretch of a loop keeps this share of the chord at
+// least from either of its ends (see IsoCrossings).
+constexpr double kChordEndShare = 0.15;
+
+// The crossings of an iso line with a surface's loops, as the cuts along it see them.
+struct IsoCrossings {
+    // Those with each loop, the outer loop first.
+    std::vector<int> counts;
+    // How far they may stand off the curves the loops are chords of: a crossing at the
+    // fraction t along a chord of a curved stretch lies inside the curve by 4 t (1 - t)
+    // times the chord's sag, L * theta / 8 (theta the mean turn at its ends, a corner
+    // counting for nothing); on a straight stretch by nothing. The largest. A crossing at a
+    // loop point, or within kChordEndShare of one, counts the chord's whole sag: the
+    // mesher follows the chord a cut's end lies on into the piece beyond, and where that
+    // turns at once, an edge of two chords of a coarse round between two cuts looked like
+    // two sides of a polygon to it, with no sag.
+    double offset = 0.0;
+    // The smallest angle (radians) at which the line crosses a loop's side in space: a
+    // line crossing a round's side at a slant runs beside it, and leaves a sliver between
+    // them narrower than an element for a stretch longer than one.
+    double slant = M_PI / 2;
+};
+
+IsoCrossings iso_crossings(const BSplineSurface* s, const std::vector<std::vector<const ModelPoint*>>& loops,
+                           int mode, double value) {
+    auto at = [mode](const ModelPoint* p) { return double(mode == 1 ? p->u : p->v); };
+    auto turn = [](const ModelPoint* a, const ModelPoint* b, const ModelPoint* c) {
+        const double angle = turn_at(a, b, c);
+        return angle > kCornerTurn ? 0.0 : angle;
+    };
+    IsoCrossings found;
+    for (const auto& loop : loops) {
+        const std::size_t n = loop.size();
+        int crossings = 0;
+        for (std::size_t i = 0; n >= 3 && i < n; ++i) {
+            const ModelPoint *a = loop[i], *b = loop[(i + 1) % n];
+            const double pa = at(a), pb = at(b);
+            if (!((pa <= value && value < pb) || (pa >= value && value > pb))) continue;
+            ++crossings;
+            const double t = (value - pa) / (pb - pa);
+            const double theta = 0.5 * (turn(loop[(i + n - 1) % n], a, b) + turn(a, b, loop[(i + 2) % n]));
+            const double sag = point_distance3f(a, b) * theta / 8.0;
+            const bool nearEnd = t < kChordEndShare || t > 1.0 - kChordEndShare;
+            found.offset = std::max(found.offset, nearEnd ? sag : 4.0 * t * (1.0 - t) * sag);
+            // The line's way in space there: a step along the other parameter.
+            const float u = mode == 1 ? float(value) : float(a->u + t * (double(b->u) - a->u));
+            const float v = mode == 1 ? float(a->v + t * (double(b->v) - a->v)) : float(value);
+            const float step = 1e-3f * std::max(1.0f, std::fabs(mode == 1 ? v : u));
+            float p0[3], p1[3];
+            bspline_surface_eval(mode == 1 ? u : u - step, mode == 1 ? v - step : v, p0, s);
+            bspline_surface_eval(mode == 1 ? u : u + step, mode == 1 ? v + step : v, p1, s);
+            const double way[3] = {double(p1[0]) - p0[0], double(p1[1]) - p0[1], double(p1[2]) - p0[2]};
+            const double side[3] = {double(b->x) - a->x, double(b->y) - a->y, double(b->z) - a->z};
+            const double angle = angle_between3d(way, side);
+            if (angle <= M_PI) found.slant = std::min(found.slant, std::min(angle, M_PI - angle));
+        }
+        found.counts.push_back(crossings);
+    }
+    return found;
+}
+
+// The value near `value` at which the iso line's crossings with the loops stand off the
+// curves least (IsoCrossings::offset): `value`, or one between `low` and `high` at which
+// the line crosses a loop's chord kChordEndShare from its end, crossing each loop as
+// often, where that lessens the offset and `clear` holds for it. A cut ending in the
+// middle of a chord of a round hole, 0.29 inside the circle that the fillet beside it
+// follows, left the mesher a gap or a third element at that edge.
+template <class Clear>
+double iso_value_near_chord_ends(const BSplineSurface* s, const std::vector<std::vector<const ModelPoint*>>& loops,
+                                 int mode, double value, double low, double high, Clear clear) {
+    auto at = [mode](const ModelPoint* p) { return double(mode == 1 ? p->u : p->v); };
+    // The places nearest to the value first, kMaxCandidates of them at most.
+    std::vector<double> candidates;
+    for (const auto& loop : loops)
+        for (std::size_t i = 0, n = loop.size(); n >= 3 && i < n; ++i)
+            for (const ModelPoint* q : {loop[(i + 1) % n], loop[(i + n - 1) % n]})
+                if (const double c = at(loop[i]) + kChordEndShare * (at(q) - at(loop[i])); c > low && c < high)
+                    candidates.push_back(c);
+    std::sort(candidates.begin(), candidates.end(),
+              [value](double a, double b) { return std::fabs(a - value) < std::fabs(b - value); });
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    constexpr std::size_t kMaxCandidates = 64;
+    if (candidates.size() > kMaxCandidates) candidates.resize(kMaxCandidates);
+    const IsoCrossings given = iso_crossings(s, loops, mode, value);
+    double best = value, bestOffset = given.offset;
+    for (const double candidate : candidates) {
+        const IsoCrossings there = iso_crossings(s, loops, mode, candidate);
+        if (there.counts == given.counts && there.offset < bestOffset && clear(candidate)) {
+            best = candidate;
+            bestOffset = there.offset;
+        }
+    }
+    return best;
+}
+
+// The iso line of u (mode 1) or v (mode 2) at `value` passes within `reach` of a loop's
+// turning point, one farthest along the line's parameter from both its neighbours (the
+// side of a round hole, the end of a straight side running along the line): between the
+// line and the loop there it leaves a sliver narrower than an element, on one piece or
+// the other (a flange cut 0.2 beside its hole, the mesher filling the sliver over the
+// fillet beside it).
+bool passes_near_turning_point(const BSplineSurface* s, const std::vector<std::vector<const ModelPoint*>>& loops,
+                               int mode, double value, double reach) {
+    auto at = [mode](const ModelPoint* p) { return double(mode == 1 ? p->u : p->v); };
+    for (const auto& loop : loops) {
+        const std::size_t n = loop.size();
+        for (std::size_t i = 0; n >= 3 && i < n; ++i) {
+            const ModelPoint* p = loop[i];
+            const double a = at(loop[(i + n - 1) % n]) - at(p), b = at(loop[(i + 1) % n]) - at(p);
+            if (!(a * b > 0.0 || (a == 0.0) != (b == 0.0))) continue;
+            float q[3];
+            bspline_surface_eval(mode == 1 ? float(value) : p->u, mode == 1 ? p->v : float(value), q, s);
+            if (std::hypot(double(q[0]) - p->x, double(q[1]) - p->y, double(q[2]) - p->z) < reach) return true;
+        }
+    }
+    return false;
+}
+
+// Cuts the surface along the iso line of u (mode 1) or v (mode 2) at `value` where the
+// line crosses its outer loop four times or more: along each of the line's stretches
+// inside the loop (between the first crossing along it and the second, the third and
+// the fourth, ...), one after another, each in the piece that holds it, into at most
+// maxPieces pieces. The pieces are appended to `made`; their number, 0 where the line
+// does not cut the surface so into two pieces at least.
+int cut_at_iso_stretches(const BSplineSurface* s, int mode, double value, std::size_t maxPieces,
+                         std::vector<std::unique_ptr<BSplineSurface>>& made) {
+    BSplineSurface whole(*s);
+    std::vector<ModelPoint*> at = SurfaceSplitter::InsertIsoLineCrossings(&whole, mode, value);
+    if (at.size() < 4 || at.size() % 2 != 0) return 0;
+    std::sort(at.begin(), at.end(),
+              [mode](const ModelPoint* a, const ModelPoint* b) { return mode == 1 ? a->v < b->v : a->u < b->u; });
+    std::vector<std::unique_ptr<BSplineSurface>> pieces;
+    for (std::size_t i = 0; i + 1 < at.size() && pieces.size() < maxPieces; i += 2) {
+        ModelPoint* path[2] = {at[i], at[i + 1]};
+        if (path[0]->u == path[1]->u && path[0]->v == path[1]->v) continue;
+        // The piece that holds the stretch: the surface, until its first cut.
+        BSplineSurface* cut = &whole;
+        auto holder = pieces.end();
+        if (!pieces.empty()) {
+            holder = std::find_if(pieces.begin(), pieces.end(),
+                                  [&](const std::unique_ptr<BSplineSurface>& q) { return loop_holds(q.get(), path[0], path[1]); });
+            if (holder == pieces.end()) continue;
+            cut = holder->get();
+        }
+        SurfaceSplitter splitter;
+        if (!splitter.SetSplitLine(cut, path, 2) || splitter.SplitAlongLine() != 0) continue;
+        std::unique_ptr<BSplineSurface> first(splitter.TakeFirstPiece()), second(splitter.TakeSecondPiece());
+        if (!first || !second) continue;
+        evaluate_area(first.get());
+        evaluate_area(second.get());
+        if (!both_hold_area(first.get(), second.get(), cut)) continue;
+        if (holder != pieces.end()) pieces.erase(holder);
+        pieces.push_back(std::move(first));
+        pieces.push_back(std::move(second));
+    }
+    if (pieces.size() < 2) return 0;
+    for (auto& piece : pieces) made.push_back(std::move(piece));
+    return int(pieces.size());
+}
+
+// The lines a node-table cut tries. kFirst: those that cross the outer loop twice, those
+// whose ends keep an element size from its corners first; the cut every surface is given
+// first. kClearest: the clearest lines first, a line crossing the outer loop four times or
+// more cut along its stretches; for a surface the first way leaves beyond the node table.
+enum class IsoCutWay { kFirst, kClearest };
+
+// Cuts the surface along an iso line of u (mode 1) or v (mode 2) near the middle of its
+// outer loop into at most maxPieces (2 at least) pieces, appended to `made`; their number,
+// 0 where no such line cuts it.
+int cut_at_iso_line(const BSplineSurface* s, int mode, double elementSize, std::size_t maxPieces, IsoCutWay way,
+                    std::vector<std::unique_ptr<BSplineSurface>>& made) {
     // The splitter takes the iso line's place as a fraction of the surface's range.
     const ParameterBox b = outer_loop_box(s);
     const double from = mode == 1 ? b.u0 : b.v0, to = mode == 1 ? b.u1 : b.v1;
     const double range0 = mode == 1 ? s->umin : s->vmin, range1 = mode == 1 ? s->umax : s->vmax;
-    if (!(range1 > range0) || !(to > from)) return false;
-    // Lines whose ends keep an element size from the loop's corners first; if there is
-    // none, the first line that cuts.
-    std::vector<double> shares;
-    for (const double share : {0.5, 0.4, 0.6, 0.3, 0.7})
-        if (!cut_ends_near_corner(s, mode, from + share * (to - from), elementSize)) shares.push_back(share);
-    for (const double share : {0.5, 0.4, 0.6, 0.3, 0.7})
-        if (std::find(shares.begin(), shares.end(), share) == shares.end()) shares.push_back(share);
-    for (const double share : shares) {
-        const double fraction = (from + share * (to - from) - range0) / (range1 - range0);
+    if (!(range1 > range0) || !(to > from) || maxPieces < 2) return 0;
+    const auto loops = loop_points(s);
+    // Lines near the middle, the clearest first: those whose ends keep an element size from
+    // the outer loop's corners, that cross the loops at 30 degrees at least and pass no
+    // loop's turning point within an element size; then those that pass none; then the
+    // rest. Of one kind, a line that cuts the surface in two before one along stretches.
+    auto kind = [&](double value) {
+        if (passes_near_turning_point(s, loops, mode, value, elementSize)) return 2;
+        return cut_ends_near_corner(loops, mode, value, elementSize) ||
+                       iso_crossings(s, loops, mode, value).slant < kCornerTurn
+                   ? 1
+                   : 0;
+    };
+    std::vector<double> values[3];
+    for (const double share : {0.5, 0.4, 0.6, 0.3, 0.7}) {
+        const double value = from + share * (to - from);
+        values[kind(value)].push_back(value);
+    }
+    // The value moved to where its ends keep closer to the curves the loops follow, the
+    // line there as clear.
+    auto onChords = [&](double value) {
+        const int k = kind(value);
+        return iso_value_near_chord_ends(s, loops, mode, value, from + 0.25 * (to - from), from + 0.75 * (to - from),
+                                         [&](double other) { return kind(other) <= k; });
+    };
+    // A line crossing the outer loop twice: two pieces.
+    auto cutInTwo = [&](double value) {
+        const double fraction = (value - range0) / (range1 - range0);
         SurfaceSplitter splitter;
         if (splitter.SetIsoLine(const_cast<BSplineSurface*>(s), mode, fraction) != 0 || splitter.SplitAlongLine() != 0)
-            continue;
+            return 0;
         std::unique_ptr<BSplineSurface> first(splitter.TakeFirstPiece()), second(splitter.TakeSecondPiece());
-        if (!first || !second) continue;
-        for (BSplineSurface* piece : {first.get(), second.get()}) {
-            SurfaceAreaEvaluator evaluator;
-            evaluator.SetFirstSurface(piece);
-            evaluator.Evaluate();
-        }
-        // Both pieces hold part of the area, or the cut went nowhere.
-        if (!(first->area > 0.0) || !(second->area > 0.0) || !(first->area < s->area) || !(second->area < s->area))
-            continue;
+        if (!first || !second) return 0;
+        evaluate_area(first.get());
+        evaluate_area(second.get());
+        if (!both_hold_area(first.get(), second.get(), s)) return 0;
         made.push_back(std::move(first));
         made.push_back(std::move(second));
-        return true;
+        return 2;
+    };
+    if (way == IsoCutWay::kFirst) {
+        std::vector<double> values;
+        for (const double share : {0.5, 0.4, 0.6, 0.3, 0.7})
+            if (!cut_ends_near_corner(loops, mode, from + share * (to - from), elementSize))
+                values.push_back(from + share * (to - from));
+        for (const double share : {0.5, 0.4, 0.6, 0.3, 0.7})
+            if (cut_ends_near_corner(loops, mode, from + share * (to - from), elementSize))
+                values.push_back(from + share * (to - from));
+        for (const double value : values)
+            if (const int n = cutInTwo(value); n > 0) return n;
+        return 0;
     }
-    return false;
+    // A line crossing it more often is cut along its stretches inside (a flange round a
+    // hole, halved across the hole, is a C whose every line across its open side runs
+    // through both arms), its ends on the loops' chords where they keep closer to the curves.
+    auto cutAlongStretches = [&](double value) {
+        return cut_at_iso_stretches(s, mode, onChords(value), maxPieces, made);
+    };
+    for (const auto& some : values) {
+        for (const double value : some)
+            if (const int n = cutInTwo(value); n > 0) return n;
+        for (const double value : some)
+            if (const int n = cutAlongStretches(value); n > 0) return n;
+    }
+    return 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The piece needs more nodes than the mesher's whole node table, by the estimate the cut
+// brings pieces within kNodeTableShare of it by.
+bool beyond_node_table(const BSplineSurface* s, double elementSize) {
+    return 2.0 * s->area / (elementSize * elementSize) > SurfaceSubdivider::kNodeTable;
+}
+
+// Cuts the surface the given way until each piece is within the node table's share or no
+// line cuts it, within kMaxNodeTablePieces pieces: the pieces made (`made`), those left
+// (`kept`, pointing into `made`; none where no line cuts it). False where a piece left,
+// or the surface left uncut, is beyond the whole node table.
+bool cut_to_fit(BSplineSurface* surface, double elementSize, IsoCutWay way,
+                std::vector<std::unique_ptr<BSplineSurface>>& made, std::vector<BSplineSurface*>& kept) {
+    // Every cut of one surface is an iso line of one parameter: across the longer
+    // way unless those lines run together at a side (a pole) and the others do not,
+    // or the other way when no line of that one cuts the surface.
+    const ParameterBox box = outer_loop_box(surface);
+    int mode = box_line_length(surface, box, 1) >= box_line_length(surface, box, 2) ? 1 : 2;
+    if (iso_lines_converge(surface, box, mode) && !iso_lines_converge(surface, box, 3 - mode)) mode = 3 - mode;
+    int n = cut_at_iso_line(surface, mode, elementSize, kMaxNodeTablePieces, way, made);
+    if (n == 0) {
+        mode = 3 - mode;
+        n = cut_at_iso_line(surface, mode, elementSize, kMaxNodeTablePieces, way, made);
+        if (n == 0) return !beyond_node_table(surface, elementSize);
+    }
+    bool within = true;
+    std::vector<BSplineSurface*> todo;
+    for (auto& piece : made) todo.push_back(piece.get());
+    while (!todo.empty()) {
+        BSplineSurface* s = todo.back();
+        todo.pop_back();
+        const bool tooLarge = SurfaceSubdivider::TooLargeForNodeTable(s, elementSize);
+        // The first way counts every piece it made against the bound, the clearest the
+        // pieces the surface is in now, this one among them.
+        const std::size_t pieces = todo.size() + kept.size() + 1;
+        if (way == IsoCutWay::kFirst)
+            n = tooLarge && made.size() + 2 <= kMaxNodeTablePieces ? cut_at_iso_line(s, mode, elementSize, 2, way, made)
+                                                                    : 0;
+        else
+            n = tooLarge && pieces < kMaxNodeTablePieces
+                    ? cut_at_iso_line(s, mode, elementSize, kMaxNodeTablePieces - pieces + 1, way, made)
+                    : 0;
+        if (n == 0) {
+            kept.push_back(s);
+            within = within && !beyond_node_table(s, elementSize);
+        }
+        for (std::size_t k = made.size() - std::size_t(n); k < made.size(); ++k) todo.push_back(made[k].get());
+    }
+    return within;
 }
 
 }  // namespace
@@ -313,28 +601,15 @@ bool cut_at_iso_line(const BSplineSurface* s, int mode, double elementSize,
 void SurfaceSubdivider::CutToFitNodeTable(BSplineSurface* surface, double elementSize, SurfacePtrList& pieces) {
     pieces.RemoveAll();
     if (!surface || !surface->firstLoop) return;
-    // Every cut of one surface is an iso line of one parameter: across the longer
-    // way unless those lines run together at a side (a pole) and the others do not,
-    // or the other way when no line of that one cuts the surface in two.
-    const ParameterBox box = outer_loop_box(surface);
-    int mode = box_line_length(surface, box, 1) >= box_line_length(surface, box, 2) ? 1 : 2;
-    if (iso_lines_converge(surface, box, mode) && !iso_lines_converge(surface, box, 3 - mode)) mode = 3 - mode;
+    // The first way where it leaves no piece beyond the node table (or leaves the surface
+    // uncut within it): a surface it served keeps the pieces, and the mesh, it had. Else
+    // the clearest lines, from the start.
     std::vector<std::unique_ptr<BSplineSurface>> made;
-    if (!cut_at_iso_line(surface, mode, elementSize, made)) {
-        mode = 3 - mode;
-        if (!cut_at_iso_line(surface, mode, elementSize, made)) return;
-    }
-    std::vector<BSplineSurface*> todo{made[0].get(), made[1].get()}, kept;
-    while (!todo.empty()) {
-        BSplineSurface* s = todo.back();
-        todo.pop_back();
-        if (TooLargeForNodeTable(s, elementSize) && made.size() + 2 <= kMaxNodeTablePieces &&
-            cut_at_iso_line(s, mode, elementSize, made)) {
-            todo.push_back(made[made.size() - 2].get());
-            todo.push_back(made.back().get());
-        } else {
-            kept.push_back(s);
-        }
+    std::vector<BSplineSurface*> kept;
+    if (!cut_to_fit(surface, elementSize, IsoCutWay::kFirst, made, kept)) {
+        made.clear();
+        kept.clear();
+        cut_to_fit(surface, elementSize, IsoCutWay::kClearest, made, kept);
     }
     for (BSplineSurface* s : kept)
         for (auto& piece : made)
@@ -536,9 +811,7 @@ int cut_along_lines(SurfaceModel* model, int maxPieces, NextLine next, Settle se
             bool pieces = first && second;
             for (BSplineSurface* piece : {first.get(), second.get()}) {
                 if (!pieces) break;
-                SurfaceAreaEvaluator evaluator;
-                evaluator.SetFirstSurface(piece);
-                evaluator.Evaluate();
+                evaluate_area(piece);
                 pieces = piece->area > 0.0;
             }
             if (!pieces) {

@@ -746,7 +746,7 @@ private:
     // converted. 0, or 1 with the message shown.
     int TranslateBeside(const std::filesystem::path& cad, int& kind, GeometryFile& source,
                          std::unique_ptr<WorkFolder>& work,
-                         const std::function<void(const std::filesystem::path&)>& takeIgesUnits);
+                         const std::function<bool(const std::filesystem::path&)>& takeIgesUnits);
     // Writes the LIN file's translation stamp for the CAD file of the source,
     // after the file was written (translated, the open's prepared geometry, a Save).
     void StampTwinFor(const GeometryFile& source, const std::filesystem::path& twin);
@@ -961,11 +961,10 @@ private:
     // After a mesh repair: each piece of the mesh the repair deleted, with its
     // elements, area and box in the user's units, is a line of the losses.
     void NoteDroppedPieces(const std::vector<MeshPiece>& dropped);
-    // The area (mm²) of the surfaces that give a face of the part a second time
-    // (SecondCopies: the copies left out beside the face meshed on another
-    // surface, one copy of a face given twice that is not meshed), by the
-    // surfaces the mesher read: the pieces the mesh step wrote, or the model's
-    // (0 where the LIN file it read holds hidden surfaces the model does not).
+    // The area (mm²) of the surfaces the mesher left out as a second record of
+    // a surface it meshed (copiesLeftOut), by the surfaces the mesher read: the
+    // pieces the mesh step wrote, or the model's (0 where the LIN file it read
+    // holds hidden surfaces the model does not).
     double CopiesLeftOutArea(const MesherMessages& said);
     // The losses from index first on in one message box of the style; nothing when none.
     void ShowGeometryLosses(std::size_t first, int style);

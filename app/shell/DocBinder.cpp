@@ -256,7 +256,7 @@ int CDrevantoDoc::ImportBinder(const std::string& file, int kind)
         int translatedKind = kInputIges;
         GeometryFile source;
         std::unique_ptr<WorkFolder> work;
-        if (TranslateBeside(file, translatedKind, source, work, [](const fs::path&) {}) != 0) return 1;
+        if (TranslateBeside(file, translatedKind, source, work, [](const fs::path&) { return true; }) != 0) return 1;
         if (!std::ifstream(source.read)) return 1;
         m_binderLinPath = source.read;
         const int saved = m_geometryUnits;

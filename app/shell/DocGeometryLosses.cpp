@@ -213,18 +213,17 @@ void CDrevantoDoc::NoteMesherLosses(double meshArea)
     m_keepMesherMessageFile = false;
     m_mesherNotes = said.notes;
     if (said.notMeshed > 0) {
-        // Which surfaces and why, in the mesher's words, under their count: the
-        // faces the mesh lacks, a face the part gives twice counted once.
+        // Which surfaces and why, in the mesher's words, under their count.
         m_notMeshedLine = m_geometryLosses.size();
-        m_geometryLosses.push_back(Format(kMsgSurfacesNotMeshed, FacesNotMeshed(said)));
+        m_geometryLosses.push_back(Format(kMsgSurfacesNotMeshed, said.notMeshed));
         m_mesherReasonLines = MesherReasonLines(said, MesherMessageFile());
         m_keepMesherMessageFile = MesherReasonsLeftToFile(said);
     }
     // The surfaces as translated: the mesh step cuts large ones into pieces for
     // the mesher, whose areas are no measure of the part.
     if (!(m_geometryArea > 0.0)) NoteGeometryArea();
-    // A face the part gives twice is meshed once: the copy left out beside it
-    // is no loss, and the part's area counts that face once, meshed or not.
+    // A surface record the part gives twice is meshed once: the second is no
+    // loss, and the part's area counts that surface once.
     const double geometry = m_geometryArea - CopiesLeftOutArea(said);
     const double meshed = meshArea * kSquareMillimetres;
     if (!(geometry > 0.0) || meshed >= (1.0 - kMeshAreaShortfall) * geometry) return;
@@ -275,7 +274,7 @@ double CDrevantoDoc::CopiesLeftOutArea(const MesherMessages& said)
     // The mesher numbers the surfaces of the LIN file it read in their order:
     // the pieces the mesh step wrote, or the LIN file of the open, whose
     // surfaces the model holds in their order, its hidden ones aside.
-    const std::vector<int> copies = SecondCopies(said);
+    const std::vector<int>& copies = said.copiesLeftOut;
     const SurfaceModel* read = m_mesherReadModel && m_meshedGeometry ? m_meshedGeometry.get()
                                : m_partModel                          ? m_partModel->m_geometry
                                                                       : nullptr;

@@ -139,6 +139,9 @@ inline constexpr DocMessage kMsgMoreLeftOut{63387};
 inline constexpr DocMessage kMsgIgesUnitsDisagree{63388};
 // The heading of the mesher's notes on the geometry it read, losing nothing.
 inline constexpr DocMessage kMsgMesherNotes{63389};
+// An IGES file drawn in a unit other than inches or millimetres, refused: the
+// unit ("%s", as "in Metern") and its unit flag ("%d").
+inline constexpr DocMessage kMsgIgesUnitNotRead{63390};
 // Why a curved binder was not made, meshed or read: one reason each, shown
 // below the binder panel's own message.
 inline constexpr DocMessage kMsgBinderPicksCoincide{63340};

@@ -53,6 +53,23 @@ int InputKindOf(const fs::path& path)
     }
 }
 
+// The unit of an IGES unit flag number other than inches and millimetres, as
+// the open names it ("in Metern").
+const char* UnitNamed(int code)
+{
+    switch (code) {
+    case 4: return "in Fuß";
+    case 5: return "in Meilen";
+    case 6: return "in Metern";
+    case 7: return "in Kilometern";
+    case 8: return "in Tausendstel Zoll";
+    case 9: return "in Mikrometern";
+    case 10: return "in Zentimetern";
+    case 11: return "in Millionstel Zoll";
+    default: return "in einer anderen Einheit";
+    }
+}
+
 bool IsRegularFile(const fs::path& path)
 {
     std::error_code ec;
@@ -263,9 +280,18 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
     };
     // The IGES file's own unit; the user gives it when the file does not. A
     // flag and a name that disagree on inches are read as the one that is not
-    // the default (IgesUnitsRead), and the note says so.
+    // the default (IgesUnitsRead), and the note says so. A file drawn in
+    // another unit than inches or millimetres (metres, ...) is refused with its
+    // unit named: the translation takes its numbers as they stand, and a plate
+    // of 0.2 x 0.1 m came out as 0.2 x 0.1 mm with nothing said.
     auto takeIgesUnits = [&](const fs::path& iges) {
         const IgesUnitsRead read = iges_read_units(iges);
+        if (read.code != 0 && read.code != 1 && read.code != 2) {
+            if (m_ui)
+                m_ui->MessageBox(FormatDocMessage(kMsgIgesUnitNotRead, UnitNamed(read.code), read.code),
+                                 DocumentUi::kError);
+            return false;
+        }
         m_geometryUnits = read.units;
         if (read.flagAgainstName)
             m_geometryNotes.push_back(FormatDocMessage(kMsgIgesUnitsDisagree, read.flag, read.name.c_str()));
@@ -273,9 +299,11 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
             ShowDocMessage(*this, kMsgUnitsUnreadable);
             m_geometryUnits = askUnits();
         }
+        return true;
     };
-    if (kind == kInputIges)
-        takeIgesUnits(path);
+    if (kind == kInputIges) {
+        if (!takeIgesUnits(path)) return fail(nullptr);
+    }
     else if (kind == kInputLin)
         m_geometryUnits = askUnits();
     else

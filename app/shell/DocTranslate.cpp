@@ -134,7 +134,7 @@ int CDrevantoDoc::TranslateGeometry(const fs::path& path, int inputKind)
 
 int CDrevantoDoc::TranslateBeside(const fs::path& cad, int& kind, GeometryFile& source,
                                   std::unique_ptr<WorkFolder>& work,
-                                  const std::function<void(const fs::path&)>& takeIgesUnits)
+                                  const std::function<bool(const fs::path&)>& takeIgesUnits)
 {
     source.cad = cad;
     source.cadPrint = resultstamp::Fingerprint(cad);
@@ -167,7 +167,10 @@ int CDrevantoDoc::TranslateBeside(const fs::path& cad, int& kind, GeometryFile& 
         std::string error;
         if (convert_step_to_iges(cad, input, &error) != 0) return fail(error);
         kind = kInputIges;
-        takeIgesUnits(input);
+        if (!takeIgesUnits(input)) {
+            work.reset();
+            return 1;
+        }
     } else {
         input = work->Link(cad);
         if (input.empty()) return fail(work->Error());

@@ -55,15 +55,13 @@ int NumberOf(const std::string& text, const std::string& shape)
     return end == static_cast<int>(text.size()) ? a : 0;
 }
 
-// The copy a line names as left out beside the face the mesher kept; 0 for
-// any other line.
-int CopyLeftOut(const std::string& text)
-{
-    for (const char* shape : {"SURFACE %d LIES ON SURFACE %d: ONE FACE GIVEN TWICE, LEFT OUT",
-                              "SURFACE %d DUPLICATES SURFACE %d, LEFT OUT"})
-        if (const int n = NumberOf(text, shape); n > 0) return n;
-    return 0;
-}
+// The surface a line names as a second record of a surface the mesher meshed
+// (the same surface with the same boundary given twice); 0 for any other line.
+int CopyLeftOut(const std::string& text) { return NumberOf(text, "SURFACE %d DUPLICATES SURFACE %d, LEFT OUT"); }
+
+// The surface a line names as left out for lying on another surface (as the
+// closing list names it again); 0 for any other line.
+int LyingOnAnother(const std::string& text) { return NumberOf(text, "SURFACE %d LIES ON SURFACE %d, %*[^\n]"); }
 
 // The surface a line of the closing list names not meshed ("SURFACE n NOT
 // MESHED: why"); 0 for any other line.
@@ -81,19 +79,13 @@ bool IsClosingListLine(const std::string& text)
            ListedNotMeshed(text) > 0 || RecordNotRead(text) > 0;
 }
 
-// The other copy a listed surface's reason names, where neither copy of a face
-// given twice is meshed; 0 where it names none.
-int TwinNotMeshed(const std::string& text)
-{
-    const std::size_t at = text.find("; ONE FACE GIVEN TWICE WITH SURFACE ");
-    if (at == std::string::npos) return 0;
-    return NumberOf(text.substr(at), "; ONE FACE GIVEN TWICE WITH SURFACE %d, NEITHER COPY MESHED");
-}
-
 // Whether a line names what the closing list does not count: a hole or a
 // surface too small for an element left out. (A face folding back over
 // itself is meshed in its layers: no loss.)
-bool IsLossBesidesTheList(const std::string& text) { return Holds(text, "LEFT OUT") && CopyLeftOut(text) == 0; }
+bool IsLossBesidesTheList(const std::string& text)
+{
+    return Holds(text, "LEFT OUT") && CopyLeftOut(text) == 0 && LyingOnAnother(text) == 0;
+}
 
 template <class T>
 void AddOnce(std::vector<T>& to, const T& item)
@@ -169,8 +161,8 @@ MesherMessages ReadMesherMessages(const std::string& file)
             const double s = std::strtod(text.c_str() + size + 5, nullptr);
             if (s > m.fittingSize) m.fittingSize = s;
         }
-        // A repair made and a copy left out are no loss; a line of the list that
-        // quotes a repair names a surface lost all the same.
+        // A repair made and a second record of a surface left out are no loss; a
+        // line of the list that quotes a repair names a surface lost all the same.
         if (!line.inList && (std::any_of(std::begin(kRepairWords), std::end(kRepairWords),
                                          [&](const char* w) { return Holds(text, w); }) ||
                              CopyLeftOut(text) > 0))
@@ -182,8 +174,6 @@ MesherMessages ReadMesherMessages(const std::string& file)
         // With the closing list: its lines, and what it does not count.
         const int n = ListedNotMeshed(text);
         if (n > 0) {
-            if (const int twin = TwinNotMeshed(text); twin > 0)
-                AddOnce(m.twinsNotMeshed, std::pair{std::min(n, twin), std::max(n, twin)});
             if (std::none_of(named.begin(), named.end(), [n](const auto& s) { return s.first == n; })) {
                 named.emplace_back(n, m.reasons.size());
                 m.reasons.push_back(text);
@@ -214,18 +204,6 @@ MesherMessages ReadMesherMessages(const std::string& file)
             listedLine += "; " + said;
     }
     return m;
-}
-
-int FacesNotMeshed(const MesherMessages& said)
-{
-    return said.notMeshed - static_cast<int>(said.twinsNotMeshed.size());
-}
-
-std::vector<int> SecondCopies(const MesherMessages& said)
-{
-    std::vector<int> copies = said.copiesLeftOut;
-    for (const auto& [first, second] : said.twinsNotMeshed) AddOnce(copies, second);
-    return copies;
 }
 
 int SurfaceRecordOf(const MesherMessages& said, int surface)

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 struct MesherMessages {
@@ -13,8 +12,8 @@ struct MesherMessages {
     // mesher's list of the surfaces it did not mesh, that list names each once
     // (a size that would fit said on its surface's line), with the LIN records
     // not used and the holes it left out besides; without one, the lines
-    // naming a surface given up. The repairs it made, the copies it left out
-    // and the folds it meshed in their layers are no loss.
+    // naming a surface given up. The repairs it made, the second records of a
+    // surface it left out and the folds it meshed in their layers are no loss.
     std::vector<std::string> reasons;
     // The largest element size the mesher named as one that would fit ("SIZE s
     // WOULD FIT", in the mesher's unit); 0 when it named none.
@@ -23,15 +22,12 @@ struct MesherMessages {
     bool tableFull = false;
     // The count of its closing line " SURFACES NOT MESHED: n"; 0 without one.
     int notMeshed = 0;
-    // The surfaces it left out as a second copy of a face it meshed on another
-    // surface ("SURFACE n LIES ON SURFACE m: ONE FACE GIVEN TWICE, LEFT OUT",
-    // "SURFACE n DUPLICATES SURFACE m, LEFT OUT"): n, by the mesher's numbers.
-    // Nothing of the part is lost with them.
+    // The surfaces it left out as a second record of a surface it meshed, the
+    // same surface with the same boundary ("SURFACE n DUPLICATES SURFACE m,
+    // LEFT OUT"): n, by the mesher's numbers. Nothing of the part is lost with
+    // them. (A surface of its own lying on another is left out as a face the
+    // mesh lacks, and counted among the surfaces not meshed.)
     std::vector<int> copiesLeftOut;
-    // The faces given twice of which neither copy is meshed (its list names each
-    // copy "...; ONE FACE GIVEN TWICE WITH SURFACE m, NEITHER COPY MESHED"): the
-    // two surfaces, the lower first. Both are in the count of notMeshed.
-    std::vector<std::pair<int, int>> twinsNotMeshed;
     // The surface records of the LIN file its reader could not read (" SURF
     // RECORD r NOT READ: ..."), by their place among the file's surfaces: they
     // take no surface number, the surfaces after them are numbered on.
@@ -46,14 +42,6 @@ struct MesherMessages {
 // surface number, the records it could not read passed over; 0 for a number
 // below 1.
 int SurfaceRecordOf(const MesherMessages& said, int surface);
-
-// The faces the mesh lacks: the surfaces not meshed, a face given twice of
-// which neither copy is meshed counted once.
-int FacesNotMeshed(const MesherMessages& said);
-
-// The surfaces that give a face of the part a second time: the copies left out
-// and the later copy of each face given twice that is not meshed.
-std::vector<int> SecondCopies(const MesherMessages& said);
 
 // The reasons in the text of a message file.
 MesherMessages ReadMesherMessages(const std::string& text);

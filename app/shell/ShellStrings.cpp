@@ -194,6 +194,9 @@ constexpr Entry kStrings[] = {
             "setzt; das Teil wird daher in der anderen Einheit gelesen, in Millimetern. Ist es in Zoll gezeichnet, "
             "schreiben Sie die Datei mit Zoll als Einheit neu."},
     {63389, "Hinweise des Vernetzers zur Geometrie (es fehlt keine Geometrie):"},
+    {63390, "Die IGES-Datei ist %s gezeichnet (Einheitenkennung %d). Das Programm liest IGES-Dateien in "
+            "Millimetern oder Zoll; in einer anderen Einheit käme das Teil in falscher Größe heraus. Schreiben Sie "
+            "die Datei mit Millimetern als Einheit neu."},
     {63500, "Die Berechnung wurde nicht gestartet: diese aktiven Prozessbedingungen kämen nicht in die Berechnung "
             "und das Ergebnis gälte ohne sie:"},
     {63501, "Niederhalter #%d ist aktiv, hat aber keine Linie am Rand des Teils."},

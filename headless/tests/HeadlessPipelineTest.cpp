@@ -5,7 +5,10 @@
 // one meshed at its own automatic element size, and a panel modelled away from
 // its draw direction, which the automatic tipping turns before the solve.
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
@@ -19,6 +22,8 @@
 #include <IGESControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
 #include <gp_Ax3.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -263,6 +268,64 @@ TEST(MainJobLosses, LostFaceNamedAndExitThree)
     EXPECT_NE(run.out.find("finished, but the part lost geometry"), std::string::npos) << run.out;
     EXPECT_TRUE(fs::is_regular_file(dir / "cup_and_lid_blank.igs"));
     EXPECT_TRUE(fs::is_regular_file(dir / "cup_and_lid_report.pdf"));
+}
+
+// Geometry the document's road dropped without a word. Two 100 x 100 plates folded
+// 180 degrees onto each other: one is left out (the solver takes no two elements on one
+// set of nodes) and named, exit 3. A 1000 x 20 plate with a 9 mm hole whose loop runs the
+// outer loop's way, at x = 500 where the slender cut passes: the hole is kept, as at x = 300.
+TEST(MainJobLosses, FacesOnOnePlaceNamedAndAHoleTheCutCrossesKept)
+{
+    testsupport::TempDir dir("main-job-dropped");
+    auto plate = [](const std::vector<gp_Pnt>& c) {
+        return BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakePolygon(c[0], c[1], c[2], c[3], true).Wire(), true).Face();
+    };
+    BRep_Builder builder;
+    TopoDS_Compound folded;
+    builder.MakeCompound(folded);
+    builder.Add(folded, plate({gp_Pnt(0, 0, 0), gp_Pnt(100, 0, 0), gp_Pnt(100, 100, 0), gp_Pnt(0, 100, 0)}));
+    builder.Add(folded, plate({gp_Pnt(0, 0, 0), gp_Pnt(0, 100, 0), gp_Pnt(100, 100, 0), gp_Pnt(100, 0, 0)}));
+    ASSERT_EQ(WriteExampleIges(folded, (dir / "folded.igs").c_str()), 0);
+    const auto run = RunHeadless(dir.path(), {"folded.igs", "5"});
+    EXPECT_EQ(run.exitCode, 3) << run.describe() << run.out;
+    EXPECT_NE(run.out.find("SURFACE 2 NOT MESHED: LIES ON SURFACE 1, TWO FACES ON ONE PLACE MESHED AS ONE"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("lost: Das Netz bedeckt nur 50.0 %"), std::string::npos) << run.out;
+
+    for (const double x : {300.0, 500.0}) {
+        SCOPED_TRACE(x);
+        BRepBuilderAPI_MakeFace face(gp_Pln(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)),
+                                     BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 0), gp_Pnt(1000, 0, 0), gp_Pnt(1000, 20, 0),
+                                                                gp_Pnt(0, 20, 0), true)
+                                         .Wire());
+        const gp_Circ hole(gp_Ax2(gp_Pnt(x, 10, 0), gp_Dir(0, 0, 1)), 4.5);
+        face.Add(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(hole).Edge()).Wire());
+        ASSERT_EQ(WriteExampleIges(face.Face(), (dir / "strip.igs").c_str()), 0);
+        const auto strip = RunHeadless(dir.path(), {"strip.igs"});
+        ASSERT_TRUE(strip.ok()) << strip.describe() << strip.out;
+        EXPECT_NEAR(Field(strip.out, "area"), 20000 - M_PI * 4.5 * 4.5, 5) << strip.out;
+    }
+}
+
+// The example cups at the fine sizes a user gives: every surface within the mesher's node
+// table, the whole part meshed and developed.
+TEST(MainJobSize, ExampleCupsWholeAtFineSizes)
+{
+    testsupport::TempDir dir("main-job-fine");
+    const struct {
+        const char* part;
+        const char* size;
+        double blank;  // mm2 (27,017.5 at 0.5 and 27,000.5 at 0.4; the round cup 19,277.9 at 0.5)
+    } cases[] = {{"square_cup.igs", "0.5", 27000}, {"round_cup.igs", "0.6", 19270}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        fs::copy_file(kExamples / c.part, dir / c.part, fs::copy_options::overwrite_existing);
+        const auto run = RunHeadless(dir.path(), {c.part, c.size});
+        ASSERT_TRUE(run.ok()) << run.describe() << run.out;
+        EXPECT_EQ(run.out.find("\nlost:"), std::string::npos) << run.out;
+        EXPECT_NEAR(Field(run.out, "area"), c.blank, 0.01 * c.blank) << run.out;
+    }
 }
 
 TEST_P(MainJob, ExportsReadBackByThePeers)

@@ -16,8 +16,8 @@ struct Mesher;
 // a later reason (the mesh check taking out a surface whose mesh came out short)
 // replaces the earlier one.
 void SURFACE_LOST(Mesher& m, int ns, std::string_view reason);
-// A surface given up before that is meshed after all (a face given twice, meshed on the
-// elements of its twin): no longer counted as not meshed.
+// A surface given up before whose reason changes (a surface lying on another, left out
+// for that alone): no longer counted as not meshed, and what was held about it dropped.
 void SURFACE_FOUND(Mesher& m, int ns);
 // A line of the message file naming why surface ns, counted not meshed, is given up
 // ("SURFACE n: ...", "SKIP SURFACE n NOT MESHED"). Written at once; held with the loss

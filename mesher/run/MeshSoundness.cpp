@@ -949,7 +949,8 @@ SoundnessCounts SOUND_MESH(Mesher& m) {
     if (m.nod.ECHO != 1) conLine(m, line);
     ++counts.foldsNamed;
   }
-  // A face given twice is written once.  The copies kept need not be of one body: where
+  // Of two faces on one place one is written, the other named.  The copies kept need not
+  // be of one body: where
   // the face is given in pieces, one piece can keep the copy of one body and the next the
   // copy of the other, turned the other way.  The mesh as written is checked again, and
   // each connected part turned to one orientation.

@@ -247,11 +247,11 @@ int LEAVE_OUT_TWINS(Mesher& m) {
   for (const auto& [later, earlier] : m.drv.TWINS) {
     const bool lostE = lost(earlier), lostL = lost(later);
     if (lostE && lostL) {
-      // One face missing, not two: each copy says so beside its own reason.
+      // Each is named with its own reason, and with the other lying on it.
       for (LostSurface& l : m.lostSurfaces)
         if (l.surface == earlier || l.surface == later)
-          l.reason += "; ONE FACE GIVEN TWICE WITH SURFACE " + kestor::fmtI(l.surface == earlier ? later : earlier, 5) +
-                      ", NEITHER COPY MESHED";
+          l.reason += "; LIES ON SURFACE " + kestor::fmtI(l.surface == earlier ? later : earlier, 5) +
+                      ", NEITHER MESHED";
       continue;
     }
     const int kept = lostE ? later : lostL ? earlier : std::min(earlier, later);
@@ -259,9 +259,12 @@ int LEAVE_OUT_TWINS(Mesher& m) {
     if (elements(kept) == 0) continue;
     for (int e = 1; e <= m.ctl.NELEM; ++e)
       if (m.nod.ELM[e].lbl != 0 && m.nod.ELM[e].srf == out) DEL_ELM(m, e, 1);
+    // What the steps before said of it as given up is not written: it is left out for
+    // lying on the other, a face of the part the mesh lacks.
     SURFACE_FOUND(m, out);
-    const std::string line = "SURFACE " + kestor::fmtI(out, 5) + " LIES ON SURFACE " + kestor::fmtI(kept, 5) +
-                             ": ONE FACE GIVEN TWICE, LEFT OUT";
+    const std::string why = "LIES ON SURFACE " + kestor::fmtI(kept, 5) + ", " + kTwoFacesOnOnePlace;
+    SURFACE_LOST(m, out, why);
+    const std::string line = "SURFACE " + kestor::fmtI(out, 5) + " " + why + ", LEFT OUT";
     MSGOUT(m, line);
     if (m.nod.ECHO != 1) conLine(m, " " + line);
     ++left;

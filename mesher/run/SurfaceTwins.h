@@ -1,16 +1,21 @@
 // Surfaces given twice.  The same B-spline surface with the same boundary lines, as when
 // one surface record stands twice in the LIN file or a file's surfaces are appended to
-// themselves, is selected once: meshing both would lay two meshes on top of each other.
-// Two surfaces of their own that lie on one place (the end wall closing one body lying on
-// the wall opening the next, one face given twice) are both meshed and checked, and one of
-// them is left out once the mesh check is done: the one-step solver takes no two elements
-// on the same nodes, and two sheets on one place are no part to form.
+// themselves, is one face given twice and selected once: meshing both would lay two meshes
+// on top of each other, and the mesh lacks nothing.  Two surfaces of their own that lie on
+// one place (two plates folded onto each other, the end wall closing one body lying on the
+// wall opening the next) are two faces: both are meshed and checked, and one of them is
+// left out once the mesh check is done, named as a face the mesh lacks: the one-step
+// solver takes no two elements on the same nodes, and two sheets on one place are no part
+// to form.
 #pragma once
 
 #include <utility>
 #include <vector>
 
 namespace pellum {
+
+// Why a surface lying on another is left out: said after "LIES ON SURFACE m, ".
+inline constexpr const char* kTwoFacesOnOnePlace = "TWO FACES ON ONE PLACE MESHED AS ONE";
 
 struct Mesher;
 
@@ -57,15 +62,15 @@ const TwinRule* twinRule(const TwinView& t);
 // table current.
 std::vector<std::pair<int, int>> FIND_TWINS(Mesher& m, int nsel, const std::vector<char>& meshed);
 
-// Of each face given twice (m.drv.TWINS) whose two copies both have elements, or one of
-// which is counted not meshed while the other is meshed, one is left out: the one not
-// meshed, else the one given later in the model.  Its elements are taken out and it is
-// named with the other on the console and in "velt.msg", "SURFACE n LIES ON SURFACE m:
-// ONE FACE GIVEN TWICE, LEFT OUT"; the other's mesh covers it, so it does not count as
-// not meshed, and what the steps before said of it as given up (held, base/RunLosses.h)
-// is not written.  Where both copies are not meshed, each one's reason names the other
-// ("...; ONE FACE GIVEN TWICE WITH SURFACE m, NEITHER COPY MESHED"): one face is missing,
-// and the lines held about them are written.  The number of surfaces left out.
+// Of each pair of surfaces lying on one place (m.drv.TWINS) whose two copies both have
+// elements, or one of which is counted not meshed while the other is meshed, one is left
+// out: the one not meshed, else the one given later in the model.  Its elements are taken
+// out and it is named with the other on the console and in "velt.msg", "SURFACE n LIES ON
+// SURFACE m, TWO FACES ON ONE PLACE MESHED AS ONE, LEFT OUT", and counted not meshed for
+// that reason alone: what the steps before said of it as given up (held,
+// base/RunLosses.h) is not written.  Where both are not meshed, each one's reason names the
+// other ("...; LIES ON SURFACE m, NEITHER MESHED"), and the lines held about them are
+// written.  The number of surfaces left out.
 int LEAVE_OUT_TWINS(Mesher& m);
 
 }  // namespace pellum

@@ -373,8 +373,9 @@ std::vector<Row> rows() {
       {"two_bodies_touching_along_an_edge", lin(bodiesCrossed()), false, 0, {}, 1800, true, 5},
       {"lid_on_a_box", lin(lidOnABox()), false, 0, {}, 4600, true, 15},
       // The block's bottom and side lie on the pocket's floor and wall: one of each pair is
-      // left out, and the block's walls stand on the one kept.
-      {"block_in_a_pocket", lin(blockInAPocket()), false, 0, {"ONE FACE GIVEN TWICE, LEFT OUT"}, 5000, true, 30},
+      // left out and named, and the block's walls stand on the one kept.
+      {"block_in_a_pocket", lin(blockInAPocket()), false, 3,
+       {"TWO FACES ON ONE PLACE MESHED AS ONE, LEFT OUT", " SURFACES NOT MESHED:           2"}, 5000, true, 30},
       {"three_surfaces_on_one_edge", lin({left(1), right(2), fin(3)}), false, 3,
        {"NON-MANIFOLD EDGES WITH SURFACE", " NOT MESHED", " SURFACES NOT MESHED:           1"},
        800},
@@ -454,13 +455,13 @@ std::vector<LinSurface> boxesTouchingInPieces() {
   return all;
 }
 
-// A face given twice: a plate lying on the first of two plates side by side, its (u, v)
+// Two faces on one place: a plate lying on the first of two plates side by side, its (u, v)
 // turned, and the wall where two boxes touch, given by each box, whole or in pieces.  One
-// copy of each is left out and named with the other on the console and in "velt.msg";
-// nothing is given up, no two elements stand on the same nodes (the solver takes no such
-// pair), and the copies kept of a face's pieces run one way where they meet, whichever
-// box each was given by.
-TEST(MeshSoundnessTwice, AFaceGivenTwiceIsMeshedOnce) {
+// of each pair is left out, named with the other on the console and in "velt.msg" and
+// counted not meshed (a face of the part the mesh lacks); no two elements stand on the same
+// nodes (the solver takes no such pair), and the copies kept of a face's pieces run one way
+// where they meet, whichever box each was given by.
+TEST(MeshSoundnessTwice, OfTwoFacesOnOnePlaceOneIsMeshedTheOtherNamed) {
   std::vector<LinSurface> boxes = box(1, {0, 0, 0}, {20, 20, 20});
   for (const LinSurface& s : box(7, {20, 0, 0}, {40, 20, 20})) boxes.push_back(s);
   struct Twice {
@@ -482,20 +483,26 @@ TEST(MeshSoundnessTwice, AFaceGivenTwiceIsMeshedOnce) {
     std::string console;
     const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", "4"}, console);
     const std::string msg = readFile(dir / "velt.msg");
-    EXPECT_EQ(rc, 0) << console << msg;
-    // Named with both surfaces, whichever of the two was kept.
+    EXPECT_EQ(rc, 3) << console << msg;
+    // Named with both surfaces, whichever of the two was kept, where it is left out and in
+    // the closing list.
     auto named = [&](const std::string& text, std::pair<int, int> given) {
-      for (const auto& [copy, on] : {given, std::pair{given.second, given.first}})
-        if (text.find("SURFACE " + kestor::fmtI(copy, 5) + " LIES ON SURFACE " + kestor::fmtI(on, 5) +
-                      ": ONE FACE GIVEN TWICE, LEFT OUT") != std::string::npos)
-          return true;
+      for (const auto& [copy, on] : {given, std::pair{given.second, given.first}}) {
+        const std::string lies = "SURFACE " + kestor::fmtI(copy, 5) + " LIES ON SURFACE " + kestor::fmtI(on, 5) +
+                                 ", TWO FACES ON ONE PLACE MESHED AS ONE";
+        const std::string listed = " SURFACE " + kestor::fmtI(copy, 5) + " NOT MESHED: LIES ON SURFACE " +
+                                   kestor::fmtI(on, 5) + ", TWO FACES ON ONE PLACE MESHED AS ONE\n";
+        if (text.find(lies + ", LEFT OUT") != std::string::npos && text.find(listed) != std::string::npos) return true;
+      }
       return false;
     };
     for (const auto& given : c.given) {
       EXPECT_TRUE(named(msg, given)) << msg;
       EXPECT_TRUE(named(console, given)) << console;
     }
-    EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
+    EXPECT_NE(msg.find(" SURFACES NOT MESHED:" + kestor::fmtI(static_cast<int>(c.given.size()), 12)), std::string::npos)
+        << msg;
+    EXPECT_EQ(msg.find("SKIP SURFACE"), std::string::npos) << msg;
     pellum::testing::MeshData mesh;
     std::string error;
     ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
@@ -719,10 +726,11 @@ TEST(MeshSoundnessTwice, TheCopyKeptInPlaceOfOneGivenUpFacesAsItsNeighbours) {
   std::string console;
   const int rc = runPellum({"-q", "-l", (dir / "in.lin").string(), "-u", "4"}, console, &parts);
   const std::string msg = readFile(dir / "velt.msg");
-  EXPECT_EQ(rc, 0) << console << msg;
-  // Named once, as left out: not also as cut short.
+  EXPECT_EQ(rc, 3) << console << msg;
+  // Named as left out: not also as cut short.
   EXPECT_EQ(msg.find("SURFACE     1: MESH "), std::string::npos) << msg;
-  EXPECT_NE(msg.find("SURFACE     1 LIES ON SURFACE     3: ONE FACE GIVEN TWICE, LEFT OUT"), std::string::npos) << msg;
+  EXPECT_NE(msg.find("SURFACE     1 LIES ON SURFACE     3, TWO FACES ON ONE PLACE MESHED AS ONE, LEFT OUT"),
+            std::string::npos) << msg;
   const pellum::testing::MeshReport m = writtenMesh(dir.path());
   EXPECT_TRUE(m.sound()) << m.summary();
   EXPECT_EQ(m.misoriented, 0) << m.summary();
@@ -770,17 +778,17 @@ class SurfacesFolded : public PellumParts {
 
 }  // namespace
 
-// A plate given twice beside a plate, one or both copies folded by the quality step and
-// taken out by the mesh check.  A copy left out in place of the other is named once, as
-// left out, not also as given up ("SKIP SURFACE n NOT MESHED"): the face is meshed.  Where
+// A plate lying on the first of two plates beside each other, one or both copies folded by
+// the quality step and taken out by the mesh check.  A copy left out in place of the other
+// is named for that alone, not also as given up ("SKIP SURFACE n NOT MESHED").  Where
 // neither copy is meshed, both are named with their faults, and each one's reason names the
-// other: one face is missing.
+// other.
 TEST(MeshSoundnessTwice, ACopyGivenUpAndLeftOutIsNamedOnce) {
   const struct {
     const char* name;
     std::vector<int> folded;
     int rc;
-  } cases[] = {{"the first copy folded", {1}, 0}, {"both copies folded", {1, 3}, 3}};
+  } cases[] = {{"the first copy folded", {1}, 3}, {"both copies folded", {1, 3}, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDir dir("mesh-sound-twice-folded");
@@ -798,11 +806,15 @@ TEST(MeshSoundnessTwice, ACopyGivenUpAndLeftOutIsNamedOnce) {
       for (std::size_t at = msg.find(what); at != std::string::npos; at = msg.find(what, at + 1)) ++n;
       return n;
     };
-    if (c.rc == 0) {
-      EXPECT_EQ(count("SURFACE     1"), 1) << msg;
-      EXPECT_NE(msg.find("SURFACE     1 LIES ON SURFACE     3: ONE FACE GIVEN TWICE, LEFT OUT"), std::string::npos)
+    if (c.folded.size() == 1) {
+      EXPECT_EQ(count("SURFACE     1"), 2) << msg;
+      EXPECT_NE(msg.find("SURFACE     1 LIES ON SURFACE     3, TWO FACES ON ONE PLACE MESHED AS ONE, LEFT OUT"),
+                std::string::npos)
           << msg;
-      EXPECT_EQ(msg.find("NOT MESHED"), std::string::npos) << msg;
+      EXPECT_NE(msg.find(" SURFACE     1 NOT MESHED: LIES ON SURFACE     3, TWO FACES ON ONE PLACE MESHED AS ONE\n"),
+                std::string::npos)
+          << msg;
+      EXPECT_EQ(msg.find("SKIP SURFACE"), std::string::npos) << msg;
       EXPECT_NEAR(writtenMesh(dir.path()).area, 800, 1);
       continue;
     }
@@ -811,8 +823,7 @@ TEST(MeshSoundnessTwice, ACopyGivenUpAndLeftOutIsNamedOnce) {
       EXPECT_EQ(count("SKIP SURFACE " + n + " NOT MESHED"), 1) << msg;
       EXPECT_NE(msg.find("SURFACE " + n + ":"), std::string::npos) << msg;
       EXPECT_NE(msg.find(" SURFACE " + n + " NOT MESHED: "), std::string::npos) << msg;
-      EXPECT_NE(msg.find("; ONE FACE GIVEN TWICE WITH SURFACE " + kestor::fmtI(other, 5) + ", NEITHER COPY MESHED\n"),
-                std::string::npos)
+      EXPECT_NE(msg.find("; LIES ON SURFACE " + kestor::fmtI(other, 5) + ", NEITHER MESHED\n"), std::string::npos)
           << msg;
     }
     EXPECT_EQ(msg.find("LEFT OUT"), std::string::npos) << msg;

@@ -1064,7 +1064,8 @@ TopoDS_Shape ringAroundRoundedHole(double z, double h, double r, double split = 
 
 // The flange (a ring from 0 to 3 round a hole rounded by 8) with a tube's ring standing on
 // it, written in both IGES flavours and meshed prepared at each size: every face meshed,
-// closed, with Open CASCADE's area less `once` (a face both bodies give, written once);
+// closed, with Open CASCADE's area less `once` (a face both bodies give, written once and
+// the other copy named, exit 3);
 // the number of elements on each side goes to sideOk.
 template <class SideOk>
 void expectTubeOnFlangeWhole(const TopoDS_Shape& tube, const char* tag, std::initializer_list<const char*> sizes,
@@ -1082,8 +1083,12 @@ void expectTubeOnFlangeWhole(const TopoDS_Shape& tube, const char* tag, std::ini
       const double area = sheetparts::writeShape(assembly, dir / "part.igs") - once;
       sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
       const Meshed r = meshPrepared(dir, size);
-      EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
-      EXPECT_EQ(r.msg.find("NOT MESHED"), std::string::npos) << r.msg;
+      // A face both bodies give is meshed once, the other copy named as a face left out.
+      EXPECT_EQ(r.pellum.exitCode, once > 0 ? 3 : 0) << r.pellum.describe() << r.msg;
+      for (std::size_t at = r.msg.find(" NOT MESHED: "); at != std::string::npos; at = r.msg.find(" NOT MESHED: ", at + 1))
+        if (at < 8 || r.msg.compare(at - 8, 8, "SURFACES") != 0)  // not the count's line
+          EXPECT_EQ(r.msg.compare(at + 13, 16, "LIES ON SURFACE "), 0) << r.msg;
+      EXPECT_EQ(r.msg.find("SKIP SURFACE"), std::string::npos) << r.msg;
       EXPECT_TRUE(r.report.freeLoops.empty() && r.report.openFreeEdges == 0) << r.report.summary();
       EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
       pellum::testing::MeshData mesh;

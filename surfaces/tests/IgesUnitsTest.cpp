@@ -157,12 +157,15 @@ TEST_F(IgesFiles, UnitFlagAgainstName) {
         bool against;
         int flagRead;
         const char* nameRead;
+        int code;  // the unit the file is taken to be drawn in
     } cases[] = {
-        {"1", hollerith("MM"), 2, true, 1, "MM"},     {"1", hollerith(" mm "), 2, true, 1, "mm"},
-        {"2", hollerith("INCH"), 2, true, 2, "INCH"}, {"6", hollerith("IN"), 2, true, 6, "IN"},
-        {"1", hollerith("INCH"), 1, false, 1, "INCH"}, {"1", hollerith("YD"), 1, false, 1, "YD"},
-        {"1", "", 1, false, 1, ""},                   {"6", hollerith("MM"), 2, false, 6, "MM"},
-        {"3", hollerith("INCH"), 1, false, 0, "INCH"}, {"0", hollerith("MM"), 2, false, 0, "MM"},
+        {"1", hollerith("MM"), 2, true, 1, "MM", 2},     {"1", hollerith(" mm "), 2, true, 1, "mm", 2},
+        {"2", hollerith("INCH"), 2, true, 2, "INCH", 2}, {"6", hollerith("IN"), 2, true, 6, "IN", 6},
+        {"1", hollerith("INCH"), 1, false, 1, "INCH", 1}, {"1", hollerith("YD"), 1, false, 1, "YD", 1},
+        {"1", "", 1, false, 1, "", 1},                   {"6", hollerith("MM"), 2, false, 6, "MM", 6},
+        {"3", hollerith("INCH"), 1, false, 0, "INCH", 1}, {"0", hollerith("MM"), 2, false, 0, "MM", 2},
+        {"1", hollerith("M"), 2, true, 1, "M", 6},       {"3", hollerith("CM"), 2, false, 0, "CM", 10},
+        {"6", hollerith("M"), 2, false, 6, "M", 6},      {"3", "", 0, false, 0, "", 0},
     };
     for (const auto& c : cases) {
         const auto path = dir / ("against" + std::to_string(++count) + ".igs");
@@ -172,6 +175,7 @@ TEST_F(IgesFiles, UnitFlagAgainstName) {
         EXPECT_EQ(read.flagAgainstName, c.against) << c.flag << " " << c.name;
         EXPECT_EQ(read.flag, c.flagRead) << c.flag << " " << c.name;
         EXPECT_EQ(read.name, c.nameRead) << c.flag << " " << c.name;
+        EXPECT_EQ(read.code, c.code) << c.flag << " " << c.name;
     }
 }
 

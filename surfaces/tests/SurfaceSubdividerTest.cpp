@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -176,6 +177,37 @@ TEST(SurfaceSubdivider, NodeTableCutKeepsAnElementSizeFromTheLoopsCorners) {
     EXPECT_NEAR(report.area, area, 1e-3 * area) << report.summary();
 }
 
+// A plate whose first node-table cut, at the middle line, serves: the middle line passes
+// 0.5 beside a hole's side (a line the clearest way passes over), and both halves are
+// within the node table. The plate is cut there as it always was, so the mesh a surface
+// had stays: cutting every surface the clearest way cost surfaces the first cut had meshed.
+TEST(SurfaceSubdivider, NodeTableCutKeepsTheFirstCutWhereItServes) {
+    constexpr double kPi = 3.14159265358979323846;
+    const double size = 1.2;
+    std::vector<UV> hole;
+    for (int k = 0; k < 32; ++k) {
+        const double a = -2 * kPi * k / 32;
+        hole.push_back({54.5 + 5 * std::cos(a + kPi), 30 + 5 * std::sin(a + kPi)});
+    }
+    BSplineSurface* s = fixtures::with_loop(fixtures::plane(100, 60), {{0, 0}, {100, 0}, {100, 60}, {0, 60}});
+    fixtures::with_loop(s, hole);
+    auto model = model_with(s);
+    const double area = area_sum(*model);
+    ASSERT_TRUE(SurfaceSubdivider::TooLargeForNodeTable(model->firstSurface, size));
+    EXPECT_EQ(SurfaceSubdivider::CutForNodeTable(model.get(), size), 1);
+    ASSERT_EQ(model->surfaceCount, 2);
+    double reach = 0.0;  // the left piece's
+    for (const BSplineSurface* p = model->firstSurface; p; p = p->next) {
+        EXPECT_FALSE(SurfaceSubdivider::TooLargeForNodeTable(p, size));
+        EXPECT_FALSE(loopcheck::crossesItself(p->firstLoop));
+        double u0 = 1e9, u1 = -1e9;
+        for (const ModelPoint* q = p->firstLoop->first; q; q = q->next) u0 = std::min(u0, double(q->u)), u1 = std::max(u1, double(q->u));
+        if (u0 < 1e-4) reach = u1;
+    }
+    EXPECT_NEAR(reach, 50.0, 1e-4) << "cut elsewhere than at the middle line";
+    EXPECT_NEAR(area_sum(*model), area, 1e-2);
+}
+
 // The bent piece with its parameters far from zero, as a CAD system wrote a small bent
 // face: at 0.046 it is too large for the node table by its area, and the mesher gives
 // it up whole in the range from 0.0046. It is cut with its parameters moved to start at
@@ -260,5 +292,35 @@ TEST(SurfaceSubdivider, SlenderCutIsBoundedByTheSurfaceAndTheElementSize) {
         }
         EXPECT_GT(model->surfaceCount, 1);
         for (const SurfaceBoundary* record : subdivider.Records()) EXPECT_FALSE(subdivider.NeedsSplit(record));
+    }
+}
+
+// A 1000 x 20 plate with a round hole of 9 at its middle, where the slender cut passes
+// through its centroid: the hole stays a hole in the pieces whichever way its loop runs.
+// Given running the outer loop's way, each piece was walked round the other piece's half
+// of the hole, and the mesh covered the hole (20,062.8 mm2 for 19,936.4).
+TEST(SurfaceSubdivider, SlenderCutThroughAHoleKeepsTheHole) {
+    constexpr double kPi = 3.14159265358979323846;
+    for (const bool againstOuter : {true, false}) {
+        SCOPED_TRACE(againstOuter ? "hole running against the outer loop" : "hole running the outer loop's way");
+        std::vector<UV> hole;
+        for (int k = 0; k < 32; ++k) {
+            const double a = (againstOuter ? -2 : 2) * kPi * k / 32;
+            hole.push_back({500 + 4.5 * std::cos(a), 10 + 4.5 * std::sin(a)});
+        }
+        BSplineSurface* s = fixtures::with_loop(fixtures::plane(1000, 20), {{0, 0}, {1000, 0}, {1000, 20}, {0, 20}});
+        fixtures::with_loop(s, hole);
+        auto model = model_with(s);
+        const double area = area_sum(*model);
+        EXPECT_NEAR(area, 20000 - 32 * 4.5 * 4.5 * std::sin(2 * kPi / 32) / 2, 1e-2);
+        SurfaceSubdivider subdivider(model.get(), 1.0);
+        subdivider.Run();
+        EXPECT_GT(model->surfaceCount, 1);
+        for (const BSplineSurface* p = model->firstSurface; p; p = p->next) {
+            EXPECT_TRUE(loopcheck::isClosed(p->firstLoop));
+            EXPECT_FALSE(loopcheck::crossesItself(p->firstLoop));
+            EXPECT_LT(p->area, area);
+        }
+        EXPECT_NEAR(area_sum(*model), area, 1e-2);
     }
 }

@@ -337,20 +337,28 @@ TEST_F(DocGeometryLoss, MesherReasonsBeyondTheBoxStayInTheMessageFile)
     EXPECT_FALSE(fs::exists(messages));
 }
 
-// A face the part gives twice (the same surface twice, or a second surface lying
-// on it) is meshed once and counted once: the copy the mesher leaves out is no
-// loss, and the area the mesh must cover holds that face once.
-TEST_F(DocGeometryLoss, FaceGivenTwiceCountsOnce)
+// A surface record the part gives twice (the same surface, the same boundary)
+// is meshed once and counted once: the second is no loss, and the area the mesh
+// must cover holds that face once. A surface of its own lying on another (the
+// same plate with its (u, v) turned, as a plate folded onto another gives it) is
+// a second face: the one left out is a face the mesh lacks, counted, named and
+// measured in the area it must cover.
+TEST_F(DocGeometryLoss, SurfaceGivenTwiceCountsOnceAFaceOnAnotherIsLost)
 {
     doc->m_mesherPath = testsupport::programPath("pellum");
     struct Case {
         const char* name;
-        bool turned;      // the copy's (u, v) turned: a surface of its own on the same place
+        bool turned;       // the copy's (u, v) turned: a surface of its own on the same place
         const char* said;  // how the mesher names the copy left out
+        // At 5 mm: what the mesh lacks (none, or the faces and the share of the area).
+        std::vector<std::string> losses;
     };
     const Case cases[] = {
-        {"the same plate twice", false, "SURFACE     3 DUPLICATES SURFACE     1, LEFT OUT"},
-        {"a plate lying on another", true, "SURFACE     3 LIES ON SURFACE     1: ONE FACE GIVEN TWICE, LEFT OUT"},
+        {"the same plate twice", false, "SURFACE     3 DUPLICATES SURFACE     1, LEFT OUT", {}},
+        {"a plate lying on another", true,
+         "SURFACE     3 LIES ON SURFACE     1, TWO FACES ON ONE PLACE MESHED AS ONE, LEFT OUT",
+         {"1 Fläche(n) konnten nicht vernetzt werden und fehlen im Netz.",
+          "Das Netz bedeckt nur 68.7 % der Flächen der Geometrie (8800 von 12800 mm²)."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,56 +369,53 @@ TEST_F(DocGeometryLoss, FaceGivenTwiceCountsOnce)
         EXPECT_TRUE(doc->GetGeometryLosses().empty()) << doc->GetGeometryLosses().front();
 
         // The second plate lost (the mesher cannot read its record, so the copy is its
-        // second surface): the mesh covers the first plate of the 8800 mm², not of 12,800.
+        // second surface): the mesh covers the first plate of the 8800 mm² (of 12,800
+        // where the copy is a face of its own, also lost).
         WriteText(doc->m_folder / "short.lin", SecondSurfaceUnreadable(ReadText(doc->m_linPath)));
         EXPECT_EQ(Mesh(doc->m_folder / "short.lin"), 3);
         std::vector<std::string> losses = doc->GetGeometryLosses();
         ASSERT_EQ(losses.size(), 2u);
-        EXPECT_EQ(losses[0], "1 Fläche(n) konnten nicht vernetzt werden und fehlen im Netz.");
+        EXPECT_EQ(losses[0], std::string(c.turned ? "2" : "1") + " Fläche(n) konnten nicht vernetzt werden und fehlen im Netz.");
         double percent = 0, meshed = 0, geometry = 0;
+        const double whole = c.turned ? 12800 : 8800;
         ASSERT_TRUE(MeshCover(losses[1], percent, meshed, geometry)) << losses[1];
         EXPECT_NEAR(meshed, 4000, 1);
-        EXPECT_NEAR(geometry, 8800, 0.5) << losses[1];
-        EXPECT_NEAR(percent, 100 * 4000 / 8800.0, 1.0) << losses[1];
+        EXPECT_NEAR(geometry, whole, 0.5) << losses[1];
+        EXPECT_NEAR(percent, 100 * 4000 / whole, 1.0) << losses[1];
 
-        // Meshed as the mesh panel does, at 5 mm: the whole part, nothing lost; the
-        // lines of the short mesh go.
+        // Meshed as the mesh panel does, at 5 mm: the lines of the short mesh go.
         ui.messages.clear();
         ASSERT_EQ(doc->MeshPart(5.0f / 25.4f, 5.0f / 25.4f, false), 0);
         EXPECT_NE(doc->LastMesherMessages().find(c.said), std::string::npos) << doc->LastMesherMessages();
-        EXPECT_TRUE(doc->GetGeometryLosses().empty()) << doc->GetGeometryLosses().front();
-        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+        EXPECT_EQ(doc->GetGeometryLosses(), c.losses);
+        EXPECT_EQ(ui.messages.empty(), c.losses.empty());
     }
 }
 
-// A face the part gives twice of which the mesher meshes neither copy: the mesh
-// lacks one face, not two, and the area it must cover holds that face once.
-TEST_F(DocGeometryLoss, FaceGivenTwiceNotMeshedCountsOnce)
+// Two faces lying on each other of which the mesher meshes neither: the mesh
+// lacks both, each named with the other, and the area it must cover holds both.
+TEST_F(DocGeometryLoss, FacesOnEachOtherNotMeshedAreBothLost)
 {
     // Plates of 4000 and 4800 mm², and the first again, turned.
     WriteText(project / "twice.vda", VdaPlate("S1", 0, 100) + VdaPlate("S2", 100, 120) + VdaPlate("S3", 0, 100, true));
     ASSERT_EQ(doc->OpenModel(project / "twice.vda"), 0);
     // The second plate meshed alone, and the mesher's list as it closes a run in
-    // which neither copy of the first is meshed.
+    // which neither the first plate nor the one lying on it is meshed.
     const std::string lin = ReadText(doc->m_linPath);
     WriteText(doc->m_folder / "second.lin", SurfacesUnreadable(SurfacesUnreadable(lin, 1, 1), 3, 3));
     EXPECT_EQ(RunMesher(doc->m_folder / "second.lin"), 3);
-    const std::string copy1 = "SURFACE 1 NOT MESHED: 3 OVERLAPPING ELEMENT PAIRS; ONE FACE GIVEN TWICE WITH SURFACE 3, "
-                              "NEITHER COPY MESHED";
-    const std::string copy3 = "SURFACE 3 NOT MESHED: MESH 2.2 % SHORT OF ITS BOUNDARY; ONE FACE GIVEN TWICE WITH "
-                              "SURFACE 1, NEITHER COPY MESHED";
+    const std::string copy1 = "SURFACE 1 NOT MESHED: 3 OVERLAPPING ELEMENT PAIRS; LIES ON SURFACE 3, NEITHER MESHED";
+    const std::string copy3 = "SURFACE 3 NOT MESHED: MESH 2.2 % SHORT OF ITS BOUNDARY; LIES ON SURFACE 1, NEITHER MESHED";
     WriteText(doc->MesherMessageFile(),
               "SURFACE     1:     3 OVERLAPPING ELEMENT PAIRS\nSKIP SURFACE     1 NOT MESHED\n"
               " SURFACES NOT MESHED:           2\n"
-              " SURFACE     1 NOT MESHED: 3 OVERLAPPING ELEMENT PAIRS; ONE FACE GIVEN TWICE WITH SURFACE     3, NEITHER "
-              "COPY MESHED\n"
-              " SURFACE     3 NOT MESHED: MESH 2.2 % SHORT OF ITS BOUNDARY; ONE FACE GIVEN TWICE WITH SURFACE     1, "
-              "NEITHER COPY MESHED\n");
+              " SURFACE     1 NOT MESHED: 3 OVERLAPPING ELEMENT PAIRS; LIES ON SURFACE     3, NEITHER MESHED\n"
+              " SURFACE     3 NOT MESHED: MESH 2.2 % SHORT OF ITS BOUNDARY; LIES ON SURFACE     1, NEITHER MESHED\n");
     ui.messages.clear();
     ASSERT_EQ(doc->ReadMesherOutput(), 0);
     const std::vector<std::string> losses = {
-        "1 Fläche(n) konnten nicht vernetzt werden und fehlen im Netz.",
-        "Das Netz bedeckt nur 54.5 % der Flächen der Geometrie (4800 von 8800 mm²)."};
+        "2 Fläche(n) konnten nicht vernetzt werden und fehlen im Netz.",
+        "Das Netz bedeckt nur 37.5 % der Flächen der Geometrie (4800 von 12800 mm²)."};
     EXPECT_EQ(doc->GetGeometryLosses(), losses);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "Achtung, dem Teil fehlt Geometrie:\n" + losses[0] + "\n" + copy1 + "\n" + copy3 + "\n" +

@@ -235,6 +235,24 @@ TEST_F(DocRuns, IgesUnitFlagAgainstItsNameIsReadInTheNamedUnit)
                       0u)
                 << doc->GetGeometryNotes()[0];
     }
+    // A file drawn in another unit is refused with its unit named: its numbers taken as
+    // millimetres made a plate of 0.2 x 0.1 m one of 0.2 x 0.1 mm.
+    const struct {
+        const char* name;
+        std::string unit;
+        const char* said;
+    } others[] = {{"metres.igs", ",6,1HM,", "in Metern gezeichnet (Einheitenkennung 6)"},
+                  {"metresnamed.igs", ",1,1HM,", "in Metern gezeichnet (Einheitenkennung 6)"},
+                  {"centimetres.igs", ",10,2HCM,", "in Zentimetern gezeichnet (Einheitenkennung 10)"}};
+    for (const auto& c : others) {
+        SCOPED_TRACE(c.name);
+        WriteText(project / c.name, withUnit(c.unit));
+        ui.messages.clear();
+        EXPECT_NE(doc->OpenModel(project / c.name), 0);
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_NE(ui.messages.back().find(c.said), std::string::npos) << ui.messages.back();
+        EXPECT_FALSE(fs::exists(project / (fs::path(c.name).stem().string() + ".lin")));
+    }
 }
 
 // Files under the names of the program's work files stay after an open: the

@@ -60,24 +60,20 @@ TEST(MesherMessages, ReasonsAndTheSizeThatWouldFit)
          "HOLE OF 3 NODES LEFT OUT ON SURFACE      4\n"
          "SURFACE    21: MESH 31.8 % SHORT OF ITS BOUNDARY\nSURFACE    29: MESH 2.6 % SHORT OF ITS BOUNDARY\n"
          "SURFACE     9:     1 OVERLAPPING ELEMENT PAIRS\nSKIP SURFACE     9 NOT MESHED\n"
-         "SURFACE    21 LIES ON SURFACE     5: ONE FACE GIVEN TWICE, LEFT OUT\n"
+         "SURFACE    22 DUPLICATES SURFACE     5, LEFT OUT\n"
          "SURFACE     3 FOLDS BACK ONTO SURFACE     2, BOTH OF SURFACE 2 OF THE MODEL: IT FOLDS OVER ITSELF,     2 "
          "ELEMENT PAIRS LIE ON EACH OTHER\n"
          " SURFACES NOT MESHED:           4\n"
          " SURFACE    12 NOT MESHED: TOO LARGE FOR THE NODE TABLE\n"
          " SURFACE    14 NOT MESHED: NO. OF BDY NODES EXCEEDS THE LIMIT\n"
-         " SURFACE    29 NOT MESHED: MESH 2.6 % SHORT OF ITS BOUNDARY; ONE FACE GIVEN TWICE WITH SURFACE     9, "
-         "NEITHER COPY MESHED\n"
-         " SURFACE     9 NOT MESHED: 1 OVERLAPPING ELEMENT PAIRS; ONE FACE GIVEN TWICE WITH SURFACE    29, NEITHER "
-         "COPY MESHED\n",
+         " SURFACE    29 NOT MESHED: MESH 2.6 % SHORT OF ITS BOUNDARY; LIES ON SURFACE     9, NEITHER MESHED\n"
+         " SURFACE     9 NOT MESHED: 1 OVERLAPPING ELEMENT PAIRS; LIES ON SURFACE    29, NEITHER MESHED\n",
          {"HOLE OF 3 NODES LEFT OUT ON SURFACE 4",
           "SURFACE 12 NOT MESHED: TOO LARGE FOR THE NODE TABLE AT SIZE 1.5; SIZE 2.41 WOULD FIT",
           "SURFACE 14 NOT MESHED: NO. OF BDY NODES EXCEEDS THE LIMIT; BOUNDARY TOO LONG FOR THE NODE LIST AT SIZE "
           "1.5; SIZE 12.5 WOULD FIT",
-          "SURFACE 29 NOT MESHED: MESH 2.6 % SHORT OF ITS BOUNDARY; ONE FACE GIVEN TWICE WITH SURFACE 9, NEITHER "
-          "COPY MESHED",
-          "SURFACE 9 NOT MESHED: 1 OVERLAPPING ELEMENT PAIRS; ONE FACE GIVEN TWICE WITH SURFACE 29, NEITHER COPY "
-          "MESHED"},
+          "SURFACE 29 NOT MESHED: MESH 2.6 % SHORT OF ITS BOUNDARY; LIES ON SURFACE 9, NEITHER MESHED",
+          "SURFACE 9 NOT MESHED: 1 OVERLAPPING ELEMENT PAIRS; LIES ON SURFACE 29, NEITHER MESHED"},
          12.5, true},
         // What the mesher read otherwise than the file says, losing nothing, is no
         // reason: it is a note, passed on once though the log and the list both say it.
@@ -175,47 +171,49 @@ TEST(MesherMessages, ClosingListNamesAsManyAsItCounts)
 
     const MesherMessages m = Read(text);
     EXPECT_EQ(m.notMeshed, surface + 1);
-    EXPECT_EQ(FacesNotMeshed(m), surface + 1);
     EXPECT_EQ(m.reasons, named);
     EXPECT_TRUE(m.tableFull);
 }
 
-// The copies of a face given twice that the mesher left out, by its numbers, and
+// The second records of a surface that the mesher left out, by its numbers, and
 // the surface records it could not read, which the numbers pass over.
 TEST(MesherMessages, CopiesLeftOutAndRecordsNotRead)
 {
     const MesherMessages m = Read(" SURF RECORD     2 NOT READ: B-SPLINE KIND 5 OUT OF RANGE\n"
                                   "SURFACE     4 DUPLICATES SURFACE     1, LEFT OUT                  \n"
-                                  "SURFACE     6 LIES ON SURFACE     3: ONE FACE GIVEN TWICE, LEFT OUT\n"
-                                  " SURFACE     6 LIES ON SURFACE     3: ONE FACE GIVEN TWICE, LEFT OUT\n"
                                   "SURFACE     7 FOLDS BACK ONTO SURFACE     5, BOTH OF SURFACE 2 OF THE MODEL: IT FOLDS "
                                   "OVER ITSELF,     3 ELEMENT PAIRS LIE ON EACH OTHER\n"
                                   " SURFACES NOT MESHED:           2\n SURF RECORD     5 NOT READ: NO BOUNDARY SPECIFIED\n");
-    EXPECT_EQ(m.copiesLeftOut, (std::vector<int>{4, 6}));
+    EXPECT_EQ(m.copiesLeftOut, (std::vector<int>{4}));
     EXPECT_EQ(m.recordsNotRead, (std::vector<int>{2, 5}));
     EXPECT_EQ(m.notMeshed, 2);
-    EXPECT_EQ(FacesNotMeshed(m), 2);
     // Records 2 and 5 unread: surfaces 1 to 4 are records 1, 3, 4 and 6.
     const std::pair<int, int> records[] = {{0, 0}, {1, 1}, {2, 3}, {3, 4}, {4, 6}, {5, 7}};
     for (const auto& [surface, record] : records) EXPECT_EQ(SurfaceRecordOf(m, surface), record) << surface;
 }
 
-// A face given twice of which neither copy is meshed: both surfaces are counted
-// not meshed, each naming the other; the mesh lacks one face, and the later copy
-// repeats the earlier as a copy left out does.
-TEST(MesherMessages, FaceGivenTwiceNotMeshedCountsOnce)
+// Two surfaces lying on one place are two faces: the one left out is a face the
+// mesh lacks, named once by its line of the list (not again by the line that
+// left it out), and where neither is meshed both are; none of them is a second
+// record of a surface.
+TEST(MesherMessages, SurfacesLyingOnEachOtherAreFacesNotMeshed)
 {
     const MesherMessages m =
-        Read("SURFACE     4 LIES ON SURFACE     2: ONE FACE GIVEN TWICE, LEFT OUT\n"
-             " SURFACES NOT MESHED:           3\n"
-             " SURFACE     3 NOT MESHED: 2 OVERLAPPING ELEMENT PAIRS; ONE FACE GIVEN TWICE WITH SURFACE     7, "
-             "NEITHER COPY MESHED\n"
+        Read("SURFACE     4 LIES ON SURFACE     2, TWO FACES ON ONE PLACE MESHED AS ONE, LEFT OUT\n"
+             " SURFACES NOT MESHED:           4\n"
+             " SURFACE     3 NOT MESHED: 2 OVERLAPPING ELEMENT PAIRS; LIES ON SURFACE     7, NEITHER MESHED\n"
+             " SURFACE     4 NOT MESHED: LIES ON SURFACE     2, TWO FACES ON ONE PLACE MESHED AS ONE\n"
              " SURFACE     5 NOT MESHED: MESH 3.1 % SHORT OF ITS BOUNDARY\n"
-             " SURFACE     7 NOT MESHED: MESH 2.2 % SHORT OF ITS BOUNDARY; ONE FACE GIVEN TWICE WITH SURFACE     3, "
-             "NEITHER COPY MESHED\n");
-    EXPECT_EQ(m.notMeshed, 3);
-    EXPECT_EQ(m.twinsNotMeshed, (std::vector<std::pair<int, int>>{{3, 7}}));
-    EXPECT_EQ(FacesNotMeshed(m), 2);
-    EXPECT_EQ(SecondCopies(m), (std::vector<int>{4, 7}));
-    EXPECT_EQ(m.reasons.size(), 3u);
+             " SURFACE     7 NOT MESHED: MESH 2.2 % SHORT OF ITS BOUNDARY; LIES ON SURFACE     3, NEITHER MESHED\n");
+    EXPECT_EQ(m.notMeshed, 4);
+    EXPECT_TRUE(m.copiesLeftOut.empty());
+    const std::vector<std::string> reasons = {
+        "SURFACE 3 NOT MESHED: 2 OVERLAPPING ELEMENT PAIRS; LIES ON SURFACE 7, NEITHER MESHED",
+        "SURFACE 4 NOT MESHED: LIES ON SURFACE 2, TWO FACES ON ONE PLACE MESHED AS ONE",
+        "SURFACE 5 NOT MESHED: MESH 3.1 % SHORT OF ITS BOUNDARY",
+        "SURFACE 7 NOT MESHED: MESH 2.2 % SHORT OF ITS BOUNDARY; LIES ON SURFACE 3, NEITHER MESHED"};
+    EXPECT_EQ(m.reasons, reasons);
+    // Without the closing list (a mesher that ended before it), the line that left it out names it.
+    EXPECT_EQ(Read("SURFACE     4 LIES ON SURFACE     2, TWO FACES ON ONE PLACE MESHED AS ONE, LEFT OUT\n").reasons,
+              (std::vector<std::string>{"SURFACE 4 LIES ON SURFACE 2, TWO FACES ON ONE PLACE MESHED AS ONE, LEFT OUT"}));
 }
