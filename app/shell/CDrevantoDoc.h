@@ -601,7 +601,7 @@ public:
     // the user let it be replaced: one rule for the deck, the run files, the
     // springback and binder files and the headless program's exports.
     // Every file the runs write or delete under the project's names beside the
-    // deck: the run files, the debug file, the binder's LIN file.
+    // deck: the run files, the debug file, the steps' results, the binder's LIN file.
     std::vector<std::filesystem::path> ProjectRunFiles() const;
     // The exports drevanto_headless writes beside the part under the project's
     // names: the blank's IGES and DXF, the results' NASTRAN, the HTML report and
@@ -614,8 +614,13 @@ public:
         }
     };
     HeadlessExports HeadlessExportFiles() const;
-    // The files a solve writes or deletes: the decks, the run files, the debug file.
+    // The files a solve writes or deletes: the decks, the run files, the debug
+    // file, the steps' results.
     std::vector<std::filesystem::path> SolveFiles() const;
+    // The results of the development's steps the solver writes beside the
+    // deck where the deck asks for them (control slot 29): "<stem>Step1.zvo"
+    // and "<stem>Step2.zvo", up to "<stem>Step4.zvo" with slot 8 set.
+    std::vector<std::filesystem::path> StepFiles() const;
     // Whether the files may be written or deleted: each is absent or the
     // project's own, or the user says yes to the one question naming those that
     // are not (recorded as the project's then). False: none of them is to be

@@ -6,6 +6,7 @@
 
 #include "BinderFiles.h"
 #include "DocMessages.h"
+#include "PartModel.h"
 #include "QZVZviReader.h"
 #include "QZVZvoReader.h"
 #include "QZVElement.h"
@@ -114,10 +115,22 @@ std::string FileNames(const std::vector<fs::path>& files, const char* separator)
 
 fs::path CDrevantoDoc::DebugFile() const { return m_folder / (m_stem + ".dbg"); }
 
+std::vector<fs::path> CDrevantoDoc::StepFiles() const
+{
+    std::vector<fs::path> files;
+    if (!m_partModel) return files;
+    const AnalysisControl& control = m_partModel->m_analysisControl;
+    if (control.GetValue(29) != 1) return files;
+    const int last = control.GetValue(8) == 1 ? 4 : 2;
+    for (int k = 1; k <= last; ++k) files.push_back(m_folder / (m_stem + "Step" + std::to_string(k) + ".zvo"));
+    return files;
+}
+
 std::vector<fs::path> CDrevantoDoc::ProjectRunFiles() const
 {
     std::vector<fs::path> files(m_runFiles.begin(), m_runFiles.end());
     files.push_back(DebugFile());
+    for (const fs::path& step : StepFiles()) files.push_back(step);
     files.push_back(LinFilePath(m_deckPath.string()));
     return files;
 }

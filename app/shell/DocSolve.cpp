@@ -193,6 +193,7 @@ std::vector<fs::path> CDrevantoDoc::SolveFiles() const
 {
     std::vector<fs::path> files = DeckFiles(m_deckPath, m_runFiles);
     files.push_back(DebugFile());
+    for (const fs::path& step : StepFiles()) files.push_back(step);
     return files;
 }
 
@@ -290,7 +291,9 @@ int CDrevantoDoc::RunSolver()
     // takes (the stem and ".zvi" in lower case, whatever the deck's own name),
     // with the binder's deck and result it reads beside it, its scratch files,
     // its log and every file it writes, which come beside the project's deck
-    // once the run has ended by itself.
+    // once the run has ended by itself. The folder is its current folder, and
+    // it is handed the deck's name alone: the path it takes is no longer than
+    // the project's deck path, whatever the folder's name adds.
     WorkFolder run(m_folder, m_stem, "solve");
     if (!run.Made()) {
         if (m_ui)
@@ -310,19 +313,27 @@ int CDrevantoDoc::RunSolver()
         if (m_ui) m_ui->MessageBox(ShellString(kMsgSolverStart.id) + "\n" + run.Error(), DocumentUi::kError);
         return 1;
     }
-    const std::vector<std::string> argv = SolverCommandLine(m_solverPath.string(), deckHere.string(), work.string());
+    // Its scratch files go into its current folder, the work folder.
+    const std::string deckName = deckHere.filename().string();
+    const std::vector<std::string> argv = SolverCommandLine(m_solverPath.string(), deckName, ".");
     // The old run's files go, as the solver's start replaced them beside its deck.
     const std::vector<fs::path> messages = {m_runFiles[kSum], m_runFiles[kJad], m_runFiles[kErr], m_runFiles[kOut],
                                             DebugFile()};
-    std::vector<fs::path> old = messages;
-    old.push_back(m_runFiles[kZvo]);
-    DeleteProjectFiles(old);
+    // What the run writes for the deck: its messages, the steps' results the
+    // deck asks for, the result last.
+    std::vector<fs::path> outputs = messages;
+    for (const fs::path& step : StepFiles()) outputs.push_back(step);
+    outputs.push_back(m_runFiles[kZvo]);
+    DeleteProjectFiles(outputs);
     resultstamp::Remove(m_runFiles[kZvo]);
     m_state[kFormingResultsLoaded] = 0;
     m_state[kSpringbackResultsLoaded] = 0;
     const fs::path result = work / m_runFiles[kZvo].filename(), summary = work / m_runFiles[kSum].filename();
     const int judged = RunAndJudge(*this, argv, ChildRun::Forming, kMsgSolverMissing, run, result, summary,
                                    m_solverOutput);
+    // The summary names the deck and result as the project has them, not as
+    // they were named in the work folder.
+    NameProjectFilesInSummary(summary, deckName, m_deckPath, result.filename().string(), m_runFiles[kZvo]);
     // A run that solved no step leaves the start of the development, which is
     // no developed blank: it is not taken as the result. A punch force that
     // could not be computed is said; the blank stands.
@@ -336,9 +347,7 @@ int CDrevantoDoc::RunSolver()
         TakeRunOutputs(work, messages, failure);
         return 1;
     }
-    if (TakeRunOutputs(work, {m_runFiles[kSum], m_runFiles[kJad], m_runFiles[kErr], m_runFiles[kOut], DebugFile(),
-                              m_runFiles[kZvo]},
-                       failure) != 0) {
+    if (TakeRunOutputs(work, outputs, failure) != 0) {
         if (m_ui) m_ui->MessageBox(ShellString(kMsgSolveFailed.id) + "\n" + failure, DocumentUi::kError);
         DeleteProjectFiles({m_runFiles[kZvo]});
         return 1;

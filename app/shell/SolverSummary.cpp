@@ -1,9 +1,14 @@
 // The reason of a failed solver run, as its summary gives it.
 #include "SolverSummary.h"
 
+#include "AtomicFile.h"
+
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -103,4 +108,37 @@ SolverRunNotes ReadSolverRunNotes(const fs::path& summary)
             notes.curvedBinder = true;
     }
     return notes;
+}
+
+bool NameProjectFilesInSummary(const fs::path& summary, const std::string& deckGiven, const fs::path& deck,
+                               const std::string& resultGiven, const fs::path& result)
+{
+    std::ifstream in(summary, std::ios::binary);
+    if (!in) return false;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    // Each line once, as the solver writes it: a blank, the label, the name.
+    const std::pair<std::string, std::string> named[] = {
+        {" Kolv_3D Input File :  " + deckGiven, " Kolv_3D Input File :  " + deck.string()},
+        {" Kolv_3D Output File:  " + resultGiven, " Kolv_3D Output File:  " + result.string()}};
+    std::string out;
+    out.reserve(text.size() + 2 * deck.string().size());
+    bool done[2] = {false, false}, changed = false;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end;
+        std::size_t stop = end > at && text[end - 1] == '\r' ? end - 1 : end;
+        const std::string line = text.substr(at, stop - at);
+        bool replaced = false;
+        for (int k = 0; k < 2 && !replaced; ++k) {
+            if (done[k] || line != named[k].first) continue;
+            out += named[k].second;
+            done[k] = replaced = changed = true;
+        }
+        if (!replaced) out += line;
+        out.append(text, stop, std::min(end + 1, text.size()) - stop);
+        at = end + 1;
+    }
+    if (!changed) return false;
+    return kestor::writeFileAtomically(summary, out);
 }

@@ -25,3 +25,13 @@ struct SolverRunNotes {
     bool curvedBinder = false;
 };
 SolverRunNotes ReadSolverRunNotes(const std::filesystem::path& summary);
+
+// The summary names the deck and the result as the solver was handed them
+// ("Kolv_3D Input File :", "Kolv_3D Output File:"). A run in a work folder is
+// handed their names there, which mean nothing once the folder is gone: those
+// two lines are made to name the project's deck and result. Nothing else of the
+// summary changes; where it holds neither line or cannot be read or rewritten it
+// stays as the solver wrote it (false).
+bool NameProjectFilesInSummary(const std::filesystem::path& summary, const std::string& deckGiven,
+                               const std::filesystem::path& deck, const std::string& resultGiven,
+                               const std::filesystem::path& result);

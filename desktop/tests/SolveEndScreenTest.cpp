@@ -46,7 +46,8 @@ std::string ReadAll(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Whether a solver runs on a deck of the folder (its command line names it).
+// Whether a solver runs on a deck of the folder: its command line names it, or
+// it runs in one of the project's work folders there.
 bool SolverRunsIn(const fs::path& folder)
 {
     std::error_code ec;
@@ -54,7 +55,10 @@ bool SolverRunsIn(const fs::path& folder)
         std::string cmdline = ReadAll(it->path() / "cmdline");
         for (char& c : cmdline)
             if (c == '\0') c = ' ';
-        if (cmdline.find("kolvex") != std::string::npos && cmdline.find(folder.string()) != std::string::npos)
+        if (cmdline.find("kolvex") == std::string::npos) continue;
+        std::error_code cwdError;
+        const std::string cwd = fs::read_symlink(it->path() / "cwd", cwdError).string();
+        if (cmdline.find(folder.string()) != std::string::npos || (!cwdError && cwd.rfind(folder.string(), 0) == 0))
             return true;
     }
     return false;

@@ -12,6 +12,8 @@
 #include "WhenRunning.h"
 
 #include "LinGeometry.h"
+
+#include "DocFiles.h"
 #include "PartModel.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -408,22 +411,68 @@ TEST_F(DocUserFilesRun, WorkFoldersOfAKilledRunGoAtTheNextOpen)
 
 // A deck named in upper case is solved under a name the solver takes, as the
 // same deck in lower case: the same blank; its run files take the deck's stem.
-TEST_F(DocUserFilesRun, ADeckNamedInUpperCaseIsSolved)
+// So is a deck in a folder so deep that its path is near the solver's limit of
+// 255 characters, which the work folder's name would carry beyond it. Each
+// summary names the project's deck, not the work folder's.
+TEST_F(DocUserFilesRun, ADeckNamedInUpperCaseOrInADeepFolderIsSolved)
 {
     const fs::path lower = f.dir.path() / "lower";
-    fs::create_directories(lower);
-    fs::copy_file(kExamples / "square_cup.zvi", lower / "square_cup.zvi");
+    fs::path deep = f.dir.path();
+    const std::size_t depth = 240 - std::string("/square_cup.zvi").size();
+    while (deep.string().size() < depth)
+        deep /= std::string(std::min<std::size_t>(50, depth - deep.string().size() - 1), 'd');
+    for (const fs::path& folder : {lower, deep}) {
+        fs::create_directories(folder);
+        fs::copy_file(kExamples / "square_cup.zvi", folder / "square_cup.zvi");
+    }
+    ASSERT_EQ((deep / "square_cup.zvi").string().size(), 240u);
     fs::copy_file(kExamples / "square_cup.zvi", project / "SQUARE_CUP.ZVI");
-    for (const fs::path& deck : {lower / "square_cup.zvi", project / "SQUARE_CUP.ZVI"}) {
+    for (const fs::path& deck : {lower / "square_cup.zvi", project / "SQUARE_CUP.ZVI", deep / "square_cup.zvi"}) {
         auto doc = Program();
         ASSERT_EQ(doc->OpenModel(deck), 0) << LastMessage();
         EXPECT_EQ(doc->RunSolver(), 0) << deck << ": " << LastMessage();
+        EXPECT_NE(ReadText(doc->m_runFiles[CDrevantoDoc::kSum]).find(" Kolv_3D Input File :  " + deck.string() + "\n"),
+                  std::string::npos)
+            << deck;
+        EXPECT_TRUE(WorkFoldersIn(deck.parent_path()).empty()) << deck;
     }
     EXPECT_TRUE(fs::exists(project / "SQUARE_CUP.zvo"));
     EXPECT_FALSE(BlankSizeLine(lower / "square_cup.sum").empty());
-    EXPECT_EQ(BlankSizeLine(project / "SQUARE_CUP.sum"), BlankSizeLine(lower / "square_cup.sum"));
+    for (const fs::path& summary : {project / "SQUARE_CUP.sum", deep / "square_cup.sum"})
+        EXPECT_EQ(BlankSizeLine(summary), BlankSizeLine(lower / "square_cup.sum")) << summary;
     EXPECT_FALSE(fs::exists(project / "SQUARE_CUP.ZVI.zvi"));
+}
+
+// A deck that asks for the results of the development's steps (control slot
+// 29) has them beside it as the project's: run again, nothing is asked; a
+// deck that no longer asks for them leaves them as they are.
+TEST_F(DocUserFilesRun, TheStepsResultsComeBesideTheDeck)
+{
+    fs::copy_file(kExamples / "square_cup.zvi", project / "cup.zvi");
+    auto doc = Program();
+    ASSERT_EQ(doc->OpenModel(project / "cup.zvi"), 0) << LastMessage();
+    doc->m_partModel->m_analysisControl.SetValue(29, 1);
+    const std::vector<fs::path> steps = {project / "cupStep1.zvo", project / "cupStep2.zvo"};
+    EXPECT_EQ(doc->StepFiles(), steps);
+    const auto prints = [&] {
+        std::vector<std::string> now;
+        for (const fs::path& step : steps) now.push_back(resultstamp::Fingerprint(step));
+        return now;
+    };
+    for (int run = 0; run < 2; ++run) {
+        ui.messages.clear();
+        ASSERT_EQ(doc->RunSolver(), 0) << LastMessage();
+        EXPECT_FALSE(Asked());
+        for (const fs::path& step : steps) EXPECT_TRUE(IsNonEmptyFile(step)) << step;
+    }
+    EXPECT_FALSE(fs::exists(project / "cupStep3.zvo"));
     EXPECT_TRUE(WorkFoldersIn(project).empty());
+
+    const std::vector<std::string> solved = prints();
+    doc->m_partModel->m_analysisControl.SetValue(29, 0);
+    ASSERT_EQ(doc->RunSolver(), 0) << LastMessage();
+    EXPECT_FALSE(Asked());
+    EXPECT_EQ(prints(), solved);
 }
 
 }  // namespace userfilesrun
