@@ -11,9 +11,8 @@
 #include "ShellTestSupport.h"
 #include "WhenRunning.h"
 
-#include "LinGeometry.h"
-
 #include "DocFiles.h"
+#include "LinGeometry.h"
 #include "PartModel.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
