@@ -29,8 +29,12 @@ constexpr double kFacingAwayShare = 0.1;
 // ...and the part of it facing down whose level line lies off the one line of the
 // rest, counted by its area seen from above and weighted by the sine squared of the
 // angle between the lines (a line at right angles counts whole), is more than this
-// share of its area: the accuracy a developed blank is held to (its volume to a
-// hundredth). A piece whose level lines are parallel has none of it.
+// share of its area. A piece whose level lines are parallel has none of it. The
+// share at which a blank developed facing away comes out off by more than a
+// hundredth of its area (the accuracy a blank is held to) falls as the mesh gets
+// finer: about 4 % for a panel tilted by degrees with elements 5 degrees round,
+// 1.1 to 1.3 % with elements 0.6 degrees round. The share is that of the finest
+// meshes tried: a coarse mesh may develop right a little above it, a fine one not.
 constexpr double kCrossedLevelShare = 0.01;
 // An element whose unit normal leans from the vertical by less than this in x and
 // in y is level: it has no level line of its own.

@@ -446,6 +446,13 @@ DeckMesh turnedAboutX(DeckMesh m, double degrees) {
   return m;
 }
 
+// Tilted about y: a part swept along x gets its axis out of the horizontal.
+DeckMesh tiltedAboutY(DeckMesh m, double degrees) {
+  const double a = degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  for (auto& p : m.nodes) p = {c * p[0] + s * p[2], p[1], -s * p[0] + c * p[2]};
+  return m;
+}
+
 }  // namespace
 
 // Parts whose normals point away from the draw direction. A flat part, and one
@@ -453,8 +460,10 @@ DeckMesh turnedAboutX(DeckMesh m, double degrees) {
 // of its blank facing up, of the same size, in any turn about those lines: the
 // run takes it. A part that curves round the draw direction where it faces down
 // develops wrong (the previous build gave 44.9 for this round cup of 32.6, 34.5 for
-// the square cup of 39.5, -0.08 and -0.10 for the cone and the dome): the run
-// refuses it before anything is solved. The blanks are the plate's and the
+// the square cup of 39.5, -0.08 and -0.10 for the cone and the dome, 46.84 for the
+// panel with its axis tilted by 10 degrees): the run refuses it before anything is
+// solved. Tilted by half a degree the panel curves round too little (0.4 % of its
+// area) to put its blank off: the previous build gave 41.8752, and the run takes it. The blanks are the plate's and the
 // faceted panel's areas, and the previous build's blanks of the folds (their
 // meshed areas 3.3121 and 3.8121).
 TEST(SolverResults, PartsFacingAwayDevelopUnlessTheyCurveRoundTheDrawDirection) {
@@ -489,6 +498,9 @@ TEST(SolverResults, PartsFacingAwayDevelopUnlessTheyCurveRoundTheDrawDirection) 
       {"panel turned 120 degrees about x", turnedAboutX(panel, 120), panelArea, ""},
       {"panel turned 150 degrees about x", turnedAboutX(panel, 150), panelArea, ""},
       {"panel turned 180 degrees about x", turnedAboutX(panel, 180), panelArea, ""},
+      {"panel with its axis tilted by half a degree, turned over", turned_over(tiltedAboutY(panel, 0.5)), panelArea, ""},
+      {"panel with its axis tilted by 10 degrees, turned over", turned_over(tiltedAboutY(panel, 10)), 0.0,
+       refused + "240 elements face down (-"},
       {"fold whose return is longer than its base", foldedBack(2.0, 10, 20), 3.3122, ""},
       {"fold turned over", turned_over(foldedBack(2.0, 10, 20)), 3.3122, ""},
       {"sheet folded back over a finer plate", foldedBack(2.5, 20, 5), 3.8122, ""},

@@ -133,6 +133,49 @@ TEST(DrawFacing, TheAreaSeenFromAboveAndTheLevelLinesDecide) {
     }
 }
 
+// A cylindrical panel turned over whose axis is tilted from the horizontal: the
+// elements along its crown lean along the axis, those off it across, so that the
+// level lines swing round through the crown, the more elements across it the
+// sharper. The previous build's blanks of such decks (radius 4, 120 degrees round,
+// 5 long; the error against the same deck facing up): tilted 0.5 degrees with 24 x
+// 10 elements +0.00 %; 0.375 degrees with 192 x 40 +0.44 %, 0.5 degrees with them
+// +3.35 %, 1 degree with 96 x 40 +5.8 %. The quarter round 6 long tilted 2.5 degrees:
+// +0.15 % with 8 x 8 elements, +2.7 % with 16 x 16, +14.4 % with 32 x 32: the
+// crossed share (4.8, 7.2 and 8.2 %) cannot tell the coarse mesh that comes out
+// right from the fine ones, and the rule refuses it on each.
+TEST(DrawFacing, TiltedPanelsFaceAwayWhereTheirBlankWouldComeOutWrong) {
+    const auto tiltedPanel = [](double radius, double degrees, double length, double tilt) -> Surface {
+        return [=](double u, double v) {
+            const double a = (v - 0.5) * degrees * std::numbers::pi / 180.0, t = tilt * std::numbers::pi / 180.0;
+            const Point p = {length * u, radius * std::sin(a), radius * std::cos(a)};
+            return Point{std::cos(t) * p[0] + std::sin(t) * p[2], p[1], -std::sin(t) * p[0] + std::cos(t) * p[2]};
+        };
+    };
+    const struct {
+        const char* name;
+        double degrees, length, tilt;
+        int along, round;  // elements along the axis and round it
+        double crossed;    // the crossed share (%)
+        bool away;
+    } cases[] = {
+        {"not tilted", 120, 5, 0.0, 10, 24, 0.0, false},
+        {"tilted 0.5 degrees, 24 round", 120, 5, 0.5, 10, 24, 0.38, false},
+        {"tilted 0.375 degrees, 192 round", 120, 5, 0.375, 40, 192, 0.93, false},
+        {"tilted 0.5 degrees, 192 round", 120, 5, 0.5, 40, 192, 1.28, true},
+        {"tilted 1 degree, 96 round", 120, 5, 1.0, 40, 96, 2.53, true},
+        {"tilted 10 degrees, 24 round", 120, 5, 10.0, 10, 24, 20.89, true},
+        {"quarter round tilted 2.5 degrees, 8 round", 90, 6, 2.5, 8, 8, 4.76, true},
+        {"quarter round tilted 2.5 degrees, 32 round", 90, 6, 2.5, 32, 32, 8.16, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const kestor::DrawFacing f = facing(tiltedPanel(4.0, c.degrees, c.length, c.tilt), c.along, c.round, true);
+        EXPECT_NEAR(100.0 * f.crossed / f.area, c.crossed, 0.01);
+        EXPECT_EQ(f.FacesAway(), c.away) << f.seen << " of " << f.area << ", crossed " << f.crossed;
+        EXPECT_EQ(f.TurnOver(), true);
+    }
+}
+
 // Two elements facing down, leaning the same way or at right angles: what lies off
 // the common level line is the smaller one's area seen from above, whole at right
 // angles; none where the lines are parallel, or where an element is level.
