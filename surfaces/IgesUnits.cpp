@@ -59,15 +59,27 @@ std::string iges_next_global_field(IgesGlobalText& g, int mode) {
 }
 
 int iges_unit_code(std::string_view name) {
-    std::string lower(name.substr(0, 11));
+    std::string lower(name);
     for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    // The whole name: the file format's short names and their spelled-out forms. A
+    // name is never matched by its beginning ("MILLIMETER" is not "MIL", "MICRON"
+    // not "MI").
     static const struct {
-        const char* prefix;
+        const char* name;
         int code;
-    } kUnits[] = {{"in", 1}, {"mm", 2}, {"ft", 4}, {"mil", 8}, {"mi", 5}, {"m", 6},
-                  {"km", 7}, {"um", 9}, {"cm", 10}, {"uin", 11}};
+    } kUnits[] = {{"in", 1},          {"inch", 1},        {"inches", 1},      {"mm", 2},
+                  {"millimeter", 2},  {"millimetre", 2},  {"millimeters", 2}, {"millimetres", 2},
+                  {"ft", 4},          {"foot", 4},        {"feet", 4},        {"mi", 5},
+                  {"mile", 5},        {"miles", 5},       {"m", 6},           {"meter", 6},
+                  {"metre", 6},       {"meters", 6},      {"metres", 6},      {"km", 7},
+                  {"kilometer", 7},   {"kilometre", 7},   {"kilometers", 7},  {"kilometres", 7},
+                  {"mil", 8},         {"mils", 8},        {"um", 9},          {"micron", 9},
+                  {"microns", 9},     {"micrometer", 9},  {"micrometre", 9},  {"micrometers", 9},
+                  {"micrometres", 9}, {"cm", 10},         {"centimeter", 10}, {"centimetre", 10},
+                  {"centimeters", 10}, {"centimetres", 10}, {"uin", 11},       {"microinch", 11},
+                  {"microinches", 11}};
     for (const auto& u : kUnits)
-        if (std::string_view(lower).starts_with(u.prefix)) return u.code;
+        if (lower == u.name) return u.code;
     return 0;
 }
 

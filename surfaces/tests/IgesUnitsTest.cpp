@@ -98,7 +98,10 @@ TEST(IgesUnits, UnitNames) {
         const char* name;
         int code;
     } cases[] = {{"INCH", 1}, {"IN", 1}, {"MM", 2}, {"M", 6}, {"Meter", 6}, {"MIL", 8}, {"MI", 5}, {"KM", 7},
-                 {"FT", 4}, {"UM", 9}, {"CM", 10}, {"UIN", 11}, {"YD", 0}, {"", 0}};
+                 {"FT", 4}, {"UM", 9}, {"CM", 10}, {"UIN", 11}, {"YD", 0}, {"", 0},
+                 // spelled out, and names that only begin like another unit's
+                 {"MILLIMETER", 2}, {"Millimetre", 2}, {"MICRON", 9}, {"MILE", 5}, {"INCHES", 1},
+                 {"FEET", 4}, {"CENTIMETER", 10}, {"MILLIMETERS", 2}, {"MINUTES", 0}, {"INK", 0}};
     for (const auto& c : cases) EXPECT_EQ(iges_unit_code(c.name), c.code) << c.name;
 }
 
