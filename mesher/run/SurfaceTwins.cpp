@@ -57,6 +57,25 @@ bool sameBspline(const SurfTab& s, int a, int b) {
   return true;
 }
 
+// Whether the n points of a line at a0 and of another at b0 are one line: point for
+// point, the other way round, or, where both are closed (the last point the first),
+// from another of its points either way round: a writer may start a loop anywhere.
+template <class Near>
+bool sameLine(const Table<P3>& pts, int a0, int b0, int n, Near near) {
+  const auto matches = [&](auto index) {
+    for (int p = 0; p < n; ++p)
+      if (!near(pts[a0 + p], pts[b0 + index(p)])) return false;
+    return true;
+  };
+  if (matches([](int p) { return p; }) || matches([n](int p) { return n - 1 - p; })) return true;
+  if (n < 4 || !near(pts[a0], pts[a0 + n - 1]) || !near(pts[b0], pts[b0 + n - 1])) return false;
+  const int m = n - 1;  // the loop's points, its closing one left out
+  for (int shift = 1; shift < m; ++shift)
+    if (matches([=](int p) { return (p + shift) % m; }) || matches([=](int p) { return ((shift - p) % m + m) % m; }))
+      return true;
+  return false;
+}
+
 bool sameBoundary(const Mesher& m, int a, int b) {
   const LinMod& l = m.lin;
   const auto& ra = m.srf.SURF[a];
@@ -69,12 +88,10 @@ bool sameBoundary(const Mesher& m, int a, int b) {
     const int b0 = lb <= 1 ? 1 : l.BLPT[lb - 1] + 1, b1 = l.BLPT[lb];
     if (a1 - a0 != b1 - b0) return false;
     const bool in3d = k < n3d;
-    for (int p = 0; p <= a1 - a0; ++p) {
-      const P3& pa = l.BPT[a0 + p];
-      const P3& pb = l.BPT[b0 + p];
-      if (in3d ? !nearPoint(pa, pb, kPointTol) : !(nearValue(pa[0], pb[0]) && nearValue(pa[1], pb[1])))
-        return false;
-    }
+    const auto near = [in3d](const P3& pa, const P3& pb) {
+      return in3d ? nearPoint(pa, pb, kPointTol) : nearValue(pa[0], pb[0]) && nearValue(pa[1], pb[1]);
+    };
+    if (!sameLine(l.BPT, a0, b0, a1 - a0 + 1, near)) return false;
   }
   return true;
 }

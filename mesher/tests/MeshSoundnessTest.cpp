@@ -78,6 +78,17 @@ LinSurface right(int id) { return quad(id, {20, 0, 0}, {40, 0, 0}, {20, 20, 0}, 
 LinSurface rightMirrored(int id) { return quad(id, {20, 0, 0}, {20, 20, 0}, {40, 0, 0}, {40, 20, 0}); }
 // The left plate with u and v exchanged: the same place, another record.
 LinSurface leftMirrored(int id) { return quad(id, {0, 0, 0}, {0, 20, 0}, {20, 0, 0}, {20, 20, 0}); }
+// The right plate with its loops started at another corner, or run the other way round:
+// the same face, written by another writer.
+LinSurface rightLoopsTurned(int id, bool back) {
+  LinSurface s = right(id);
+  for (auto& loop : s.lines) {
+    std::rotate(loop.begin(), loop.begin() + 2, loop.end() - 1);
+    loop.back() = loop.front();
+    if (back) std::reverse(loop.begin(), loop.end());
+  }
+  return s;
+}
 // A 20 x 20 fin standing on the edge the two plates share.
 LinSurface fin(int id) { return quad(id, {20, 0, 0}, {20, 20, 0}, {20, 0, 20}, {20, 20, 20}); }
 
@@ -328,6 +339,10 @@ std::vector<Row> rows() {
   const std::string twoPlates = lin({left(1), right(2)});
   return {
       {"surface_given_twice", lin({left(1), right(2), right(3)}), false, 0,
+       {"SURFACE     3 DUPLICATES SURFACE     2, LEFT OUT"}, 800},
+      {"surface_given_twice_its_loops_started_elsewhere", lin({left(1), right(2), rightLoopsTurned(3, false)}), false, 0,
+       {"SURFACE     3 DUPLICATES SURFACE     2, LEFT OUT"}, 800},
+      {"surface_given_twice_its_loops_run_back", lin({left(1), right(2), rightLoopsTurned(3, true)}), false, 0,
        {"SURFACE     3 DUPLICATES SURFACE     2, LEFT OUT"}, 800},
       {"file_appended_to_itself", twoPlates + twoPlates.substr(twoPlates.find("PART")), false, 0,
        {"SURFACE     3 DUPLICATES SURFACE     1, LEFT OUT", "SURFACE     4 DUPLICATES SURFACE     2, LEFT OUT"},
