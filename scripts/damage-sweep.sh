@@ -80,7 +80,8 @@
 #                reference's, better or worse, beyond a millionth: each is listed
 #                at the end with both results and what each build said, to be
 #                read before the change lands (a copy that both builds read as
-#                their own undamaged file is named on that file's line only)
+#                their own undamaged file, or departs from it alike in both, is
+#                named on that file's line only)
 #   NAMED        in place of WORSE, on a damaged copy: the build names a loss
 #                where the reference read the copy as the undamaged file, and its
 #                result is the reference's (a record or entry missing that the
@@ -88,7 +89,10 @@
 #   KNOWN        in place of WORSE and DIFFERS: the reference's result of that
 #                file or copy is known wrong and the build gives the result
 #                testsupport/damage/reference-wrong.txt (or -w list) names for
-#                it, with the reason (printed at the end); not counted
+#                it, with the reason (printed at the end); not counted. An entry
+#                may name a copy of every file ("*:copy") the build reads as its
+#                own undamaged file ("as-undamaged"), and a refusal that is right
+#                (the line then says KNOWN instead of REFUSED too)
 # Totals at the end: files, copies, runs, the flags by kind in each build.
 # -r keeps the reference build's runs of the copies in a file (by the copy's
 # content and name, program and sizes) and takes them from there the next time.

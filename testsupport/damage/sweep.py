@@ -474,7 +474,9 @@ def sweep(args, builds, started, known):
 def known_changes(path=KNOWN_FILE):
     """{(file, program): verdicts.Known} from the list of reference results known
     wrong: lines "file program end why" for an undamaged file, "file:copy program
-    end why" for a copy; end as verdicts.Known reads it."""
+    end why" for a copy, "*:copy program end why" for that copy of every file (its
+    end as-undamaged, or a class and exit status without the file's own areas);
+    end as verdicts.Known reads it."""
     known = {}
     if os.path.exists(path):
         with open(path, encoding="utf-8") as f:
@@ -483,7 +485,15 @@ def known_changes(path=KNOWN_FILE):
                 if line and not line.startswith("#"):
                     try:
                         file, program, end, why = line.split(None, 3)
-                        known[(file, program)] = verdicts.Known(end, why)
+                        entry = verdicts.Known(end, why)
+                        if entry.as_undamaged and ":" not in file:
+                            raise ValueError(f"{file}: an undamaged file is not read as itself: "
+                                             f"{verdicts.AS_UNDAMAGED} is for a copy")
+                        if file.startswith("*") and (not file.startswith("*:") or
+                                                     any(k in entry.values for k in ("mesh", "blank"))):
+                            raise ValueError(f"{file}: an entry for every file names a copy (*:copy) "
+                                             f"and no file's areas")
+                        known[(file, program)] = entry
                     except ValueError as e:
                         raise ValueError(f"{path}:{number}: {e}") from None
     return known
@@ -505,12 +515,16 @@ def report(inputs, builds, results, runs, cached, started, trimmed, known, known
     print(head + (f"reference: {sub:<30}  " if two else "") + f"build: {sub:<30}  flags")
     copies = harmless = options = skipped = 0
 
-    def explained(key, new, line):
-        entry = known.get(key)
-        if entry and entry.holds(new) and entry.pins(new):
-            known_lines.append(f"{line}: {entry.why}")
-            return True
-        return False
+    def explained(file, copy, program, new, undamaged, expect, flags):
+        """Whether an entry of the list explains the run's change (the file's or
+        copy's own entry first, then the copy's entry for every file); its line
+        printed at the end."""
+        keys = [(file, program)] if copy is None else [(f"{file}:{copy}", program), (f"*:{copy}", program)]
+        entry = next((known[k] for k in keys if k in known), None)
+        if entry and entry.explains(program, new, undamaged, expect, flags):
+            known_lines.append(f"{file} {copy} {program}: {entry.why}" if copy else f"{file} {program}: {entry.why}")
+            return entry
+        return None
 
     for item in inputs:
         copies += len(item.copies)
@@ -537,7 +551,7 @@ def report(inputs, builds, results, runs, cached, started, trimmed, known, known
                             old_counts[f] += 1
                         is_worse = verdicts.undamaged_worse(new, old)
                         changed = verdicts.result_changed(program, new, old)
-                        if (is_worse or changed) and explained((item.name, program), new, f"{item.name} {program}"):
+                        if (is_worse or changed) and explained(item.name, None, program, new, None, None, []):
                             flags.append("KNOWN")
                         else:
                             flags += (["WORSE"] if is_worse else []) + (["DIFFERS"] if changed else [])
@@ -558,9 +572,12 @@ def report(inputs, builds, results, runs, cached, started, trimmed, known, known
                                 verdicts.named_only(program, new, nu, old, ou):
                             flags.append("NAMED")
                             named += 1
-                        elif (is_worse or changed) and not flags and explained(
-                                (f"{item.name}:{name}", program), new, f"{item.name} {name} {program}"):
-                            flags.append("KNOWN")
+                        elif (is_worse or changed) and (entry := explained(
+                                item.name, name, program, new, nu, expect, [f for f in flags if f not in oflags])):
+                            # The flags the reference's run has too stay; a refusal the
+                            # entry names right is none.
+                            flags = [f for f in flags if f in oflags and not (f == "REFUSED" and
+                                                                              entry.outcome == "refused")] + ["KNOWN"]
                         else:
                             flags += (["WORSE"] if is_worse else []) + (["DIFFERS"] if changed else [])
                             if not is_worse and not changed and oflags and not flags:

@@ -29,15 +29,20 @@ of a deck switched on: sound, its blank other than the file's by design).
     DIFFERS      an undamaged file, harmless copy or option copy whose result is not
                  the reference build's: another exit, another count of losses or
                  notes named, another mesh or blank area (beyond a millionth),
-                 better or worse; a copy that both builds read as their own run of
-                 the undamaged file is not flagged again where that file's line is
+                 better or worse; a copy that departs from its undamaged file alike
+                 in both builds (the same end, as many losses and notes more, its
+                 measures the file's as it scales them) is not flagged again where
+                 that file's line is
     NAMED        instead of WORSE, on a damaged copy: the build names a loss where the
                  reference read the copy as the undamaged file, with the same result
                  (a record or entry missing that the result did not need); not counted
     KNOWN        instead of WORSE and DIFFERS: the reference's result of the file or
                  copy is known wrong and the build gives the result reference-wrong.txt
                  names for it (its class and exit status, and its mesh and blank
-                 where the run has them), with the reason
+                 where the run has them; or, "as-undamaged", its own result of the
+                 undamaged file), with the reason; instead of REFUSED too where the
+                 entry names the refusal right (flags the reference's run has as well
+                 stay on the line)
 """
 
 import math
@@ -165,13 +170,30 @@ def follows(program, run, undamaged, expect):
             and not measures_differ(program, run, undamaged, expect))
 
 
+def departs_alike(program, new, new_undamaged, old, old_undamaged, expect):
+    """Whether a sound copy departs from its undamaged file alike in both builds: in
+    each it ends as its undamaged run (end and status), names as many losses and
+    notes more (or fewer) than that run in the one build as in the other, and its
+    measures are that run's as the copy scales them. A comment copy that both
+    builds rightly give one note more departs alike."""
+    def same_end(run, undamaged):
+        return (run.end, run.status) == (undamaged.end, undamaged.status)
+
+    return (same_end(new, new_undamaged) and same_end(old, old_undamaged)
+            and new.losses - new_undamaged.losses == old.losses - old_undamaged.losses
+            and new.notes - new_undamaged.notes == old.notes - old_undamaged.notes
+            and not measures_differ(program, new, new_undamaged, expect)
+            and not measures_differ(program, old, old_undamaged, expect))
+
+
 def copy_differs(program, new, new_undamaged, old, old_undamaged, expect):
     """Whether a sound copy's result changed from the reference's other than as its
-    undamaged file's did (that file's line names a change both follow)."""
+    undamaged file's did (that file's line names a change the copy departs from
+    alike in both builds)."""
     if not result_changed(program, new, old):
         return False
     return not (result_changed(program, new_undamaged, old_undamaged)
-                and follows(program, new, new_undamaged, expect) and follows(program, old, old_undamaged, expect))
+                and departs_alike(program, new, new_undamaged, old, old_undamaged, expect))
 
 
 def named_only(program, new, new_undamaged, old, old_undamaged):
@@ -232,35 +254,51 @@ def worse(program, new, new_undamaged, new_flags, old, old_undamaged, old_flags,
 
 
 # The reference results known wrong (reference-wrong.txt): what the build gives instead.
+AS_UNDAMAGED = "as-undamaged"
+
+
 class Known:
     """An entry: "whole", "loss" or "refused", then the exit status and, where the
-    build's run has them, its mesh and blank areas: "refused,exit=100",
-    "whole,exit=0,mesh=25027,blank=19870.4"."""
+    build's run has them, its mesh and blank areas, its counts of losses and notes,
+    and a word its messages hold: "refused,exit=100", "whole,exit=0,mesh=25027,blank=19870.4",
+    "refused,exit=1,said=Einheitenkennung". Or "as-undamaged" (a copy only): the
+    build reads the copy as it reads its own undamaged file (follows)."""
 
-    KEYS = ("exit", "mesh", "blank", "losses", "notes")
+    KEYS = ("exit", "mesh", "blank", "losses", "notes", "said")
+
     TOLERANCE = 1e-5  # the sweep's figures are printed with six digits
 
     def __init__(self, end, why):
         parts = end.split(",")
-        if parts[0] not in RANK:
-            raise ValueError(f"{end}: the end is whole, loss or refused")
         self.outcome, self.values, self.why = parts[0], {}, why
+        if parts[0] == AS_UNDAMAGED:
+            if len(parts) > 1:
+                raise ValueError(f"{end}: an {AS_UNDAMAGED} entry gives no figures: its undamaged file's run gives them")
+            return
+        if parts[0] not in RANK:
+            raise ValueError(f"{end}: the end is whole, loss, refused or {AS_UNDAMAGED}")
         for p in parts[1:]:
             key, _, value = p.partition("=")
             if key not in self.KEYS or not value:
                 raise ValueError(f"{end}: {p} is none of {', '.join(k + '=' for k in self.KEYS)}")
-            self.values[key] = None if value == "-" else float(value)
+            self.values[key] = value if key == "said" else None if value == "-" else float(value)
         if "exit" not in self.values:
             raise ValueError(f"{end}: an entry names the build's exit status (exit=)")
 
+    @property
+    def as_undamaged(self):
+        return self.outcome == AS_UNDAMAGED
+
     def holds(self, run):
         """Whether the run ends as the entry says: its class and exit status, and each
-        figure the entry gives."""
+        figure and word the entry gives."""
         if run.end != "exit" or outcome(run) != self.outcome or run.status != self.values["exit"]:
             return False
         for key in ("losses", "notes"):
             if key in self.values and getattr(run, key) != self.values[key]:
                 return False
+        if "said" in self.values and not any(self.values["said"] in line for line in run.said):
+            return False
         return not any(key in self.values and differs(getattr(run, key), self.values[key], tolerance=self.TOLERANCE)
                        for key in ("mesh", "blank"))
 
@@ -268,3 +306,14 @@ class Known:
         """Whether the entry names every figure of the run's result (for a changed
         result: a class alone does not say which result is right)."""
         return all(key in self.values for key in ("mesh", "blank") if getattr(run, key) is not None)
+
+    def explains(self, program, run, undamaged, expect, flags):
+        """Whether the entry explains the run's change from the reference's: the run
+        holds the result the entry pins (or, as-undamaged, gives its undamaged file's
+        result), and has no flag the reference's run has not but a refusal the entry
+        names right (flags: those)."""
+        if any(f != "REFUSED" or self.outcome != "refused" for f in flags):
+            return False
+        if self.as_undamaged:
+            return undamaged is not None and follows(program, run, undamaged, expect)
+        return self.holds(run) and self.pins(run)

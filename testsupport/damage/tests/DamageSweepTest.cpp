@@ -279,6 +279,95 @@ TEST(DamageSweep, ComparesSoundInputWithTheReference)
     EXPECT_EQ(FlagsOf(nearer.out, "nudge-III", "kolvex"), "SILENT") << nearer.out;
 }
 
+// A sound copy that departs from its undamaged file alike in both builds (one
+// note more in each) follows that file's line; one that departs in the build
+// alone differs. The list explains a copy of every file that the build reads as
+// its undamaged file where the reference refused it (a name in mixed case), and
+// a refusal it names right; an entry whose word the run does not say explains
+// nothing.
+TEST(DamageSweep, SoundCopiesFollowTheirFileOrTheList)
+{
+    testsupport::TempDir dir("damage-follow");
+    const std::string plate = (kSource / "fuzz" / "corpus" / "mesher_lin_fuzz" / "plate.lin").string();
+    const std::string deck = (kSource / "fuzz" / "corpus" / "kolvex_deck_fuzzer" / "plate.zvi").string();
+    const std::string note = "echo ' NOTES ON THE LIN FILE: 1' >>velt.msg\n";
+    // A note more on every LIN file and one more on a CRLF copy; a note on a CRLF copy only.
+    const fs::path noteAll = FakeBuild(dir / "noteall", "pellum",
+                                       "rc=0; \"$REAL\" \"$@\" || rc=$?\n" + note + "grep -q $'\\r' \"$3\" && " + note +
+                                           "exit $rc\n");
+    const fs::path noteCopy = FakeBuild(dir / "notecopy", "pellum",
+                                        "rc=0; \"$REAL\" \"$@\" || rc=$?\ngrep -q $'\\r' \"$3\" && " + note + "exit $rc\n");
+    Write(dir / "crlf.txt", plate + " crlf\n");
+    const std::vector<std::string> crlf = {"-t", "30", "-s", (dir / "crlf.txt").string()};
+    auto sweep = [&](std::vector<std::string> argv, const fs::path& build, const fs::path& reference) {
+        argv.push_back(build.string());
+        argv.push_back(reference.string());
+        return Sweep(argv);
+    };
+    const testsupport::RunResult alike = sweep(crlf, noteAll, noteCopy);
+    EXPECT_EQ(FlagsOf(alike.out, "undamaged", "pellum-l"), "DIFFERS") << alike.out;
+    EXPECT_EQ(FlagsOf(alike.out, "crlf", "pellum-l"), "") << alike.out;
+    const testsupport::RunResult apart = sweep(crlf, noteAll, kBuild);
+    EXPECT_EQ(FlagsOf(apart.out, "undamaged", "pellum-l"), "DIFFERS") << apart.out;
+    EXPECT_EQ(FlagsOf(apart.out, "crlf", "pellum-l"), "DIFFERS") << apart.out;
+
+    // The reference refuses a deck named in mixed case; the build reads it as the
+    // deck, or gives it a note more.
+    const fs::path refusing = FakeBuild(dir / "refusing", "drevanto_headless",
+                                        "case \"$*\" in *Part.Zvi*) echo 'drevanto_headless: open failed: Unbekannter "
+                                        "Dateityp!'; exit 1;; esac\nexec \"$REAL\" \"$@\"\n");
+    const fs::path noting = FakeBuild(dir / "noting", "drevanto_headless",
+                                      "rc=0; \"$REAL\" \"$@\" || rc=$?\ncase \"$*\" in *Part.Zvi*) echo 'note: mixed case';; "
+                                      "esac\nexit $rc\n");
+    Write(dir / "mixed.txt", deck + " name-mixed\n");
+    Write(dir / "every.txt", "*:name-mixed headless as-undamaged a kind by its extension in any case\n");
+    const std::vector<std::string> mixed = {"-t", "30", "-s", (dir / "mixed.txt").string(), "-w", (dir / "every.txt").string()};
+    const testsupport::RunResult read = sweep(mixed, kBuild, refusing);
+    EXPECT_EQ(read.exitCode, 0) << read.describe() << read.out;
+    EXPECT_EQ(FlagsOf(read.out, "name-mixed", "headless"), "KNOWN") << read.out;
+    EXPECT_NE(read.out.find("known, the reference was wrong: kolvex_deck_fuzzer/plate.zvi name-mixed headless: a kind by "
+                            "its extension in any case"),
+              std::string::npos)
+        << read.out;
+    const testsupport::RunResult noted = sweep(mixed, noting, refusing);
+    EXPECT_EQ(noted.exitCode, 1) << noted.describe() << noted.out;
+    EXPECT_EQ(FlagsOf(noted.out, "name-mixed", "headless"), "DIFFERS") << noted.out;
+
+    // The build refuses a CRLF deck (the reference solves it): KNOWN where the list
+    // names the refusal, with a word of its message where it gives one.
+    const fs::path refuses = FakeBuild(dir / "refuses", "kolvex",
+                                       "grep -q $'\\r' \"$2\" && { echo 'The part faces away; merror= 100'; exit 100; }\n"
+                                       "exec \"$REAL\" \"$@\"\n");
+    Write(dir / "deck.txt", deck + " crlf\n");
+    const std::vector<std::string> refusal = {"-t", "30", "-s", (dir / "deck.txt").string(), "-w"};
+    struct Entry {
+        std::string line, flags;
+    };
+    for (const Entry& e : std::vector<Entry>{
+             {"kolvex_deck_fuzzer/plate.zvi:crlf kolvex refused,exit=100 facing away", "KNOWN"},
+             {"*:crlf kolvex refused,exit=100,said=faces facing away", "KNOWN"},
+             {"*:crlf kolvex refused,exit=100,said=volume the volume check", "REFUSED WORSE DIFFERS"},
+             {"*:crlf kolvex refused,exit=1 another exit", "REFUSED WORSE DIFFERS"},
+         }) {
+        SCOPED_TRACE(e.line);
+        Write(dir / "refusal.txt", e.line + "\n");
+        std::vector<std::string> argv = refusal;
+        argv.push_back((dir / "refusal.txt").string());
+        const testsupport::RunResult run = sweep(argv, refuses, kBuild);
+        EXPECT_EQ(run.exitCode, e.flags == "KNOWN" ? 0 : 1) << run.describe() << run.out;
+        EXPECT_EQ(FlagsOf(run.out, "crlf", "kolvex"), e.flags) << run.out;
+        if (e.flags == "KNOWN") EXPECT_NE(run.out.find("flags in the build: SILENT 0, REFUSED 0,"), std::string::npos) << run.out;
+    }
+
+    // An entry for every file names a copy and no file's areas.
+    Write(dir / "bad.txt", "*:crlf kolvex whole,exit=0,mesh=4 a file's area\n");
+    const testsupport::RunResult bad = sweep({"-s", (dir / "deck.txt").string(), "-w", (dir / "bad.txt").string()}, kBuild, kBuild);
+    EXPECT_EQ(bad.exitCode, 2) << bad.describe();
+    EXPECT_NE(bad.err.find("bad.txt:1: *:crlf: an entry for every file names a copy (*:copy) and no file's areas"),
+              std::string::npos)
+        << bad.err;
+}
+
 namespace {
 
 struct Faces {
