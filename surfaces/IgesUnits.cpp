@@ -59,11 +59,16 @@ std::string iges_next_global_field(IgesGlobalText& g, int mode) {
 }
 
 int iges_unit_code(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-    // The whole name: the file format's short names and their spelled-out forms. A
-    // name is never matched by its beginning ("MILLIMETER" is not "MIL", "MICRON"
+    // The name's word (its letters up to the first other character: a text whose
+    // count runs past its end brings the section's delimiters with it), matched
+    // whole against the file format's short names and their spelled-out forms: a
+    // word is never matched by its beginning ("MILLIMETER" is not "MIL", "MICRON"
     // not "MI").
+    std::string lower;
+    for (char c : name) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) break;
+        lower += char(std::tolower(static_cast<unsigned char>(c)));
+    }
     static const struct {
         const char* name;
         int code;
