@@ -57,13 +57,23 @@ LinRecordShape linRecordShape(std::string_view record, int fieldWidth) {
     record = record.substr(0, std::min(record.size(), kLinRecordColumns));
     LinRecordShape shape;
     if (record.find('*') != std::string_view::npos || !holdsWord(record)) return shape;
+    // A number, or one damaged: it reads as one, or most of what it holds is digits, signs
+    // and decimal points.
+    const auto number = [](std::string_view field) {
+        std::size_t held = 0, numeric = 0;
+        for (char c : field)
+            if (c != ' ' && c != '\t') {
+                ++held;
+                if (std::isdigit((unsigned char)c) || c == '.' || c == '+' || c == '-') ++numeric;
+            }
+        double value = 0;
+        return held > 0 && (2 * numeric > held || readLinReal(field, value));
+    };
     shape.point = false;
     for (int k = 0; k < 3 && !shape.point; ++k) {
         const std::size_t start = std::size_t(k) * std::size_t(fieldWidth);
         if (start >= record.size()) break;
-        const std::string_view field = record.substr(start, std::size_t(fieldWidth));
-        double value = 0;
-        shape.point = field.find_first_not_of(" \t") != std::string_view::npos && readLinReal(field, value);
+        shape.point = number(record.substr(start, std::size_t(fieldWidth)));
     }
     const std::size_t first = std::min(record.find_first_not_of(" \t"), record.size());
     const std::string_view head = record.substr(first);

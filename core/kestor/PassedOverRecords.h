@@ -27,7 +27,8 @@ namespace kestor {
 // as a number too long for its field and a record overwritten show, or no word at all:
 // digits with a letter changed, numbers written with commas) may have been any record.
 struct LinRecordShape {
-    bool point = true;  // a point record: not text, or a point field of it reads as a number
+    bool point = true;  // a point record: not text, or a point field of it is a number (it
+                        // reads as one, or is mostly digits, signs and decimal points)
     bool part = true;   // a PART record: not text, or it begins within one letter of "PART"
 };
 LinRecordShape linRecordShape(std::string_view record, int fieldWidth);

@@ -157,8 +157,10 @@ TEST(PassedOverRecords, ARecordsTextTellsWhatItMayHaveBeen)
         {"       Inf      -inf  Infinity", 10, true, true},
         {"1.0, 2.0, 3.0", 10, true, true},
         {"----------", 10, true, true},
-        // Text with a number where a point's field stands may have been a point.
+        // Text with a number, or mostly digits, where a point's field stands may have been a
+        // point.
         {"   100.0  made by hand", 10, true, false},
+        {"  000 0.0PART   ", 10, true, false},
     };
     for (const Case& c : cases) {
         const kestor::LinRecordShape shape = kestor::linRecordShape(c.record, c.width);
