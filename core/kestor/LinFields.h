@@ -16,6 +16,10 @@ namespace kestor {
 // record had. False at the end of the file.
 bool readLinRecord(std::FILE* file, std::string& out, std::size_t keep, std::size_t& length);
 
+// The columns of a record every LIN reader reads (the rest of a longer record is no
+// field of it).
+inline constexpr std::size_t kLinRecordColumns = 80;
+
 // A real field: blanks anywhere in it are ignored and a blank field reads as 0; the
 // number is [sign] digits [. digits] [exponent], the exponent "E" or "D" with an optional
 // sign and digits, or a sign and digits alone ("1.5-3", as Fortran writes it). False for

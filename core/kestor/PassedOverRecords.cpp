@@ -1,5 +1,7 @@
 #include "PassedOverRecords.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "EditFormat.h"
@@ -7,7 +9,81 @@
 
 namespace kestor {
 
-void PassedOverRecords::add(int record, std::string_view text, const LinLineBefore& line, std::string_view part) {
+namespace {
+
+// The edits (a letter changed, left out, put in, or two neighbours exchanged) that make
+// `a` of `b`, in upper case.
+int editsBetween(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size(), m = b.size();
+    std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1));
+    for (std::size_t i = 0; i <= n; ++i) d[i][0] = int(i);
+    for (std::size_t j = 0; j <= m; ++j) d[0][j] = int(j);
+    const auto up = [](char c) { return char(std::toupper((unsigned char)c)); };
+    for (std::size_t i = 1; i <= n; ++i)
+        for (std::size_t j = 1; j <= m; ++j) {
+            const int change = up(a[i - 1]) == up(b[j - 1]) ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && up(a[i - 1]) == up(b[j - 2]) && up(a[i - 2]) == up(b[j - 1]))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[n][m];
+}
+
+// A word of text: three letters in a row that are not a number's own ("NaN", "Inf",
+// "Infinity", as a damaged field may hold them).
+bool holdsWord(std::string_view record) {
+    std::size_t i = 0;
+    while (i < record.size()) {
+        if (!std::isalpha((unsigned char)record[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < record.size() && std::isalpha((unsigned char)record[end])) ++end;
+        const std::string_view word = record.substr(i, end - i);
+        const auto is = [&](std::string_view number) {
+            return std::equal(word.begin(), word.end(), number.begin(), number.end(),
+                              [](char a, char b) { return std::toupper((unsigned char)a) == b; });
+        };
+        if (word.size() >= 3 && !is("NAN") && !is("INF") && !is("INFINITY")) return true;
+        i = end;
+    }
+    return false;
+}
+
+}  // namespace
+
+LinRecordShape linRecordShape(std::string_view record, int fieldWidth) {
+    record = record.substr(0, std::min(record.size(), kLinRecordColumns));
+    LinRecordShape shape;
+    if (record.find('*') != std::string_view::npos || !holdsWord(record)) return shape;
+    // A number, or one damaged: it reads as one, or most of what it holds is digits, signs
+    // and decimal points.
+    const auto number = [](std::string_view field) {
+        std::size_t held = 0, numeric = 0;
+        for (char c : field)
+            if (c != ' ' && c != '\t') {
+                ++held;
+                if (std::isdigit((unsigned char)c) || c == '.' || c == '+' || c == '-') ++numeric;
+            }
+        double value = 0;
+        return held > 0 && (2 * numeric > held || readLinReal(field, value));
+    };
+    shape.point = false;
+    for (int k = 0; k < 3 && !shape.point; ++k) {
+        const std::size_t start = std::size_t(k) * std::size_t(fieldWidth);
+        if (start >= record.size()) break;
+        shape.point = number(record.substr(start, std::size_t(fieldWidth)));
+    }
+    const std::size_t first = std::min(record.find_first_not_of(" \t"), record.size());
+    const std::string_view head = record.substr(first);
+    shape.part = false;
+    for (std::size_t n = 3; n <= 5 && !shape.part; ++n) shape.part = editsBetween(head.substr(0, n), "PART") <= 1;
+    return shape;
+}
+
+void PassedOverRecords::add(int record, std::string_view text, std::string_view whole, int fieldWidth,
+                            const LinLineBefore& line, std::string_view part) {
     if (m_open) {
         m_runs.back().last = record;
         return;
@@ -16,6 +92,7 @@ void PassedOverRecords::add(int record, std::string_view text, const LinLineBefo
     r.first = r.last = record;
     r.text = std::string(text);
     r.part = std::string(part);
+    r.shape = linRecordShape(whole, fieldWidth);
     r.line = line;
     m_runs.push_back(std::move(r));
     m_open = true;
@@ -45,7 +122,7 @@ PassedOverRecords::Verdict PassedOverRecords::verdictOf(const Run& r, double gap
     v.lost = true;
     if (r.next == LinNext::Point) {
         v.reason = "the points after " + it + " are read otherwise than " + they + " meant";
-    } else if (r.line.kind == LinLineBefore::ModelLine) {
+    } else if (r.line.kind == LinLineBefore::ModelLine && (!one || r.shape.point)) {
         v.reason = "the line before " + it + " may lack points " + they + " held";
     } else if (r.line.kind == LinLineBefore::BoundaryLine && gap > 0) {
         char apart[32];
@@ -54,7 +131,7 @@ PassedOverRecords::Verdict PassedOverRecords::verdictOf(const Run& r, double gap
                    " may have held its last points";
     } else if (!one) {
         v.reason = "together they may have held a line of their own";
-    } else if ((r.next == LinNext::Line || r.next == LinNext::Surf) && !linPartMeshed(r.part)) {
+    } else if ((r.next == LinNext::Line || r.next == LinNext::Surf) && !linPartMeshed(r.part) && r.shape.part) {
         v.reason = "it may have named the part of what follows, which is read into " +
                    (r.part.empty() ? std::string("no part") : "part " + r.part);
     } else {

@@ -2,14 +2,16 @@
 // SURF record: damaged, overwritten, a comment), judged a run at a time: records passed
 // over one after the other are one run, judged as a whole by what stands around it. The
 // run is a loss wherever anything it may have carried is missing: points follow it (they
-// are read otherwise than it meant), the line it follows is a model line or a loop left
-// open (it may have held their last points), it is more than one record (together they
-// may have held a line of their own), or a LINE or SURF record follows it while the part
-// in force is not meshed (none yet, or the blank outline: it may have been the PART
-// record that named the meshed part of what follows). A single record that leaves the
-// part in force meshed, no line short before it and every count whole (a misspelt
-// header, a comment after a PART record, between two surfaces or before a LINE record)
-// holds no geometry: a note.
+// are read otherwise than it meant), the line it follows is a loop left open (it may have
+// held its last points), it is more than one record (together they may have held a line
+// of their own), it follows a model line's points and may have been a point record (a
+// model line gives no count of its points: its last one would be missing), or a LINE or
+// SURF record follows it while the part in force is not meshed (none yet, or the blank
+// outline) and it may have been a PART record (it may have named the meshed part of what
+// follows). A single record that leaves the part in force, no line short before it and
+// every count whole (a misspelt header, a comment after a PART record, after a model
+// line, between two surfaces, before a LINE record or at the end) holds no geometry: a
+// note.
 #pragma once
 
 #include <string>
@@ -17,6 +19,19 @@
 #include <vector>
 
 namespace kestor {
+
+// What a single record passed over may have been, read from its own text: its first
+// `kLinRecordColumns` characters (what pellum reads of a record), its point fields
+// `fieldWidth` wide. A record that holds a word (three letters in a row, other than a
+// number's "NaN", "Inf" or "Infinity") and no asterisk is text; anything else (asterisks,
+// as a number too long for its field and a record overwritten show, or no word at all:
+// digits with a letter changed, numbers written with commas) may have been any record.
+struct LinRecordShape {
+    bool point = true;  // a point record: not text, or a point field of it is a number (it
+                        // reads as one, or is mostly digits, signs and decimal points)
+    bool part = true;   // a PART record: not text, or it begins within one letter of "PART"
+};
+LinRecordShape linRecordShape(std::string_view record, int fieldWidth);
 
 // The record after a run.
 enum class LinNext { Point, Part, Line, Surf, End };
@@ -38,9 +53,12 @@ public:
     };
 
     bool pending() const { return m_open; }
-    // A record passed over, its number in the file and its text; `part` is the part in
-    // force, `line` what was being read. The first record of a run keeps them.
-    void add(int record, std::string_view text, const LinLineBefore& line, std::string_view part);
+    // A record passed over: its number in the file, its text as it is named, and the whole
+    // record as the reader holds it with the width of the format's point fields (its
+    // shape); `part` is the part in force, `line` what was being read. The first record of
+    // a run keeps them.
+    void add(int record, std::string_view text, std::string_view whole, int fieldWidth, const LinLineBefore& line,
+             std::string_view part);
     // The run is closed by the record after it.
     void settle(LinNext next);
     // After the file, given the gap of each loop left open (0 for one that closes), the
@@ -63,6 +81,7 @@ private:
     struct Run {
         int first = 0, last = 0;
         std::string text, part;
+        LinRecordShape shape;  // of the first record
         LinLineBefore line;
         LinNext next = LinNext::End;
     };

@@ -250,7 +250,8 @@ std::string CylinderCurveLin(int moved)
 }  // namespace
 
 // Sound LIN files a user brings, and damaged ones, through the document's own steps: a
-// comment where the part in force is meshed is a note; a 3-D line alone off its (u, v)
+// comment where the part in force is meshed, after a free line's points or where no PART
+// record names the part is a note; a 3-D line alone off its (u, v)
 // curve is named and the surface developed from its curve; another surface than its
 // boundary's is refused beside a plate of any size, with or without (u, v) curves; a loop
 // left open by a share of its own length is named, in a LIN and in an IGES file.
@@ -283,6 +284,28 @@ TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
         {"a comment between two surfaces",
          head + PlateLin(1, 0, 100, 0, 100) + "$$ SURFACE 2 OF THE CUP WALL\n" + PlateLin(2, 100, 200, 0, 100), 0,
          "note: record 28 not known, passed over: '$$ SURFACE 2 OF THE CUP WALL'; no geometry in it", 20000},
+        // Text after a free line's points is none of its points; asterisks there may have
+        // been its last point. Where no PART record names the part, text named none.
+        {"a comment after a free line, before a surface",
+         head + "LINE      1\n" + LinRow({0, -10, 0}) + LinRow({100, -10, 0}) + "$$ SURFACE 2 OF THE CUP WALL\n" +
+             twoPlates,
+         0, "note: record 6 not known, passed over: '$$ SURFACE 2 OF THE CUP WALL'; no geometry in it", 20000},
+        {"a comment at the end, after a free line",
+         head + twoPlates + "LINE      1\n" + LinRow({0, -10, 0}) + LinRow({100, -10, 0}) +
+             "written by a user's own tool\n",
+         0, "note: record 56 not known, passed over: 'written by a user's own tool'; no geometry in it", 20000},
+        {"a free line's last point overwritten",
+         head + twoPlates + "LINE      1\n" + LinRow({0, -10, 0}) + LinRow({100, -10, 0}) + std::string(60, '*') +
+             "\n",
+         3, "lost: Aus der Geometriedatei nicht übernommen: record 56 not known, passed over: '*****", 20000},
+        {"a comment where no PART record names the part",
+         "written by a user's own tool\nLINE     7\n       1.0       2.0       3.0\n       4.0       5.0       6.0\n"
+         "SURF    12\n    1    0    1     0\n    1    1    1    1    1\n       0.0       0.0       2.0\n       2.0\n"
+         "       0.0       0.0       2.0\n       2.0\n       0.0       0.0       0.0\n      10.0       0.0       0.0\n"
+         "       0.0      10.0       0.0\n      10.0      10.0       0.0\n       0.0       2.0\n       0.0       2.0\n"
+         "LINE     8\n       0.0       0.0       0.0\n      10.0       0.0       0.0\n      10.0      10.0       0.0\n"
+         "       0.0      10.0       0.0\n       0.0       0.0       0.0\n",
+         0, "note: record 1 not known, passed over: 'written by a user's own tool'; no geometry in it", 100},
         {"a cylinder's 3-D line by its corners", head + CylinderCurveLin(-1), 0,
          "note: boundary line 1 of surface 1 (record 3) runs up to 29.29 off its (u,v) curve 1 on the surface between "
          "its 5 points: the mesh follows the (u,v) curve",

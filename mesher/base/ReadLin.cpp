@@ -70,7 +70,7 @@ bool readIntField(const char* s, int w, int& out) {
 
 namespace {
 
-constexpr int kRec = 80;
+constexpr int kRec = static_cast<int>(kestor::kLinRecordColumns);
 
 bool inRange(const double* p, int n) {
   for (int k = 0; k < n; ++k)
@@ -173,7 +173,7 @@ class LinReader {
       part.assign(m_.lin.PARTNM[part_].data(), 8);
       part.erase(part.find_last_not_of(' ') + 1);
     }
-    passedOver_.add(recNo_, recordText(), line, part);
+    passedOver_.add(recNo_, recordText(), std::string_view(rec_, kRec), format_ == 2 ? 20 : 10, line, part);
   }
   // Point records outside any model line or surface met since the last note.
   void noteStrayPoints() {

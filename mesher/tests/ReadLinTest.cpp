@@ -405,6 +405,26 @@ TEST(ReadLin, ProgramOnDamagedFiles) {
        "NOTE: RECORD 42 NOT KNOWN, PASSED OVER: '$$ SURFACE 2 OF THE'; NO GEOMETRY IN IT", 0, 19600},
       {"comment before a LINE record", good + "A FREE LINE\nLINE\n" + linPoint(1, 2, 3) + linPoint(4, 5, 6),
        "NOTE: RECORD 61 NOT KNOWN, PASSED OVER: 'A FREE LINE'; NO GEOMETRY IN IT", 0, 19600},
+      // Text after a free line's points, before a surface or at the end, is no point the
+      // line lacks; asterisks there may have been its last point.
+      {"comment after a free line, before a surface",
+       "VELT DATA\nPART P1\nLINE\n" + linPoint(1, 2, 3) + linPoint(4, 5, 6) + "$$ SURFACE 2 OF THE CUP WALL\n" + first +
+           second,
+       "NOTE: RECORD 6 NOT KNOWN, PASSED OVER: '$$ SURFACE 2 OF THE'; NO GEOMETRY IN IT", 0, 19600},
+      {"comment after a free line at the end", good + "LINE\n" + linPoint(1, 2, 3) + linPoint(4, 5, 6) +
+           "written by a user's own tool\n",
+       "NOTE: RECORD 64 NOT KNOWN, PASSED OVER: 'written by a user's'; NO GEOMETRY IN IT", 0, 19600},
+      {"free line's last point overwritten", good + "LINE\n" + linPoint(1, 2, 3) + linPoint(4, 5, 6) + stars,
+       "RECORD 64 NOT KNOWN, PASSED OVER: '********************': THE LINE BEFORE IT MAY LACK POINTS IT HELD", 3,
+       19600},
+      // Where no PART record names a part, nothing is meshed: text there named no part, a
+      // damaged PART record may have.
+      {"comment in place of the PART record", replaced(good, "PART P1\n", "written by a user's own tool\n"),
+       "NOTE: RECORD 2 NOT KNOWN, PASSED OVER: 'written by a user's'; NO GEOMETRY IN IT", 1, 0},
+      {"PART record damaged after the header", replaced(good, "PART P1\n", "PRAT P1\n"),
+       "RECORD 2 NOT KNOWN, PASSED OVER: 'PRAT P1': IT MAY HAVE NAMED THE PART OF WHAT FOLLOWS, WHICH IS READ INTO "
+       "NO PART",
+       1, 0},
       // A record passed over before points: they are read otherwise than it meant. Before a
       // surface read into the blank outline: it may have been the PART record of what
       // follows. At a loop's end: the loop is left open, short of the points it may have held.

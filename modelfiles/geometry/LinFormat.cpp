@@ -206,7 +206,7 @@ private:
     }
     // A record that is no point and no PART, LINE or SURF record.
     void PassOver(const std::string& rec, const kestor::LinLineBefore& line) {
-        m_passedOver.add(m_in.Record(), rec, line, m_part);
+        m_passedOver.add(m_in.Record(), rec, rec, int(m_width), line, m_part);
     }
 
     void CountPoint() {

@@ -118,14 +118,70 @@ TEST(LinFields, RealFields)
     EXPECT_FALSE(kestor::linValueInRange(NAN));
 }
 
+// What a record passed over may have been, from its text: text (a word, no asterisk, no
+// point field reading as a number) is no point; text that does not begin within one letter
+// of "PART" is no PART record; anything else may have been either.
+TEST(PassedOverRecords, ARecordsTextTellsWhatItMayHaveBeen)
+{
+    struct Case {
+        const char* record;
+        int width;
+        bool point, part;
+    };
+    const Case cases[] = {
+        // Comments, in the small and the large format.
+        {"written by a user's own tool", 10, false, false},
+        {"written by a user's own tool", 20, false, false},
+        {"$$ SURFACE 2 OF THE CUP WALL", 10, false, false},
+        {"$$ SURFACE 2 OF THE CUP WALL", 20, false, false},
+        {"END", 10, false, false},
+        {"VELT DATA", 10, false, false},
+        // Damaged PART records: a letter changed, left out, put in, exchanged, in lower case,
+        // shifted; the part's name does not matter.
+        {"PRAT G402N001", 20, false, true},
+        {"PXRT P1", 10, false, true},
+        {"PRT P1", 10, false, true},
+        {"PAART P1", 10, false, true},
+        {"part p1", 10, false, true},
+        {"  PART P1", 10, false, true},
+        {"PARTP1", 10, false, true},
+        // Damaged point records: a field of asterisks (a number too long for it), a record
+        // overwritten, a letter changed (no word: anything), a field changed where the
+        // others still read, every field "NaN", the fields written with commas: no text,
+        // or a field reading as a number.
+        {"      .500000000E+02********************      .300000000E+01", 20, true, true},
+        {"******************************", 10, true, true},
+        {"      .500000000E+02      .40000X000E+02      .300000000E+01", 20, true, true},
+        {"   1.0XYZ      2.0       3.0", 10, true, false},
+        {"       NaN       NaN       NaN", 10, true, true},
+        {"       Inf      -inf  Infinity", 10, true, true},
+        {"1.0, 2.0, 3.0", 10, true, true},
+        {"----------", 10, true, true},
+        // Text with a number, or mostly digits, where a point's field stands may have been a
+        // point.
+        {"   100.0  made by hand", 10, true, false},
+        {"  000 0.0PART   ", 10, true, false},
+    };
+    for (const Case& c : cases) {
+        const kestor::LinRecordShape shape = kestor::linRecordShape(c.record, c.width);
+        EXPECT_EQ(shape.point, c.point) << c.record << " at width " << c.width;
+        EXPECT_EQ(shape.part, c.part) << c.record << " at width " << c.width;
+    }
+    // Only the 80 columns a reader reads count.
+    EXPECT_FALSE(kestor::linRecordShape("made by hand" + std::string(80, ' ') + "***", 10).point);
+}
+
 // A run of records passed over is a note only where it can have held nothing.
 TEST(PassedOverRecords, ARunIsJudgedByWhatStandsAroundIt)
 {
     using kestor::LinLineBefore;
     using kestor::LinNext;
     const LinLineBefore none, model{LinLineBefore::ModelLine}, loop{LinLineBefore::BoundaryLine, 1, 2};
+    const char* const stars = "****";
+    const char* const comment = "written by a user's own tool";
     struct Case {
         const char* name;
+        const char* record;  // each record of the run
         int records;
         LinLineBefore line;
         const char* part;  // in force
@@ -135,28 +191,52 @@ TEST(PassedOverRecords, ARunIsJudgedByWhatStandsAroundIt)
         const char* reason;
     };
     const Case cases[] = {
-        {"misspelt header before a PART record", 1, none, "", LinNext::Part, 0, false, "no geometry in it"},
-        {"comment at the end after a closed loop", 1, loop, "P1", LinNext::End, 0, false, "no geometry in it"},
-        {"comment after the PART record", 1, none, "P1", LinNext::Surf, 0, false, "no geometry in it"},
-        {"comment between two surfaces", 1, loop, "P1", LinNext::Surf, 0, false, "no geometry in it"},
-        {"comment before a LINE record", 1, none, "P1", LinNext::Line, 0, false, "no geometry in it"},
-        {"comment before a boundary line's LINE record", 1, loop, "P1", LinNext::Line, 0, false, "no geometry in it"},
-        {"points after it", 1, none, "P1", LinNext::Point, 0, true, "the points after it are read otherwise than it meant"},
-        {"points after a run", 2, loop, "P1", LinNext::Point, 60, true,
+        {"misspelt header before a PART record", "VELT DAAT", 1, none, "", LinNext::Part, 0, false, "no geometry in it"},
+        {"comment at the end after a closed loop", comment, 1, loop, "P1", LinNext::End, 0, false, "no geometry in it"},
+        {"comment after the PART record", comment, 1, none, "P1", LinNext::Surf, 0, false, "no geometry in it"},
+        {"comment between two surfaces", comment, 1, loop, "P1", LinNext::Surf, 0, false, "no geometry in it"},
+        {"comment before a LINE record", comment, 1, none, "P1", LinNext::Line, 0, false, "no geometry in it"},
+        {"comment before a boundary line's LINE record", comment, 1, loop, "P1", LinNext::Line, 0, false,
+         "no geometry in it"},
+        // Text after a model line's points is no point it lacks; before what no PART
+        // record named, text that is no PART record named nothing.
+        {"comment after a model line's points", comment, 1, model, "P1", LinNext::Surf, 0, false, "no geometry in it"},
+        {"comment at the end after a model line", "$$ SURFACE 2 OF THE CUP WALL", 1, model, "P1", LinNext::End, 0,
+         false, "no geometry in it"},
+        {"comment before the first LINE record, no PART record", comment, 1, none, "", LinNext::Line, 0, false,
+         "no geometry in it"},
+        {"comment after a model line, no PART record", comment, 1, model, "", LinNext::Surf, 0, false,
+         "no geometry in it"},
+        {"comment before the blank outline's surface", comment, 1, loop, "BLANKPAR", LinNext::Surf, 0, false,
+         "no geometry in it"},
+        {"points after it", stars, 1, none, "P1", LinNext::Point, 0, true,
+         "the points after it are read otherwise than it meant"},
+        {"comment before points", comment, 1, model, "P1", LinNext::Point, 0, true,
+         "the points after it are read otherwise than it meant"},
+        {"points after a run", stars, 2, loop, "P1", LinNext::Point, 60, true,
          "the points after them are read otherwise than they meant"},
-        {"after a model line's points", 1, model, "P1", LinNext::Part, 0, true, "the line before it may lack points it held"},
-        {"at a loop left open", 2, loop, "P1", LinNext::Surf, 60.93, true,
+        {"after a model line's points", stars, 1, model, "P1", LinNext::Part, 0, true,
+         "the line before it may lack points it held"},
+        {"a damaged point after a model line's points", "       1.0       2.X       3.0", 1, model, "P1",
+         LinNext::End, 0, true, "the line before it may lack points it held"},
+        {"two comments after a model line's points", comment, 2, model, "P1", LinNext::End, 0, true,
+         "the line before them may lack points they held"},
+        {"at a loop left open", stars, 2, loop, "P1", LinNext::Surf, 60.93, true,
          "the loop before them is left open, its ends 60.93 apart: they may have held its last points"},
-        {"two records before a PART record", 2, none, "P1", LinNext::Part, 0, true,
+        {"a comment at a loop left open", comment, 1, loop, "P1", LinNext::Surf, 60.93, true,
+         "the loop before it is left open, its ends 60.93 apart: it may have held its last points"},
+        {"two records before a PART record", comment, 2, none, "P1", LinNext::Part, 0, true,
          "together they may have held a line of their own"},
-        {"a damaged PART record after the blank outline's", 1, loop, "BLANKPAR", LinNext::Surf, 0, true,
-         "it may have named the part of what follows, which is read into part BLANKPAR"},
-        {"a damaged PART record after the header", 1, none, "", LinNext::Line, 0, true,
+        {"a damaged PART record after the blank outline's", "PRAT G402N001", 1, loop, "BLANKPAR", LinNext::Surf, 0,
+         true, "it may have named the part of what follows, which is read into part BLANKPAR"},
+        {"a PART record overwritten after the header", stars, 1, none, "", LinNext::Line, 0, true,
+         "it may have named the part of what follows, which is read into no part"},
+        {"a damaged PART record after a model line, no PART record", "part p1", 1, model, "", LinNext::Surf, 0, true,
          "it may have named the part of what follows, which is read into no part"},
     };
     for (const Case& c : cases) {
         kestor::PassedOverRecords runs;
-        for (int r = 0; r < c.records; ++r) runs.add(7 + r, "****", c.line, c.part);
+        for (int r = 0; r < c.records; ++r) runs.add(7 + r, c.record, c.record, 10, c.line, c.part);
         EXPECT_TRUE(runs.pending());
         runs.settle(c.next);
         const auto verdicts = runs.judge([&](int, int) { return c.openGap; });
@@ -166,11 +246,12 @@ TEST(PassedOverRecords, ARunIsJudgedByWhatStandsAroundIt)
         EXPECT_EQ(runs.endsLine(1, 2), c.line.kind == LinLineBefore::BoundaryLine && c.next != LinNext::Point) << c.name;
     }
     // Separate runs are judged apart; a run is told by its first record's text.
+    const LinLineBefore noLine;
     kestor::PassedOverRecords runs;
-    runs.add(3, "PRAT G402N001", none, "BLANKPAR");
+    runs.add(3, "PRAT G402N001", "PRAT G402N001", 20, noLine, "BLANKPAR");
     runs.settle(LinNext::Surf);
-    runs.add(9, "surf      2", none, "P1");
-    runs.add(10, "xx", none, "P1");
+    runs.add(9, "surf      2", "surf      2", 20, noLine, "P1");
+    runs.add(10, "xx", "xx", 20, noLine, "P1");
     runs.settle(LinNext::End);
     const auto v = runs.judge([](int, int) { return 0.0; });
     ASSERT_EQ(v.size(), 2u);

@@ -387,12 +387,22 @@ TEST(LinGeometry, DamagedRecordsAreNamedAndLossesCounted)
         {"comment before the PART record", Replaced(good, "PART P1", "COMMENT\nPART P1"), true, 2, "",
          "record 2 not known, passed over: 'COMMENT'; no geometry in it"},
         {"line ends of a carriage return alone", CarriageReturns(good), true, 2, "", ""},
-        // A comment where the part in force is meshed holds nothing; a record passed over
-        // after a model line's points may have been its last point.
+        // A comment where the part in force is meshed holds nothing, and text after a model
+        // line's points is none of its points; a record that may have been a point (no
+        // text: asterisks) may have been the line's last point.
         {"comment before a surface", Replaced(good, "SURF      2", "COMMENT\nSURF      2"), true, 2, "",
          "record 32 not known, passed over: 'COMMENT'; no geometry in it"},
-        {"comment after the last line's point", good + "END\n", true, 2,
-         "record 53 not known, passed over: 'END': the line before it may lack points it held", ""},
+        {"comment after the last line's point", good + "END\n", true, 2, "",
+         "record 53 not known, passed over: 'END'; no geometry in it"},
+        {"the last line's last point overwritten", good + std::string(60, '*') + "\n", true, 2,
+         "record 53 not known, passed over: '*****", ""},
+        // Where no PART record names the part, text names none; a damaged PART record may have.
+        {"comment in place of the PART record", Replaced(good, "PART P1", "written by a user's own tool"), false, 2,
+         "", "record 2 not known, passed over: 'written by a user's own tool'; no geometry in it"},
+        {"PART record damaged", Replaced(good, "PART P1", "PRAT P1"), false, 2,
+         "record 2 not known, passed over: 'PRAT P1': it may have named the part of what follows, which is read into "
+         "no part",
+         ""},
         {"weights all negative", TwoSurfaces(c.knots + negative + c.points), true, 2, "", ""},
         {"knots falling by a writer's rounding", Replaced(good, Row({1, 1, 1}), Row({1, 1, 0.99999999})), false, 2, "",
          ""},
