@@ -79,6 +79,11 @@ LinRecordShape linRecordShape(std::string_view record, int fieldWidth) {
     const std::string_view head = record.substr(first);
     shape.part = false;
     for (std::size_t n = 3; n <= 5 && !shape.part; ++n) shape.part = editsBetween(head.substr(0, n), "PART") <= 1;
+    if (shape.part) {
+        std::string upper(head.substr(std::min(head.find_first_of(" \t"), head.size())));
+        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+        shape.outline = upper.find(kBlankOutlinePart) != std::string::npos;
+    }
     return shape;
 }
 
@@ -134,6 +139,9 @@ PassedOverRecords::Verdict PassedOverRecords::verdictOf(const Run& r, double gap
     } else if ((r.next == LinNext::Line || r.next == LinNext::Surf) && !linPartMeshed(r.part) && r.shape.part) {
         v.reason = "it may have named the part of what follows, which is read into " +
                    (r.part.empty() ? std::string("no part") : "part " + r.part);
+    } else if ((r.next == LinNext::Line || r.next == LinNext::Surf) && r.shape.outline) {
+        v.reason = "it may have named the blank outline's part " + std::string(kBlankOutlinePart) +
+                   " for what follows, which is meshed into part " + r.part;
     } else {
         v.lost = false;
         v.reason = "no geometry in it";

@@ -8,7 +8,9 @@
 // model line gives no count of its points: its last one would be missing), or a LINE or
 // SURF record follows it while the part in force is not meshed (none yet, or the blank
 // outline) and it may have been a PART record (it may have named the meshed part of what
-// follows). A single record that leaves the part in force, no line short before it and
+// follows), or while the part in force is meshed its text begins like a PART record and
+// names the blank outline's part (what follows may be the outline, meshed as the part).
+// A single record that leaves the part in force, no line short before it and
 // every count whole (a misspelt header, a comment after a PART record, after a model
 // line, between two surfaces, before a LINE record or at the end) holds no geometry: a
 // note.
@@ -30,6 +32,8 @@ struct LinRecordShape {
     bool point = true;  // a point record: not text, or a point field of it is a number (it
                         // reads as one, or is mostly digits, signs and decimal points)
     bool part = true;   // a PART record: not text, or it begins within one letter of "PART"
+    bool outline = false;  // text that begins like a PART record and names the blank outline's
+                           // part after it: it may have put what follows out of the mesh
 };
 LinRecordShape linRecordShape(std::string_view record, int fieldWidth);
 

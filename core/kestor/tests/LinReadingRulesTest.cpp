@@ -229,6 +229,15 @@ TEST(PassedOverRecords, ARunIsJudgedByWhatStandsAroundIt)
          "together they may have held a line of their own"},
         {"a damaged PART record after the blank outline's", "PRAT G402N001", 1, loop, "BLANKPAR", LinNext::Surf, 0,
          true, "it may have named the part of what follows, which is read into part BLANKPAR"},
+        // Between meshed surfaces a damaged PART record naming the blank outline may have
+        // put what follows out of the mesh; one naming another part, or text that only
+        // mentions the outline, put nothing out of it.
+        {"a damaged PART BLANKPAR record between meshed surfaces", "PQRT BLANKPAR", 1, loop, "P1", LinNext::Surf, 0,
+         true, "it may have named the blank outline's part BLANKPAR for what follows, which is meshed into part P1"},
+        {"a damaged PART record of another meshed part", "PQRT P2", 1, loop, "P1", LinNext::Surf, 0, false,
+         "no geometry in it"},
+        {"text naming the outline between meshed surfaces", "$$ BLANKPAR FOLLOWS LATER", 1, loop, "P1",
+         LinNext::Surf, 0, false, "no geometry in it"},
         {"a PART record overwritten after the header", stars, 1, none, "", LinNext::Line, 0, true,
          "it may have named the part of what follows, which is read into no part"},
         {"a damaged PART record after a model line, no PART record", "part p1", 1, model, "", LinNext::Surf, 0, true,
