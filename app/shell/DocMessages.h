@@ -113,6 +113,10 @@ inline constexpr DocMessage kMsgForeignFiles{63520};
 // A LIN file beside the CAD part without a stamp, written after the part ("%s"
 // the LIN file, "%s" the part's file name), read as the part's saved geometry.
 inline constexpr DocMessage kMsgEarlierTwinTaken{63521};
+// The LIN file beside the CAD part without a stamp ("%s"), an earlier version's
+// translation of the part without an edit: not read, the part translated anew;
+// said once, the file stays and is stamped as such.
+inline constexpr DocMessage kMsgEarlierTranslationKept{63529};
 // Files of a project beside the part that an earlier version of the program
 // wrote in another place, or whose stamps are gone, taken as the project's
 // ("%s" the files, "%s" why they are the project's: one of the two reasons).

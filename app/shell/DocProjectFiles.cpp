@@ -13,6 +13,7 @@
 #include "QZVFEModel.h"
 #include "QZVNode.h"
 #include "ResultStamp.h"
+#include "RunFileContent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -294,10 +295,17 @@ void CDrevantoDoc::TakeUnstampedProjectOfMesh()
 void CDrevantoDoc::TakeProjectFiles(const DocMessage* said)
 {
     const fs::path& result = m_runFiles[kZvo];
+    // Only what the earlier runs can be shown to have written: a result its
+    // stamp was written for (the springback program's too), or a file that
+    // begins as the solver or this program writes a file of its name. Any
+    // other file under these names is the user's: it stays unrecorded, and the
+    // step that would write or delete it asks, as in a fresh project.
     std::vector<fs::path> taken;
     for (const std::vector<fs::path>& group : {ProjectRunFiles(), HeadlessExportFiles().All()})
         for (const fs::path& file : group)
-            if (IsThere(file)) taken.push_back(file);
+            if (IsProjectFileRegular(file) &&
+                (resultstamp::IsStampedResult(file) || runfilecontent::BeginsAsWritten(file, m_stem)))
+                taken.push_back(file);
     if (taken.empty() && !said) return;
     // Stamped anew: the deck names its model as stamps do now, the result the
     // deck it was solved from, and the run files are recorded as the project's.

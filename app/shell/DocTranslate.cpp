@@ -10,6 +10,8 @@
 #include "FileKinds.h"
 #include "KernelAdapters.h"
 #include "LinGeometry.h"
+#include "ModelCurve.h"
+#include "ModelPoint.h"
 #include "PartModel.h"
 #include "QZVElement.h"
 #include "QZVFEModel.h"
@@ -24,6 +26,7 @@
 #include "WorkFolder.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -68,27 +71,63 @@ bool WrittenAfter(const fs::path& file, const fs::path& other)
     return !ec && !otherError && written + std::chrono::seconds(2) >= otherWritten;
 }
 
-// What a LIN file's surfaces are to the translation's: each a surface of the
-// translation (the same degrees, knots and control net, to a ten-thousandth of
-// the translation's size), each matched once. Geometry saved from this part's
-// translation with surfaces deleted holds fewer; an earlier version's plain
-// translation holds them all, whatever its trim loops' points. Other where
-// either file cannot be read or a surface is none of the translation's.
-enum class TwinSurfaces { Other, AllOfTranslation, SomeDeleted };
+// The box of a loop's points in model space.
+std::array<double, 6> LoopBox(const ModelCurve& loop)
+{
+    std::array<double, 6> box = {1e300, 1e300, 1e300, -1e300, -1e300, -1e300};
+    for (const ModelPoint* p = loop.first; p; p = p->next) {
+        const double at[3] = {p->x, p->y, p->z};
+        for (int k = 0; k < 3; ++k) box[k] = std::min(box[k], at[k]), box[k + 3] = std::max(box[k + 3], at[k]);
+    }
+    return box;
+}
 
-TwinSurfaces SurfacesOfTranslation(const fs::path& lin, const fs::path& translation)
+// Whether two surfaces of one part have the same loops: as many, each matched
+// once by a loop that spans the same box. The loops of another translator
+// version (points placed or counted otherwise) stay within a fiftieth of the
+// loop's own size, or of the part's ten-thousandth where the loop is small.
+bool SameLoops(const BSplineSurface& mine, const BSplineSurface& theirs, double partTolerance)
+{
+    std::vector<std::array<double, 6>> unmatched;
+    for (const ModelCurve* loop = theirs.firstLoop; loop; loop = loop->next) unmatched.push_back(LoopBox(*loop));
+    for (const ModelCurve* loop = mine.firstLoop; loop; loop = loop->next) {
+        const std::array<double, 6> box = LoopBox(*loop);
+        const double size = std::hypot(box[3] - box[0], box[4] - box[1], box[5] - box[2]);
+        const double within = std::max(size / 50.0, partTolerance);
+        const auto match = std::find_if(unmatched.begin(), unmatched.end(), [&](const std::array<double, 6>& other) {
+            for (int k = 0; k < 6; ++k)
+                if (!(std::fabs(box[k] - other[k]) <= within)) return false;
+            return true;
+        });
+        if (match == unmatched.end()) return false;
+        unmatched.erase(match);
+    }
+    return unmatched.empty();
+}
+
+// What a LIN file is to the part's fresh translation: Other where either file
+// cannot be read whole or a surface is none of the translation's (the same
+// degrees, knots and control net, to a ten-thousandth of the translation's
+// size), each matched once; Unedited where it holds the translation's
+// surfaces, loops and free lines as another translator version drew them
+// (an earlier version's translation); Edited where it differs by what the
+// geometry editor saves: a surface deleted, a loop removed or added, a
+// surface's trimming removed, free lines removed or added.
+enum class TwinGeometry { Other, Unedited, Edited };
+
+TwinGeometry CompareWithTranslation(const fs::path& lin, const fs::path& translation)
 {
     SurfaceModel saved, translated;
     std::string error;
     LinReadReport savedRead, translatedRead;
     if (read_lin_file(lin, 1, 1, &saved, &error, &savedRead) != 0 ||
         read_lin_file(translation, 1, 1, &translated, &error, &translatedRead) != 0 || saved.surfaceCount == 0)
-        return TwinSurfaces::Other;
+        return TwinGeometry::Other;
     // A surface either file holds but the reader left out would make a count
-    // that says nothing of what was deleted.
+    // that says nothing of what was edited.
     if (!savedRead.losses.empty() || !translatedRead.losses.empty() || savedRead.surfacesNotTaken != 0 ||
         translatedRead.surfacesNotTaken != 0)
-        return TwinSurfaces::Other;
+        return TwinGeometry::Other;
     double size = 0.0;
     for (int k = 0; k < 3; ++k)
         size = std::max(size, double(translated.surfaceBox[k + 3]) - double(translated.surfaceBox[k]));
@@ -106,19 +145,20 @@ TwinSurfaces SurfacesOfTranslation(const fs::path& lin, const fs::path& translat
     std::vector<const BSplineSurface*> unmatched;
     for (const BSplineSurface* theirs = translated.firstSurface; theirs; theirs = theirs->next)
         unmatched.push_back(theirs);
-    const std::size_t translatedCount = unmatched.size();
-    std::size_t savedCount = 0;
-    for (const BSplineSurface* mine = saved.firstSurface; mine; mine = mine->next, ++savedCount) {
+    bool loopsEdited = false;
+    for (const BSplineSurface* mine = saved.firstSurface; mine; mine = mine->next) {
         const auto match = std::find_if(unmatched.begin(), unmatched.end(), [&](const BSplineSurface* theirs) {
             return mine->degreeU == theirs->degreeU && mine->degreeV == theirs->degreeV && mine->nu == theirs->nu &&
                    mine->nv == theirs->nv && knotsNear(mine->knotsU, theirs->knotsU) &&
                    knotsNear(mine->knotsV, theirs->knotsV) && near(mine->weights, theirs->weights, 1e-4) &&
                    near(mine->controlPoints, theirs->controlPoints, tolerance);
         });
-        if (match == unmatched.end()) return TwinSurfaces::Other;
+        if (match == unmatched.end()) return TwinGeometry::Other;
+        if (!SameLoops(*mine, **match, tolerance)) loopsEdited = true;
         unmatched.erase(match);
     }
-    return savedCount < translatedCount ? TwinSurfaces::SomeDeleted : TwinSurfaces::AllOfTranslation;
+    const bool freeItemsEdited = saved.curveCount != translated.curveCount || saved.pointCount != translated.pointCount;
+    return !unmatched.empty() || loopsEdited || freeItemsEdited ? TwinGeometry::Edited : TwinGeometry::Unedited;
 }
 
 }  // namespace
@@ -141,8 +181,13 @@ int CDrevantoDoc::TranslateBeside(const fs::path& cad, int& kind, GeometryFile& 
     const fs::path twin = fs::path(cad).replace_extension(".lin");
     const std::string stem = cad.stem().string();
     const std::optional<translationstamp::Stamp> stamp = translationstamp::Read(twin);
-    // The translation an earlier open left beside the part, of the file as it stands.
-    if (stamp && translationstamp::TranslatedFrom(*stamp, cad, source.cadPrint)) {
+    // The translation an earlier open left beside the part, of the file as it
+    // stands. An earlier version's translation, which an open found to hold no
+    // edit and said so, is not read: the part is translated anew, nothing said.
+    const bool earlierTranslation =
+        stamp && translationstamp::TranslatedFrom(*stamp, cad, source.cadPrint) &&
+        stamp->holds == translationstamp::Stamp::Holds::EarlierTranslation;
+    if (stamp && translationstamp::TranslatedFrom(*stamp, cad, source.cadPrint) && !earlierTranslation) {
         source.origin = GeometryOrigin::Twin;
         source.read = twin;
         source.translatorCounts = stamp->counts;
@@ -189,18 +234,21 @@ int CDrevantoDoc::TranslateBeside(const fs::path& cad, int& kind, GeometryFile& 
     // A LIN file beside the part without any stamp: an earlier version's
     // translation or saved geometry, or one whose stamp was deleted. The same
     // bytes as the translation are the translation. A file written after the
-    // part that holds some of the surfaces of the part's translation, the
-    // others deleted, is the part's geometry as it was saved (an earlier
-    // version saved it prepared): taken as saved. One holding every surface of
-    // the translation holds no edit to take (an earlier version's translation,
-    // its trim loops as that translator drew them): the part is read as
-    // translated now. A part written after the file may have changed since, and
-    // a file of other surfaces is another part's: the translation is read and
-    // the file stays, as a file of the user's.
+    // part that differs from its translation by what the geometry editor saves
+    // (a surface deleted, a loop removed or added, trimming removed, free lines
+    // removed or added) is the part's geometry as it was saved (an earlier
+    // version saved it prepared): taken as saved. One that differs only as
+    // another translator version draws the same loops is that version's
+    // translation, without an edit to take: the part is read as translated
+    // now, and the file, said once, is stamped as such and stays. A part
+    // written after the file may have changed since, and a file of other
+    // surfaces is another part's: the translation is read and the file stays,
+    // as a file of the user's.
     if (IsRegularFile(twin) && !fs::exists(fs::symlink_status(resultstamp::StampOf(twin), ec))) {
         const bool same = resultstamp::Fingerprint(made) == resultstamp::Fingerprint(twin);
-        if (same ||
-            (WrittenAfter(twin, cad) && SurfacesOfTranslation(twin, made) == TwinSurfaces::SomeDeleted)) {
+        const TwinGeometry geometry =
+            same || !WrittenAfter(twin, cad) ? TwinGeometry::Other : CompareWithTranslation(twin, made);
+        if (same || geometry == TwinGeometry::Edited) {
             source.origin = GeometryOrigin::Twin;
             source.read = twin;
             source.savedGeometry = !same;
@@ -208,6 +256,16 @@ int CDrevantoDoc::TranslateBeside(const fs::path& cad, int& kind, GeometryFile& 
             if (!same)
                 source.note = FormatDocMessage(kMsgEarlierTwinTaken, twin.string().c_str(),
                                                cad.filename().string().c_str());
+            return 0;
+        }
+        if (geometry == TwinGeometry::Unedited) {
+            translationstamp::Stamp earlier;
+            earlier.holds = translationstamp::Stamp::Holds::EarlierTranslation;
+            earlier.source = cad.filename().string();
+            earlier.sourcePrint = source.cadPrint;
+            earlier.counts = source.translatorCounts;
+            translationstamp::Write(twin, earlier);
+            source.note = FormatDocMessage(kMsgEarlierTranslationKept, twin.string().c_str());
             return 0;
         }
     }
@@ -225,8 +283,9 @@ int CDrevantoDoc::TranslateBeside(const fs::path& cad, int& kind, GeometryFile& 
             return 0;
         }
         source.read = made;
-    } else {
-        const bool savedForThisFile = stamp && stamp->source == cad.filename().string();
+    } else if (!earlierTranslation) {
+        const bool savedForThisFile = stamp && stamp->holds == translationstamp::Stamp::Holds::SavedGeometry &&
+                                      stamp->source == cad.filename().string();
         source.note = FormatDocMessage(savedForThisFile ? kMsgTwinSavedEarlier : kMsgTwinNotTranslation,
                                        twin.string().c_str());
     }

@@ -174,6 +174,12 @@ Verdict Check(const fs::path& deck, const fs::path& result)
     return Fingerprint(deck) == stamp.deck ? Verdict::Holds : Verdict::Differs;
 }
 
+bool IsStampedResult(const fs::path& result)
+{
+    const Stamp stamp = ReadStamp(result);
+    return !stamp.result.empty() && Fingerprint(result) == stamp.result;
+}
+
 fs::path ModelOf(const fs::path& deck, const fs::path& result)
 {
     const Stamp stamp = ReadStamp(result);

@@ -44,6 +44,10 @@ bool Write(const std::filesystem::path& deck, const std::filesystem::path& resul
 enum class Verdict { Holds, Differs, Unknown };
 Verdict Check(const std::filesystem::path& deck, const std::filesystem::path& result);
 
+// Whether the result's stamp was written for the result as it stands: a run of
+// the program left it, whichever deck it was solved from.
+bool IsStampedResult(const std::filesystem::path& result);
+
 // The model file the deck on disk was made from, as the result's stamp names
 // it (what told a project's own deck before decks had a stamp of their own):
 // the file at its relative path where one is there, else its absolute path;

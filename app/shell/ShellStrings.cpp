@@ -217,6 +217,9 @@ constexpr Entry kStrings[] = {
             "berechnet. Kopieren Sie das Teil in einen Ordner, in den Sie schreiben dürfen."},
     {63527, "Der Solver hat keine Protokolldatei (.sum) geschrieben und meldet: %s"},
     {63528, "Grund: Die Datei %s wurde nicht von diesem Projekt geschrieben und bleibt unverändert."},
+    {63529, "Die Datei %s neben dem Teil ist eine Übersetzung dieses Teils durch eine frühere Version des "
+            "Programms und enthält keine Änderungen. Sie wurde nicht gelesen: das Teil wurde mit dieser Version neu "
+            "übersetzt. Die Datei bleibt unverändert und ist nun vermerkt."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -12,10 +12,21 @@ namespace translationstamp {
 
 namespace {
 
-// One line each: "lin <print>", "holds translation|saved", "source <name>",
+// One line each: "lin <print>", "holds translation|saved|earlier", "source <name>",
 // "sourceprint <print>", and "count <console line>" for each line of the translator's counts.
 constexpr const char* kTranslation = "translation";
 constexpr const char* kSaved = "saved";
+constexpr const char* kEarlier = "earlier";
+
+const char* HoldsWord(Stamp::Holds holds)
+{
+    switch (holds) {
+    case Stamp::Holds::Translation: return kTranslation;
+    case Stamp::Holds::SavedGeometry: return kSaved;
+    case Stamp::Holds::EarlierTranslation: return kEarlier;
+    }
+    return kTranslation;
+}
 
 }  // namespace
 
@@ -26,9 +37,8 @@ bool Write(const fs::path& lin, const Stamp& stamp)
         Remove(lin);
         return false;
     }
-    std::string text = "lin " + print + "\nholds " +
-                       (stamp.holds == Stamp::Holds::Translation ? kTranslation : kSaved) + "\nsource " +
-                       stamp.source + "\nsourceprint " + stamp.sourcePrint + "\n";
+    std::string text = "lin " + print + "\nholds " + HoldsWord(stamp.holds) + "\nsource " + stamp.source +
+                       "\nsourceprint " + stamp.sourcePrint + "\n";
     for (const std::string& line : stamp.counts)
         if (line.find('\n') == std::string::npos) text += "count " + line + "\n";
     if (kestor::writeFileAtomically(resultstamp::StampOf(lin), text)) return true;
@@ -56,6 +66,8 @@ std::optional<Stamp> Read(const fs::path& lin)
         stamp.holds = Stamp::Holds::Translation;
     else if (holds == kSaved)
         stamp.holds = Stamp::Holds::SavedGeometry;
+    else if (holds == kEarlier)
+        stamp.holds = Stamp::Holds::EarlierTranslation;
     else
         return std::nullopt;
     if (linPrint.empty() || stamp.source.empty() || stamp.sourcePrint.empty()) return std::nullopt;

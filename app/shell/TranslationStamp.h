@@ -19,9 +19,11 @@
 namespace translationstamp {
 
 struct Stamp {
-    // What the LIN file holds: the translation as the open left it, or the
-    // geometry the user saved into it (edits, perhaps).
-    enum class Holds { Translation, SavedGeometry };
+    // What the LIN file holds: the translation as the open left it, the
+    // geometry the user saved into it (edits, perhaps), or an earlier
+    // version's translation of the part without an edit, which is not read
+    // (the part is translated anew) and stays as it is.
+    enum class Holds { Translation, SavedGeometry, EarlierTranslation };
     Holds holds = Holds::Translation;
     // The CAD file's name (in the LIN file's folder) and its content's fingerprint.
     std::string source;

@@ -12,7 +12,11 @@
 #include "WhenRunning.h"
 
 #include "DocFiles.h"
+#include "GeometryEdit.h"
+#include "GeometryEditSelection.h"
 #include "LinGeometry.h"
+#include "ModelCurve.h"
+#include "ModelPoint.h"
 #include "PartModel.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
@@ -26,6 +30,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -227,13 +232,12 @@ TEST_F(DocUserFilesRun, ProjectsOfThePreviousVersionKeepTheirDeckAndGeometry)
 }
 
 // A LIN file beside the part that is no geometry of this part (another part's
-// surfaces), older than the part (the part written anew since), or holding
-// every surface of the part's translation as another translation wrote it (an
-// earlier version's, no edit in it) is not the user's saved geometry: the part
-// is translated apart and the file stays, as before.
+// surfaces) or older than the part (the part written anew since) is not the
+// user's saved geometry: the part is translated apart and the file stays, as
+// before.
 TEST_F(DocUserFilesRun, AnUnstampedLinFileOfOtherSurfacesOrOlderThanThePartStays)
 {
-    for (const char* what : {"other surfaces", "older than the part", "every surface, written otherwise"}) {
+    for (const char* what : {"other surfaces", "older than the part"}) {
         SCOPED_TRACE(what);
         const std::string kind = what;
         const fs::path folder = f.dir.path() / kind.substr(0, kind.find(' '));
@@ -247,17 +251,6 @@ TEST_F(DocUserFilesRun, AnUnstampedLinFileOfOtherSurfacesOrOlderThanThePartStays
             auto doc = Program();
             ASSERT_EQ(doc->OpenModel(folder / "round.igs"), 0);
             fs::copy_file(folder / "round.lin", folder / "cup.lin", fs::copy_options::overwrite_existing);
-        } else {
-            // The part's whole translation, read and written again: the same
-            // surfaces in other bytes.
-            const fs::path apart = f.dir.path() / "apart";
-            fs::create_directories(apart);
-            fs::copy_file(folder / "cup.igs", apart / "cup.igs");
-            ASSERT_EQ(Program()->OpenModel(apart / "cup.igs"), 0);
-            SurfaceModel whole;
-            ASSERT_EQ(read_lin_file(apart / "cup.lin", 1, 1, &whole), 0);
-            ASSERT_EQ(write_lin_file(folder / "cup.lin", 1, 1, &whole), 0);
-            ASSERT_NE(ReadText(folder / "cup.lin"), ReadText(apart / "cup.lin"));
         }
         const std::string text = ReadText(folder / "cup.lin");
         auto doc = Program();
@@ -267,6 +260,198 @@ TEST_F(DocUserFilesRun, AnUnstampedLinFileOfOtherSurfacesOrOlderThanThePartStays
         EXPECT_NE(doc->GetGeometryNotes()[0].find("wurde nicht gelesen"), std::string::npos);
         EXPECT_EQ(doc->GetGeometryNotes()[0].find("gespeicherte Geometrie"), std::string::npos);
         EXPECT_EQ(ReadText(folder / "cup.lin"), text);
+    }
+}
+
+// The trimmed plate (100 x 50 mm, a hole of 20 mm) as an earlier version left
+// it beside its part: its LIN file without a stamp, written after the part,
+// holding what the geometry editor saved (the hole's loops removed, the
+// trimming removed, a free line added), or the part's translation as another
+// translator version drew it (its loops' points placed otherwise). An edit is
+// read as the part's saved geometry, said once; the translation without an
+// edit is not read, said once in its own words; the next open says nothing;
+// the file stays byte for byte either way.
+TEST_F(DocUserFilesRun, AnEarlierVersionsLinFileIsReadWhereItHoldsAnEdit)
+{
+    class Pick : public GeometryEditSelection {
+    public:
+        int GetMode() const override { return mode; }
+        void SetMode(int) override { surfaces.clear(); }
+        std::vector<ModelPoint*> GetPoints() const override { return {}; }
+        std::vector<ModelCurve*> GetLines() const override { return {}; }
+        std::vector<BSplineSurface*> GetSurfaces() const override { return surfaces; }
+        void ClearSheetSideList() override {}
+        void ResetPickBuffer() override {}
+        int mode = 0;
+        std::vector<BSplineSurface*> surfaces;
+    };
+    const auto edit = [](int mode) {
+        return [mode](SurfaceModel& geometry) {
+            Pick pick;
+            pick.mode = mode;
+            pick.surfaces = {geometry.firstSurface};
+            std::string message;
+            ApplyGeometryEdit(geometry, pick, message);
+            return message;
+        };
+    };
+    const auto loops = [](const SurfaceModel& geometry) {
+        int count = 0;
+        for (const ModelCurve* c = geometry.firstSurface->firstLoop; c; c = c->next) ++count;
+        return count;
+    };
+    const struct {
+        const char* what;
+        std::function<std::string(SurfaceModel&)> change;
+        bool edited;
+    } cases[] = {
+        {"the hole's loops removed", edit(5), true},
+        {"the trimming removed", edit(8), true},
+        {"a free line added",
+         [](SurfaceModel& geometry) {
+             auto* line = new ModelCurve;
+             for (const float x : {10.0f, 90.0f}) {
+                 auto* p = new ModelPoint;
+                 p->x = x;
+                 p->y = 25.0f;
+                 model_curve_append_point(p, line);
+                 ++line->pointCount;
+             }
+             surface_model_append_curve(line, &geometry);
+             return std::string();
+         },
+         true},
+        {"the translation drawn otherwise",
+         [](SurfaceModel& geometry) {
+             // Each loop's points moved along it by a tenth of a side.
+             for (ModelCurve* c = geometry.firstSurface->firstLoop; c; c = c->next)
+                 for (ModelPoint* p = c->first; p; p = p->next) p->u += p->u > 0.0f && p->u < 100.0f ? 0.1f : 0.0f;
+             return std::string();
+         },
+         false},
+    };
+    const fs::path plate = fs::path(DREVANTO_SOURCE_DIR) / "fuzz" / "corpus" / "iges_reader_fuzzer" / "trimmed_plate.igs";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = f.dir.path() / c.what;
+        fs::create_directories(folder);
+        fs::copy_file(plate, folder / "plate.igs");
+        const fs::path twin = folder / "plate.lin";
+        int translatedLoops = 0, savedLoops = 0, savedLines = 0;
+        {
+            auto doc = Program();
+            ASSERT_EQ(doc->OpenModel(folder / "plate.igs"), 0) << LastMessage();
+            SurfaceModel& geometry = *doc->m_partModel->m_geometry;
+            translatedLoops = loops(geometry);
+            ASSERT_EQ(c.change(geometry), "");
+            savedLoops = loops(geometry);
+            savedLines = geometry.curveCount;
+            // Saved as the earlier version saved it: no stamp.
+            ASSERT_EQ(doc->SaveGeometry(), 0) << LastMessage();
+            fs::remove(resultstamp::StampOf(twin));
+        }
+        ASSERT_EQ(translatedLoops, 2) << "the outline and the hole";
+        const std::string text = ReadText(twin);
+        for (int open = 1; open <= 2; ++open) {
+            SCOPED_TRACE(open);
+            auto doc = Program();
+            ASSERT_EQ(doc->OpenModel(folder / "plate.igs"), 0) << LastMessage();
+            const SurfaceModel& geometry = *doc->m_partModel->m_geometry;
+            EXPECT_EQ(loops(geometry), c.edited ? savedLoops : translatedLoops);
+            EXPECT_EQ(geometry.curveCount, c.edited ? savedLines : 0);
+            const std::vector<std::string> notes = doc->GetGeometryNotes();
+            if (open == 1) {
+                ASSERT_EQ(notes.size(), 1u);
+                const std::string said = c.edited ? " trägt keinen Vermerk dieses Programms"
+                                                  : " neben dem Teil ist eine Übersetzung dieses Teils durch eine "
+                                                    "frühere Version des Programms und enthält keine Änderungen";
+                EXPECT_EQ(notes[0].rfind("Die Datei " + twin.string() + said, 0), 0u) << notes[0];
+                EXPECT_EQ(notes[0].find("keine unveränderte"), std::string::npos) << notes[0];
+            } else {
+                EXPECT_TRUE(notes.empty()) << notes.front();
+            }
+            EXPECT_EQ(ReadText(twin), text);
+            EXPECT_TRUE(WorkFoldersIn(folder).empty());
+        }
+    }
+}
+
+// A project of the previous version (in place, copied, its stamps gone, or a
+// deck of the user's opened) with the user's own files under the names its
+// runs write: only what its runs wrote is taken as the project's; the user's
+// files are named in the solve's one question and, answered no, every file
+// stays byte for byte and nothing is written.
+TEST_F(DocUserFilesRun, AnEarlierProjectTakesOnlyWhatItsRunsWrote)
+{
+    const fs::path solved = f.dir.path() / "solved";
+    fs::create_directories(solved);
+    fs::copy_file(kExamples / "square_cup.igs", solved / "cup.igs");
+    {
+        auto doc = Program();
+        ASSERT_EQ(OpenAndMesh(*doc, solved / "cup.igs"), "");
+        ASSERT_EQ(doc->RunSolver(), 0) << LastMessage();
+    }
+    const std::vector<std::string> users = {"cup.err", "cup.out", "cup.dbg", "cup.spo", "cup-binder.zvi",
+                                            "cup_blank.dxf", "cup_report.pdf"};
+    const struct {
+        const char* what;
+        std::function<fs::path(const fs::path& folder)> opened;  // the file opened
+    } cases[] = {
+        {"in place",
+         [&](const fs::path& folder) {
+             StampsOfThePreviousVersion(folder, "cup", folder / "cup.igs");
+             return folder / "cup.igs";
+         }},
+        {"copied",
+         [&](const fs::path& folder) {
+             StampsOfThePreviousVersion(folder, "cup", solved / "cup.igs");
+             return folder / "cup.igs";
+         }},
+        {"its stamps deleted",
+         [](const fs::path& folder) {
+             for (const auto& entry : fs::directory_iterator(folder))
+                 if (entry.path().extension() == ".stamp") fs::remove(entry.path());
+             return folder / "cup.igs";
+         }},
+        {"a deck of the user's opened",
+         [](const fs::path& folder) {
+             for (const auto& entry : fs::directory_iterator(folder))
+                 if (entry.path().extension() == ".stamp") fs::remove(entry.path());
+             return folder / "cup.zvi";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = f.dir.path() / c.what;
+        fs::copy(solved, folder, fs::copy_options::recursive);
+        const fs::path opened = c.opened(folder);
+        for (const std::string& name : users) WriteText(folder / name, kUsers);
+        const std::map<std::string, std::string> before = FilesIn(folder);
+
+        ui.messages.clear();
+        auto doc = Program();
+        ASSERT_EQ(OpenAndMesh(*doc, opened), "");
+        for (const std::string& note : doc->GetGeometryNotes())
+            for (const std::string& name : users) EXPECT_EQ(note.find(name), std::string::npos) << note;
+        ui.answer = DocumentUi::kNo;
+        ui.messages.clear();
+        EXPECT_NE(doc->RunSolver(), 0);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        const std::string question = ui.messages.front();
+        EXPECT_EQ(question.rfind("Diese Dateien wurden nicht von diesem Projekt geschrieben:\n", 0), 0u) << question;
+        for (const std::string& name : users) {
+            const bool exported = name.find('_') != std::string::npos;
+            EXPECT_EQ(question.find((folder / name).string()) != std::string::npos, !exported) << name;
+        }
+        EXPECT_FALSE(doc->MayReplaceProjectFiles(doc->HeadlessExportFiles().All()));
+        EXPECT_EQ(doc->KeptFiles(), (std::vector<fs::path>{folder / "cup_blank.dxf", folder / "cup_report.pdf"}));
+        std::map<std::string, std::string> after = FilesIn(folder);
+        // The open stamps the project's own files; nothing else is written.
+        for (auto it = after.begin(); it != after.end();)
+            it = fs::path(it->first).extension() == ".stamp" && !before.count(it->first) ? after.erase(it) : std::next(it);
+        for (const auto& [name, text] : before)
+            if (fs::path(name).extension() != ".stamp") EXPECT_EQ(after[name], text) << name;
+        EXPECT_TRUE(WorkFoldersIn(folder).empty());
     }
 }
 
