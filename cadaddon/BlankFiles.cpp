@@ -109,7 +109,7 @@ std::string ReadBlankOutline(const std::filesystem::path& lin, double divisor, B
     if (!file) return msg::kNoLin;
     lin::Document doc;
     try {
-        doc = lin::Parse(file.get());
+        doc = lin::Parse(file.get(), 1000.0 / divisor);  // the divisor gives metres
     } catch (const lin::ParseError& e) {
         return msg::UnreadableOutline(e.what());
     }

@@ -15,6 +15,9 @@ namespace {
 // tenth of the surface's size): the line is drawn finely there, and the point's detour is
 // the line's own, not a part of the surface that its boundary says is there.
 constexpr double kNeighbourFactor = 10;
+// Or where they lie within this share of the loop's length of each other (a run of
+// points of a loop drawn finely).
+constexpr double kRunShare = 0.1;
 // A surface without (u, v) curves covers what its line encloses where its area is no less
 // than this share of the line's (the area of the grid's facets falls short of a curved
 // surface's by far less).
@@ -135,14 +138,23 @@ Nearest nearestOn(const std::vector<Xyz3>& line, const Xyz3& p, std::size_t gues
     return best;
 }
 
-// The middle value of each coordinate.
-Xyz3 medianOf(std::vector<Xyz3> v) {
+// The middle of each coordinate: the mean of its middle half of values (the middle one or
+// two of fewer than four), so that neither single points off nor a line zig-zagging
+// about its place move it. Values that are no numbers are left out.
+Xyz3 middleOf(const std::vector<Xyz3>& v) {
     Xyz3 m{0, 0, 0};
-    if (v.empty()) return m;
+    std::vector<double> values;
     for (int c = 0; c < 3; ++c) {
-        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end(),
-                         [c](const Xyz3& a, const Xyz3& b) { return a[c] < b[c]; });
-        m[c] = v[v.size() / 2][c];
+        values.clear();
+        for (const Xyz3& p : v)
+            if (std::isfinite(p[c])) values.push_back(p[c]);
+        const std::size_t n = values.size();
+        if (n == 0) continue;
+        std::sort(values.begin(), values.end());
+        const std::size_t lo = n < 4 ? (n - 1) / 2 : n / 4, hi = n < 4 ? n / 2 + 1 : n - n / 4;
+        double sum = 0;
+        for (std::size_t i = lo; i < hi; ++i) sum += values[i];
+        m[c] = sum / double(hi - lo);
     }
     return m;
 }
@@ -156,24 +168,35 @@ struct Offsets {
     std::size_t ring = 0;
 };
 
-// The points off (beyond the tolerance) where each of them is a single point between
-// neighbours that are not, no more than one in ten of the line's; nothing where any is
-// not. `along(prev, next)` says whether the neighbours of a point off lie close together
-// (a line drawn finely) and what the line is matched with runs along their chord,
-// `lifted(i)` whether the point lies off only across the surface and by little (which
-// costs a mesh nothing it would keep).
+// The points off (beyond the tolerance) where they stand alone, or in runs of at most
+// `longest` points, between neighbours that are not, no more than one in ten of the line's;
+// nothing where any is not. `along(prev, next)` says whether the neighbours of a run lie
+// close together and what the line is matched with runs along their chord (the line jumps
+// at the run's points, where a surface another than the line's moves the curve smoothly
+// over a stretch); `lifted(i)` whether the point lies off only across the surface and by
+// little (which costs a mesh nothing it would keep).
 template <class Along, class Lifted>
-std::optional<std::vector<std::size_t>> singlePointsOff(const Offsets& o, double tolerance, bool closed, Along along,
-                                                        Lifted lifted) {
+std::optional<std::vector<std::size_t>> pointsOff(const Offsets& o, double tolerance, bool closed, std::size_t longest,
+                                                  Along along, Lifted lifted) {
+    auto matches = [&](std::size_t i) { return o.off[i] <= tolerance; };
     std::vector<std::size_t> off;
     for (std::size_t i = 0; i < o.ring; ++i)
-        if (!(o.off[i] <= tolerance)) off.push_back(i);
-    if (off.size() > std::max<std::size_t>(1, o.ring / 10)) return std::nullopt;
+        if (!matches(i)) off.push_back(i);
+    if (off.empty()) return off;
+    if (o.ring < 3 || off.size() > std::max<std::size_t>(1, o.ring / 10)) return std::nullopt;
     for (std::size_t i : off) {
         if (!closed && (i == 0 || i + 1 >= o.ring)) return std::nullopt;
-        const std::size_t prev = (i + o.ring - 1) % o.ring, next = (i + 1) % o.ring;
-        if (prev == next || !(o.off[prev] <= tolerance) || !(o.off[next] <= tolerance) || !(lifted(i) || along(prev, next)))
-            return std::nullopt;
+        const std::size_t prev = (i + o.ring - 1) % o.ring;
+        if (!matches(prev)) continue;  // within a run, judged from its first point
+        std::size_t last = i, count = 1;
+        bool allLifted = lifted(i);
+        while (!matches((last + 1) % o.ring)) {
+            last = (last + 1) % o.ring;
+            if (++count > longest || (!closed && last + 1 >= o.ring)) return std::nullopt;
+            allLifted = allLifted && lifted(last);
+        }
+        const std::size_t next = (last + 1) % o.ring;
+        if (prev == next || !(allLifted || along(prev, next))) return std::nullopt;
     }
     return off;
 }
@@ -251,10 +274,12 @@ bool turnsBack(const std::vector<Xyz3>& image, std::size_t a, std::size_t b) {
 
 }  // namespace
 
-double boundaryTolerance(double surfaceSize) { return kBoundaryToleranceFactor * surfaceSize; }
+double boundaryTolerance(double surfaceSize, double mmPerUnit) {
+    return std::max(kBoundaryToleranceFactor * surfaceSize, kBoundaryPrecisionMm / mmPerUnit);
+}
 
-double loopGapTolerance(double loopLength) {
-    return std::max(std::min(kLoopGapShare * loopLength, kLoopGapCap), kLoopGapFloor);
+double loopGapTolerance(double loopLength, double mmPerUnit) {
+    return std::max(std::min(kLoopGapShare * loopLength, kBoundaryPrecisionMm / mmPerUnit), kLoopGapFloorMm / mmPerUnit);
 }
 
 LoopLines loopLinesOf(int paramFlag, int count) {
@@ -312,7 +337,8 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
             for (const Xyz3& p : line) given.grow(p);
         for (int j = 0; j <= 8; ++j)
             for (int i = 0; i <= 8; ++i) onSurface.grow(surface.at(lo[0] + (hi[0] - lo[0]) * i / 8, lo[1] + (hi[1] - lo[1]) * j / 8));
-        const double tolerance = boundaryTolerance(ownSize(given, onSurface));
+        const double size = ownSize(given, onSurface), tolerance = boundaryTolerance(size, m_mmPerUnit);
+        const bool precision = tolerance > kBoundaryToleranceFactor * size;
         const double area = areaOver(surface, lo, hi);
         for (int k = 0; k < count; ++k) {
             const std::vector<Xyz3>& line = lines[static_cast<std::size_t>(k)];
@@ -346,7 +372,7 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
             };
             const std::size_t worst = farthest(o.off, o.ring);
             if (o.ring == 0 || o.off[worst] <= tolerance) continue;
-            if (const auto single = singlePointsOff(o, tolerance, closed, along, [](std::size_t) { return false; })) {
+            if (const auto single = pointsOff(o, tolerance, closed, 1, along, [](std::size_t) { return false; })) {
                 LineNote n;
                 n.kind = LineNote::Kind::PastEdge;
                 n.record = record, n.line = k + 1, n.offBy = o.off[worst];
@@ -355,7 +381,7 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
                 continue;
             }
             // The surface covers less than its line encloses: another surface.
-            refuse({record, o.off[worst], k + 1, static_cast<int>(worst) + 1, tolerance, true});
+            refuse({record, o.off[worst], k + 1, static_cast<int>(worst) + 1, tolerance, true, precision});
         }
     } else {
         // The 3-D lines that have a (u, v) curve: all but the natural boundary's.
@@ -368,7 +394,8 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
             if (curveLine < lines.size())
                 for (const Xyz3& q : lines[curveLine]) onSurface.grow(surface.at(q[0], q[1]));
         }
-        const double tolerance = boundaryTolerance(ownSize(given, onSurface));
+        const double size = ownSize(given, onSurface), tolerance = boundaryTolerance(size, m_mmPerUnit);
+        const bool precision = tolerance > kBoundaryToleranceFactor * size;
         double range[2][2];
         surface.range(range[0], range[1]);
         for (int k = from; k < to; ++k) {
@@ -379,12 +406,18 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
             // A loop left open is named for its gap (below): its 3-D line runs on where the
             // curve stops short and is not judged against it.
             const LoopOnSurface loop = loopOnSurface(surface, uv);
-            if (loopLeftOpen(loop.gap, loop.length)) continue;
+            if (loopLeftOpen(loop.gap, loop.length, m_mmPerUnit)) continue;
             const Image image = imageOf(surface, uv, tolerance);
             // A point for a point where the two hold as many (a writer samples both at the
             // same places), else the nearest point of the curve.
             const bool paired = uv.size() == xyz.size();
-            const bool closed = closedLine(xyz, tolerance);
+            // The line of a closed loop is a ring, its last point its first again, also
+            // where one of the two is off (the line's ends are the curve's).
+            const bool closed =
+                closedLine(xyz, tolerance) ||
+                (xyz.size() >= 4 && distance(image.xyz.front(), image.xyz.back()) <= 1e-3 * tolerance &&
+                 (paired || distance(xyz.front(), image.xyz.front()) <= tolerance ||
+                  distance(xyz.back(), image.xyz.back()) <= tolerance));
             Offsets o;
             o.ring = closed ? xyz.size() - 1 : xyz.size();
             std::vector<Xyz3> matched;
@@ -408,14 +441,21 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
                 at.push_back(n.at);
                 if (i < o.ring) o.offset.push_back(minus(xyz[i], n.q));
             }
+            // A ring's first point stands for its last too: the farther off of the two.
+            if (closed && o.ring > 0 && o.ring < xyz.size()) {
+                const Xyz3 closing = minus(xyz.back(), matched.back());
+                if (norm(closing) > norm(o.offset[0])) o.offset[0] = closing;
+            }
             // The whole line moved alike is taken off first: what is left is its shape.
-            const Xyz3 shift = medianOf(o.offset);
+            const Xyz3 shift = middleOf(o.offset);
             for (const Xyz3& d : o.offset) o.off.push_back(distance(d, shift));
             auto shifted = [&](std::size_t i) { return minus(xyz[i], shift); };
-            // Between the neighbours of a single point off, close together, the curve runs
-            // along their chord.
+            // Between the neighbours of a point or a run of points off, close together (a
+            // tenth of the surface's size or of the loop's length apart), the curve runs along
+            // their chord.
             auto along = [&](std::size_t prev, std::size_t next) {
-                if (!(distance(xyz[prev], xyz[next]) <= kNeighbourFactor * tolerance)) return false;
+                const double apart = distance(xyz[prev], xyz[next]);
+                if (!(apart <= kNeighbourFactor * tolerance || apart <= kRunShare * loop.length)) return false;
                 std::size_t a = static_cast<std::size_t>(std::floor(at[prev])), b = static_cast<std::size_t>(std::ceil(at[next]));
                 std::vector<std::size_t> stretch;
                 if (a <= b) {
@@ -441,7 +481,7 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
             };
             const std::size_t worst = o.ring > 0 ? farthest(o.off, o.ring) : 0;
             if (o.ring > 0 && !(o.off[worst] <= tolerance)) {
-                if (const auto single = singlePointsOff(o, tolerance, closed, along, lifted)) {
+                if (const auto single = pointsOff(o, tolerance, closed, o.ring, along, lifted)) {
                     LineNote n;
                     n.kind = LineNote::Kind::Points;
                     n.record = record, n.line = k + 1, n.curve = k + 1 - loops.natural;
@@ -454,7 +494,7 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
                     std::vector<double> raw;
                     for (const Xyz3& d : o.offset) raw.push_back(norm(d));
                     const std::size_t far = farthest(raw, o.ring);
-                    refuse({record, raw[far], k + 1, static_cast<int>(far) + 1, tolerance, false});
+                    refuse({record, raw[far], k + 1, static_cast<int>(far) + 1, tolerance, false, precision});
                 }
                 continue;
             }
@@ -468,10 +508,11 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
             }
             if (allPaired) continue;
             // Each point of the line on the curve: the curve may still run off the line
-            // between them. Drawn with fewer points than the curve, the line is coarse
-            // there (its chords cut the curve's bends), unless the curve turns back on
-            // itself (a point of it run off and back); with as many or more, the curve
-            // lies off it.
+            // between them. Drawn with fewer points than the curve drawn on the surface (its
+            // points and those between where the surface bends away from their chords: an
+            // iso line given by its ends), the line is coarse there (its chords cut the
+            // curve's bends), unless the curve turns back on itself (a point of it run off
+            // and back); with as many or more, the curve lies off it.
             double worstCurve = 0;
             std::size_t worstAt = 0;
             bool turns = false;
@@ -488,7 +529,7 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
             // The point of the curve nearest the worst place, for the message.
             std::size_t curvePoint = 0;
             while (curvePoint + 1 < image.at.size() && image.at[curvePoint + 1] <= worstAt) ++curvePoint;
-            if (xyz.size() < uv.size() && !turns) {
+            if (xyz.size() < image.xyz.size() && !turns) {
                 LineNote n;
                 n.kind = LineNote::Kind::Coarse;
                 n.record = record, n.line = k + 1, n.curve = k + 1 - loops.natural;
@@ -496,7 +537,7 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
                 notes.push_back(std::move(n));
             } else {
                 refuse({record, worstCurve, static_cast<int>(curveLine) + 1, static_cast<int>(curvePoint) + 1, tolerance,
-                        false});
+                        false, precision});
             }
         }
     }
@@ -509,7 +550,7 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
         const std::vector<Xyz3>& curve = lines[static_cast<std::size_t>(k - 1)];
         if (curve.size() < 3) continue;
         const LoopOnSurface loop = loopOnSurface(surface, curve);
-        if (loopLeftOpen(loop.gap, loop.length)) m_open.push_back({record, k, k - loops.threeD, loop.gap, loop.length});
+        if (loopLeftOpen(loop.gap, loop.length, m_mmPerUnit)) m_open.push_back({record, k, k - loops.threeD, loop.gap, loop.length});
     }
 }
 
@@ -522,7 +563,7 @@ double BoundaryCheck::openGap(int record, int line) const {
 std::string BoundaryCheck::whyOff(const OffSurface& off) {
     return (off.pastEdge ? "reaches up to " + figure(off.offBy) + " past its edge" : "lies up to " + figure(off.offBy) + " off it") +
            " (boundary line " + std::to_string(off.line) + ", point " + std::to_string(off.point) + "), beyond " +
-           figure(off.tolerance) + ", a hundredth of the surface's size";
+           figure(off.tolerance) + (off.precision ? ", the precision boundaries are drawn to" : ", a hundredth of the surface's size");
 }
 
 std::string BoundaryCheck::whyNoted(const LineNote& note, const std::string& surface) {
@@ -532,7 +573,7 @@ std::string BoundaryCheck::whyNoted(const LineNote& note, const std::string& sur
     switch (note.kind) {
     case LineNote::Kind::Points:
         return line + (note.points == 1 ? ": point " + std::to_string(note.point) + " lies " + figure(note.offBy)
-                                        : ": " + std::to_string(note.points) + " single points lie up to " +
+                                        : ": " + std::to_string(note.points) + " points lie up to " +
                                               figure(note.offBy) + " (point " + std::to_string(note.point) + ")") +
                " off " + curve + follows;
     case LineNote::Kind::Shifted:

@@ -8,10 +8,12 @@
 // mesh does not use. Each surface is judged against its own size:
 // - the points of each 3-D line are matched with its curve on the surface (a point for a
 //   point where the two hold as many, else the nearest point of the curve);
-// - where they all match, or all but single points whose neighbours match and between
-//   which the curve runs along the line (or which lie off only across the surface, by a
-//   twentieth of its size at most), or all by one and the same shift, the 3-D line alone
-//   is off: the surface is meshed from its curves and the line is named (a note);
+// - where they all match, or all but single points or short runs of points whose
+//   neighbours match and between which the curve runs along the line (or which lie off
+//   only across the surface, by a twentieth of its size at most), or all by one and the
+//   same shift, or where the line is drawn coarser than the curve on the surface with its
+//   points on it, the 3-D line alone is off: the surface is meshed from its curves and the
+//   line is named (a note);
 // - anywhere else the surface is another than its boundary's: it is refused.
 // A surface without (u, v) curves is meshed over its parameter range, and its 3-D line
 // may run anywhere over it or around it (the binder's trim loop runs around its net): it
@@ -28,23 +30,31 @@
 
 namespace kestor {
 
+// The precision boundaries are drawn to, in millimetres: the closest the IGES translator
+// draws a boundary to its curve. CAD systems' 3-D lines stray from their surfaces by up to
+// a few tenths on small faces, and a gap this narrow leaves out nothing a mesh shows.
+inline constexpr double kBoundaryPrecisionMm = 0.3;
+
 // A boundary lies off its surface where it is further from it than this share of the
-// surface's own size (the diagonal of the box of its boundary).
+// surface's own size (the diagonal of the box of its boundary), and than the precision
+// boundaries are drawn to in any case (in the file's unit, `mmPerUnit` millimetres each).
 inline constexpr double kBoundaryToleranceFactor = 1e-2;
-double boundaryTolerance(double surfaceSize);
+double boundaryTolerance(double surfaceSize, double mmPerUnit);
 // A single point of a 3-D line may lie off its curve across the surface by up to this
 // many tolerances (a twentieth of the surface's size) and still be the line's own fault.
 inline constexpr double kLiftedPointFactor = 5;
 
 // A loop is left open where the gap between its ends is more than this share of the
-// loop's own length (closed across the gap) or wider than the closest a boundary is
-// drawn to its curve, and in any case wider than the smallest gap a writer leaves between
-// points it means as one (lengths in the file's unit).
+// loop's own length (closed across the gap) or wider than the precision boundaries are
+// drawn to, and in any case wider than the smallest gap a writer leaves between points it
+// means as one (in millimetres; the loop's length and the result in the file's unit,
+// `mmPerUnit` millimetres each).
 inline constexpr double kLoopGapShare = 2e-2;
-inline constexpr double kLoopGapCap = 0.3;
-inline constexpr double kLoopGapFloor = 1e-3;
-double loopGapTolerance(double loopLength);
-inline bool loopLeftOpen(double gap, double loopLength) { return gap > loopGapTolerance(loopLength); }
+inline constexpr double kLoopGapFloorMm = 1e-3;
+double loopGapTolerance(double loopLength, double mmPerUnit);
+inline bool loopLeftOpen(double gap, double loopLength, double mmPerUnit) {
+    return gap > loopGapTolerance(loopLength, mmPerUnit);
+}
 
 // Which boundary lines (1-based, of `count`) are the loops a surface is meshed to, with
 // parameter-curve flag `paramFlag`: its (u, v) curves, the later half of the lines; none
@@ -67,12 +77,16 @@ LoopOnSurface loopOnSurface(const BSplinePatch& surface, const std::vector<Xyz3>
 
 class BoundaryCheck {
 public:
+    // For a file whose unit is `mmPerUnit` millimetres (25.4 for inches).
+    explicit BoundaryCheck(double mmPerUnit) : m_mmPerUnit(mmPerUnit) {}
+
     struct OffSurface {
         int record = 0;            // the surface's SURF record, counted in the file
         double offBy = 0;          // the farthest a 3-D boundary point lies from where it belongs
         int line = 0, point = 0;   // where it is (1-based)
         double tolerance = 0;      // it was judged against
         bool pastEdge = false;     // a surface without (u, v) curves: its line reaches past its edge
+        bool precision = false;    // the tolerance is the precision boundaries are drawn to
     };
     // A 3-D line off its curve, the mesh made from the curve.
     struct LineNote {
@@ -108,7 +122,8 @@ public:
     double openGap(int record, int line) const;
 
     // In words: "lies up to 99 off it (boundary line 1, point 3), beyond 1.4, a hundredth
-    // of the surface's size", said of a surface's boundary; what a 3-D line named does;
+    // of the surface's size" (or "..., the precision boundaries are drawn to"), said of a
+    // surface's boundary; what a 3-D line named does;
     // "(u,v) curve 1 of <surface> open, its ends 60.9 apart on the surface: the loop is
     // closed straight across the gap".
     static std::string whyOff(const OffSurface& off);
@@ -116,6 +131,7 @@ public:
     static std::string whyOpen(const OpenLoop& loop, const std::string& surface);
 
 private:
+    double m_mmPerUnit = 1;
     std::vector<OffSurface> m_off;
     std::vector<LineNote> m_notes;
     std::vector<OpenLoop> m_open;

@@ -271,6 +271,19 @@ TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
                     {{{0, 0, 0}, {1000, 0, 0}, {1000, 20, 0}, {0, 20, 0}, {0, 0, 0}}, hole,
                      {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}, holeUv},
                     true);
+    // A 100 x 100 plate drawn finely, ten points a side, its 3-D line point for point with
+    // its curve; `change` moves points of the 3-D line.
+    auto finePlate = [](auto change) {
+        std::vector<std::vector<double>> xyz, uv;
+        for (int i = 0; i <= 40; ++i) {
+            const double t = (i % 10) / 10.0;
+            const double sides[4][2] = {{t, 0}, {1, t}, {1 - t, 1}, {0, 1 - t}};
+            uv.push_back({sides[(i % 40) / 10][0], sides[(i % 40) / 10][1], 0});
+            xyz.push_back({100 * uv.back()[0], 100 * uv.back()[1], 0});
+        }
+        change(xyz);
+        return BilinearLin(1, {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {100, 100, 0}}, {xyz, uv}, true);
+    };
     struct Case {
         const char* name;
         std::string text;
@@ -279,6 +292,16 @@ TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
         double area;
     };
     const Case cases[] = {
+        {"a plate's first 3-D point lifted by 3, its closing point not",
+         head + finePlate([](auto& xyz) { xyz[0][2] = 3; }), 0,
+         "note: boundary line 1 of surface 1 (record 3): point 1 lies 3 off its (u,v) curve 1 on the surface: the mesh "
+         "follows the (u,v) curve",
+         10000},
+        {"two neighbouring 3-D points of a plate moved by 3",
+         head + finePlate([](auto& xyz) { xyz[5][1] = xyz[6][1] = -3; }), 0,
+         "note: boundary line 1 of surface 1 (record 3): 2 points lie up to 3 (point 6) off its (u,v) curve 1 on the "
+         "surface: the mesh follows the (u,v) curve",
+         10000},
         {"a comment after the PART record", "VELT DATA (LARGE FORMAT)\nPART P1\nwritten by a user's own tool\n" + twoPlates,
          0, "note: record 3 not known, passed over: 'written by a user's own tool'; no geometry in it", 20000},
         {"a comment between two surfaces",
@@ -334,7 +357,7 @@ TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
                          true),
          3,
          "lost: Aus der Geometriedatei nicht übernommen: surface 2 (record 28) not read: its boundary lies up to 12 off it "
-         "(boundary line 1, point 3), beyond 0.2828, a hundredth of the surface's size",
+         "(boundary line 1, point 3), beyond 0.3, the precision boundaries are drawn to",
          2e6},
         {"a plate's loop open by 1", head + PlateLin(1, 0, 100, 0, 100, 0, 0.01), 3,
          "lost: Aus der Geometriedatei nicht übernommen: (u,v) curve 1 of surface 1 (record 3) open, its ends 1 apart on "

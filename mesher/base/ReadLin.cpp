@@ -80,7 +80,7 @@ bool inRange(const double* p, int n) {
 
 class LinReader {
  public:
-  LinReader(Mesher& m, std::FILE* f, int source) : m_(m), f_(f), source_(source) {}
+  LinReader(Mesher& m, std::FILE* f, int source) : m_(m), f_(f), source_(source), boundaries_(m.nod.UNITF) {}
   void run();
 
  private:

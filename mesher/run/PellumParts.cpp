@@ -114,11 +114,13 @@ void PellumParts::improveQuality(Mesher& m, int first, int last, int variableSiz
 
 namespace {
 
-// The translators keep their work files in the current folder and write through MSGOUT.
+// The translators keep their work files in the current folder, write through MSGOUT and
+// take the file in the run's unit.
 void bindTranslator(Mesher& m, translators::IgesEnv& env)
 {
     env.workDir = std::filesystem::current_path();
     env.msgout = [&m](std::string_view t) { MSGOUT(m, t); };
+    env.mmPerUnit = m.nod.UNITF;
 }
 
 // What the translation left out counts as the run's loss, named in the summary.

@@ -579,12 +579,20 @@ TEST(ReadLin, ProgramJudgesEachSurfaceByItsOwnBoundary) {
   }
   strip.lines = {strip.lines[0], hole, strip.lines[1], holeUv};
   const std::string head = "VELT DATA\nPART P1\n", beside = linSurface(plate(2, 300, 400, 0, 100, 0, true));
+  // A 4 x 4 plate in inches whose outline is open by 0.2 across its first corner (7 mm).
+  LinSurface inchCorner = plate(1, 0, 4, 0, 4, 0, true);
+  inchCorner.lines[0].back() = {0, 0.2, 0};
+  inchCorner.lines[0].front() = {0.2, 0, 0};
+  inchCorner.lines[1].back() = {0, 0.05, 0};
+  inchCorner.lines[1].front() = {0.05, 0, 0};
   struct Case {
     std::string name, text;
     const char* size;
     std::string message;
     int rc;
     double area;
+    const char* unit = "2";  // the mesh is written in the file's unit
+    double within = 5e-4;
   };
   const Case cases[] = {
       {"cylinder sampled alike", head + linSurface(sampled), "5", "", 0, cylinder},
@@ -609,12 +617,16 @@ TEST(ReadLin, ProgramJudgesEachSurfaceByItsOwnBoundary) {
        3, 10000},
       {"20 x 20 plate, a corner control point lifted by 15, beside a 2000 x 1000 plate",
        head + linSurface(plate(1, 0, 2000, 0, 1000, 0, true)) + linSurface(twisted), "50",
-       "BOUNDARY OF SURFACE     2 LIES UP TO 12 OFF IT (BOUNDARY LINE 1, POINT 3), BEYOND 0.2828, A HUNDREDTH OF THE "
-       "SURFACE'S SIZE",
+       "BOUNDARY OF SURFACE     2 LIES UP TO 12 OFF IT (BOUNDARY LINE 1, POINT 3), BEYOND 0.3, THE PRECISION "
+       "BOUNDARIES ARE DRAWN TO",
        3, 2e6},
       {"100 x 100 plate open by 1", head + linSurface(open), "5",
        "(U,V) CURVE 1 OF SURFACE 1 OPEN, ITS ENDS 1 APART ON THE SURFACE: THE LOOP IS CLOSED STRAIGHT ACROSS THE GAP", 3,
        10000},
+      {"4 x 4 in plate open across a corner", head + linSurface(inchCorner), "0.4",
+       "(U,V) CURVE 1 OF SURFACE 1 OPEN, ITS ENDS 0.2828 APART ON THE SURFACE: THE LOOP IS CLOSED STRAIGHT ACROSS THE "
+       "GAP",
+       3, 16 - 0.02, "1", 1e-3},
       {"strip with half of its hole's loop", head + linSurface(strip), "2",
        "(U,V) CURVE 2 OF SURFACE 1 OPEN, ITS ENDS 9 APART ON THE SURFACE: THE LOOP IS CLOSED STRAIGHT ACROSS THE GAP", 3,
        20000 - M_PI * 4.5 * 4.5 / 2},
@@ -624,7 +636,7 @@ TEST(ReadLin, ProgramJudgesEachSurfaceByItsOwnBoundary) {
       SCOPED_TRACE(c.name + " " + route);
       writeFile(dir / "part.lin", c.text);
       std::filesystem::remove(dir / "velt.dat");
-      std::vector<std::string> args{"-q", "-l", (dir / "part.lin").string(), "-u", c.size};
+      std::vector<std::string> args{"-q", "-l", (dir / "part.lin").string(), "-u", c.size, "-s", c.unit};
       if (*route) args.insert(args.begin(), route);
       std::string out;
       EXPECT_EQ(runPellum(args, out), c.rc) << out;
@@ -635,7 +647,7 @@ TEST(ReadLin, ProgramJudgesEachSurfaceByItsOwnBoundary) {
       pellum::testing::MeshData mesh;
       std::string error;
       ASSERT_TRUE(pellum::testing::readNastran(dir / "velt.dat", mesh, error)) << error;
-      EXPECT_NEAR(pellum::testing::checkMesh(mesh).area, c.area, 5e-4 * c.area);
+      EXPECT_NEAR(pellum::testing::checkMesh(mesh).area, c.area, c.within * c.area);
     }
   }
 }

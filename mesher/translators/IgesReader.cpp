@@ -997,6 +997,7 @@ void IGESTRAN(int& IFAIL, int& IERR, const std::filesystem::path& igesFile,
   s.workDir = env.workDir.empty() ? std::filesystem::current_path(ec) : env.workDir;
   s.msgout = env.msgout;
   s.conout = env.conout;
+  s.mmPerUnit = env.mmPerUnit;
   s.igs = std::fopen(igesFile.c_str(), "rb");
   if (s.igs == nullptr) {
     IERR = IGES_NO_FILE;

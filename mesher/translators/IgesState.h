@@ -321,6 +321,7 @@ struct IgesState {
   };
   std::vector<ClosedGap> closedGaps;
   int loopsClosedOverGaps = 0;
+  double mmPerUnit = 1;  // the file's unit, in which the gaps are measured
 
   // Matrices of form 0 or 1 that are not rotations (D records), named when
   // they are first applied; they are applied as written.

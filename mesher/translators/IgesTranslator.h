@@ -42,6 +42,9 @@ struct IgesEnv {
   std::function<void(std::string_view)> conout;    // console lines; empty: standard output
   IgesSummary* summary = nullptr;                  // receives what was written
   bool writeEmpty = true;  // false: a run that wrote no SURF or LINE record keeps an older LIN file
+  // The unit the file's numbers are in, written to the LIN file as they stand (25.4 for
+  // inches): a loop's gap is judged in millimetres.
+  double mmPerUnit = 1;
 };
 
 // IERR values of a translation.

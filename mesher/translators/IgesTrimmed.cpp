@@ -998,13 +998,13 @@ void keepGaps(IgesState& s, const BndSet& b, const std::vector<float>& P, int pr
 void judgeClosedGaps(IgesState& s) {
   int counted = 0, countedPrec = 0;
   for (const IgesState::ClosedGap& g : s.closedGaps) {
-    if (!kestor::loopLeftOpen(g.width, g.length)) continue;
+    if (!kestor::loopLeftOpen(g.width, g.length, s.mmPerUnit)) continue;
     char text[280];
     std::snprintf(text, sizeof text,
                   "LOOP %d OF P RECORD %d IS OPEN IN THE FILE: A GAP OF %.6g AT (%.6g, %.6g, %.6g) IS CLOSED BY A "
                   "STRAIGHT LINE (BEYOND %.4g ON A LOOP %.6g LONG)",
                   g.loop, g.prec, static_cast<double>(g.width), static_cast<double>(g.at[0]),
-                  static_cast<double>(g.at[1]), static_cast<double>(g.at[2]), kestor::loopGapTolerance(g.length),
+                  static_cast<double>(g.at[1]), static_cast<double>(g.at[2]), kestor::loopGapTolerance(g.length, s.mmPerUnit),
                   g.length);
     s.log(text);
     if (g.loop != counted || g.prec != countedPrec) {

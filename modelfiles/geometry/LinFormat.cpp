@@ -107,7 +107,7 @@ std::string part_name(const std::string& rec) {
 
 class Parser {
 public:
-    explicit Parser(std::FILE* file) : m_in(file) {}
+    Parser(std::FILE* file, double mmPerUnit) : m_in(file), m_boundaries(mmPerUnit) {}
 
     Document Run() {
         Document doc;
@@ -440,9 +440,9 @@ int Surface::ThreeDLineCount
 ParseError::ParseError(int rec, const std::string& message)
     : std::runtime_error(rec > 0 ? describe_record(rec) + ": " + message : message), record(rec) {}
 
-Document Parse(std::FILE* file) {
+Document Parse(std::FILE* file, double mmPerUnit) {
     if (!file) throw ParseError(0, "no file");
-    Parser parser(file);
+    Parser parser(file, mmPerUnit);
     return parser.Run();
 }
 

@@ -63,9 +63,10 @@ public:
     int record;
 };
 
-// Reads a whole LIN file. Throws ParseError on malformed or truncated data and on
-// exceeded capacities.
-Document Parse(std::FILE* file);
+// Reads a whole LIN file drawn in a unit of `mmPerUnit` millimetres (25.4 for inches: the
+// precision its boundaries are judged to is one in millimetres). Throws ParseError on
+// malformed or truncated data and on exceeded capacities.
+Document Parse(std::FILE* file, double mmPerUnit);
 
 // Capacities of the desktop readers.
 constexpr int kMaxRecordLength = 255;

@@ -187,7 +187,7 @@ int read_lin_file(std::FILE* file, int readFreeItems, int unitState, SurfaceMode
         return 1;
     }
     try {
-        const lin::Document doc = lin::Parse(file);
+        const lin::Document doc = lin::Parse(file, factor);
         fill_model(doc, readFreeItems, factor, model, read);
         if (report) {
             *report = read;

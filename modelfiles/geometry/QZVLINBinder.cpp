@@ -75,7 +75,7 @@ void QZVLINReader::Read(const std::filesystem::path& path, int mode) {
     if (!file) throw QZVExceptionLINReader("cannot open " + path.string());
     lin::Document doc;
     try {
-        doc = lin::Parse(file);
+        doc = lin::Parse(file, factor);
     } catch (const lin::ParseError& e) {
         std::fclose(file);
         throw QZVExceptionLINReader(path.string() + ": " + e.what());

@@ -64,7 +64,7 @@ lin::Document ReadLin(const fs::path& path)
 {
     std::FILE* f = std::fopen(path.c_str(), "r");
     EXPECT_NE(f, nullptr);
-    lin::Document d = lin::Parse(f);
+    lin::Document d = lin::Parse(f, 1.0);
     std::fclose(f);
     return d;
 }

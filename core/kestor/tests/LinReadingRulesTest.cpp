@@ -80,6 +80,35 @@ std::vector<std::vector<Xyz3>> plateOutline(double x0, double openBy = 0) {
             {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, openBy / 100, 0}}};
 }
 
+// A w x w plate at the origin, bilinear, its parameters 0..1.
+kestor::BSplinePatch square(double w) {
+    kestor::BSplinePatch p = plate(0);
+    p.points = {{0, 0, 0}, {w, 0, 0}, {0, w, 0}, {w, w, 0}};
+    return p;
+}
+
+// Its outline as a writer draws it: ten points a side, the 3-D line point for point with
+// its (u, v) curve, the first point given again at the end.
+std::vector<std::vector<Xyz3>> fineOutline(double w) {
+    std::vector<Xyz3> uv;
+    for (int i = 0; i < 40; ++i) {
+        const double t = (i % 10) / 10.0;
+        const Xyz3 sides[4] = {{t, 0, 0}, {1, t, 0}, {1 - t, 1, 0}, {0, 1 - t, 0}};
+        uv.push_back(sides[i / 10]);
+    }
+    uv.push_back(uv.front());
+    std::vector<Xyz3> xyz;
+    for (const Xyz3& q : uv) xyz.push_back({q[0] * w, q[1] * w, 0});
+    return {xyz, uv};
+}
+
+// The outline of a w x w plate whose 3-D line zig-zags by +-a out of its plane.
+std::vector<std::vector<Xyz3>> noisyOutline(double w, double a) {
+    auto lines = fineOutline(w);
+    for (std::size_t i = 1; i + 1 < lines[0].size(); ++i) lines[0][i][2] = i % 2 ? a : -a;
+    return lines;
+}
+
 }  // namespace
 
 TEST(LinFields, RecordsEndAtAnyLineEnd)
@@ -308,6 +337,8 @@ TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
         double refusedBy;  // 0: kept
         int noteKind;      // -1: no note, else a Kind
         double notedBy;
+        double mmPerUnit = 1;
+        double within = 1e-3;  // of notedBy
     };
     const auto big = quarterCylinder(100, 200);
     const auto sampled = sampledOutline(big);
@@ -357,8 +388,35 @@ TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
     finely.push_back(finely.front());
     auto pushedOut = finely;
     pushedOut[10][1] = -300;
+    // A plate's outline drawn finely: its first 3-D point lifted by 3, the closing one not;
+    // two neighbouring points moved by 3 past the edge.
+    auto firstOff = fineOutline(100);
+    firstOff[0][0][2] = 3;
+    auto twoOff = fineOutline(100);
+    twoOff[0][5][1] = twoOff[0][6][1] = -3;
+    // The (u, v) curve bent in by 3 at two points, the 3-D line straight: the surface's
+    // boundary runs otherwise than the line there.
+    auto curveBent = fineOutline(100);
+    curveBent[1][5][1] = curveBent[1][6][1] = 0.03;
+    // A quarter cylinder of radius 100 by 200 whose (u, v) curve is its parameter corners
+    // (its edges are iso lines), its 3-D line 3 chords a quarter arc.
+    const auto long200 = quarterCylinder(100, 200);
+    std::vector<Xyz3> chords;
+    for (int i = 0; i <= 3; ++i) chords.push_back(long200.at(i / 3.0, 0));
+    for (int i = 3; i >= 0; --i) chords.push_back(long200.at(i / 3.0, 1));
+    chords.push_back(chords.front());
+    const std::vector<std::vector<Xyz3>> isoCorners = {chords, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}};
     const int none = -1;
     const Case cases[] = {
+        {"plate drawn finely, its first 3-D point lifted by 3", square(100), 1, firstOff, 0, int(Kind::Points), 3},
+        {"plate drawn finely, two neighbouring 3-D points moved by 3", square(100), 1, twoOff, 0, int(Kind::Points), 3},
+        {"plate drawn finely, its (u, v) curve bent in by 3 at two points", square(100), 1, curveBent, 3, none, 0},
+        {"2 x 2 plate, its 3-D line zig-zagging by 0.03", square(2), 1, noisyOutline(2, 0.03), 0, none, 0},
+        {"10 x 10 plate, its 3-D line zig-zagging by 0.15", square(10), 1, noisyOutline(10, 0.15), 0, none, 0},
+        {"2 x 2 in plate, its 3-D line zig-zagging by 0.03 in", square(2), 1, noisyOutline(2, 0.03), 0.03, none, 0, 25.4},
+        // Its chords' sagitta, measured against the curve drawn to a quarter of the tolerance.
+        {"quarter cylinder, its iso lines' 3-D line 3 chords a quarter arc", long200, 1, isoCorners, 0, int(Kind::Coarse),
+         100 * (1 - std::cos(M_PI / 12)), 1, 0.2},
         {"plate", plate(0), 1, plateOutline(0), 0, none, 0},
         {"cylinder, its outline given by 83 points, its curve by 5", quarterCylinder(50), 1, cylinderOutline(50), 0, none,
          0},
@@ -387,7 +445,7 @@ TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        kestor::BoundaryCheck check;
+        kestor::BoundaryCheck check(c.mmPerUnit);
         check.add(1, c.surface, c.paramFlag, c.lines);
         ASSERT_EQ(check.offSurfaces().size(), c.refusedBy > 0 ? 1u : 0u);
         // Measured against the curve drawn to a quarter of the tolerance.
@@ -395,7 +453,7 @@ TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
         ASSERT_EQ(check.lineNotes().size(), c.noteKind == none ? 0u : 1u);
         if (c.noteKind != none) {
             EXPECT_EQ(int(check.lineNotes()[0].kind), c.noteKind);
-            EXPECT_NEAR(check.lineNotes()[0].offBy, c.notedBy, 1e-3 * c.notedBy);
+            EXPECT_NEAR(check.lineNotes()[0].offBy, c.notedBy, c.within * c.notedBy);
         }
         EXPECT_TRUE(check.openLoops().empty());
     }
@@ -405,7 +463,7 @@ TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
 // point is lifted by 15 is refused beside a plate of 2000 x 1000 as alone; and what is said.
 TEST(BoundaryCheck, ToleranceOfTheSurfacesSize)
 {
-    kestor::BoundaryCheck check;
+    kestor::BoundaryCheck check(1.0);
     kestor::BSplinePatch large = plate(0);
     large.points = {{0, 0, 0}, {2000, 0, 0}, {0, 1000, 0}, {2000, 1000, 0}};
     check.add(1, large, 1, {{{0, 0, 0}, {2000, 0, 0}, {2000, 1000, 0}, {0, 1000, 0}, {0, 0, 0}}, plateOutline(0)[1]});
@@ -419,7 +477,7 @@ TEST(BoundaryCheck, ToleranceOfTheSurfacesSize)
     ASSERT_EQ(check.offSurfaces().size(), 1u);
     EXPECT_EQ(check.offSurfaces()[0].record, 2);
     EXPECT_EQ(kestor::BoundaryCheck::whyOff(check.offSurfaces()[0]),
-              "lies up to 12 off it (boundary line 1, point 3), beyond 0.2828, a hundredth of the surface's size");
+              "lies up to 12 off it (boundary line 1, point 3), beyond 0.3, the precision boundaries are drawn to");
     ASSERT_EQ(check.lineNotes().size(), 1u);
     EXPECT_EQ(kestor::BoundaryCheck::whyNoted(check.lineNotes()[0], "surface 3"),
               "boundary line 1 of surface 3 lies 2.5 off its (u,v) curve 1 on the surface, all of it moved alike by (0, "
@@ -447,6 +505,7 @@ TEST(BoundaryCheck, LoopsLeftOpenByTheirOwnLength)
         std::vector<Xyz3> curve;
         double gap, length;
         bool open;
+        double mmPerUnit = 1;
     };
     const Case cases[] = {
         {"100 x 100 plate open by 1", plate(0), plateOutline(0, 1)[1], 1, 400, true},
@@ -456,16 +515,20 @@ TEST(BoundaryCheck, LoopsLeftOpenByTheirOwnLength)
         {"1000 x 1000 plate open by 0.2", large, plateOutline(0, 0.02)[1], 0.2, 4000, false},
         {"half of a hole of 9", strip, halfHole, 9, 9 + 4.5 * M_PI, true},
         {"closed", plate(0), plateOutline(0)[1], 0, 400, false},
+        // The cap is 0.3 mm: in inches, 0.0118.
+        {"100 x 100 in plate open by 0.28 in", plate(0), plateOutline(0, 0.28)[1], 0.28, 400, true, 25.4},
+        {"100 x 100 in plate open by 0.01 in", plate(0), plateOutline(0, 0.01)[1], 0.01, 400, false, 25.4},
+        {"100 x 100 plate open by 0.28", plate(0), plateOutline(0, 0.28)[1], 0.28, 400, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const kestor::LoopOnSurface loop = kestor::loopOnSurface(c.surface, c.curve);
         EXPECT_NEAR(loop.gap, c.gap, 1e-6 * c.length);
         EXPECT_NEAR(loop.length, c.length, 0.01 * c.length);
-        EXPECT_EQ(kestor::loopLeftOpen(loop.gap, loop.length), c.open);
+        EXPECT_EQ(kestor::loopLeftOpen(loop.gap, loop.length, c.mmPerUnit), c.open);
     }
     // Through the check: the loop named with its gap.
-    kestor::BoundaryCheck check;
+    kestor::BoundaryCheck check(1.0);
     check.add(1, plate(0), 1, plateOutline(0, 60));
     ASSERT_EQ(check.openLoops().size(), 1u);
     EXPECT_NEAR(check.openGap(1, 2), 60, 1e-9);

@@ -229,6 +229,25 @@ TEST(LinGeometry, InchFilesAreScaledBy25_4) {
     }
     for (size_t i = 0; i < s->controlPoints.size(); ++i)
         EXPECT_FLOAT_EQ(s->controlPoints[i], again.firstSurface->controlPoints[i]);
+
+    // A loop open by 0.2828 across a corner: 7.2 mm in an inch file, named; 0.28 mm in a
+    // millimetre file, within the precision boundaries are drawn to.
+    WriteText(dir / "corner.lin",
+              "SURF     1\n    1    1    2     0\n    1    1    1    1    1\n       0.0       0.0       1.0\n"
+              "       1.0\n       0.0       0.0       1.0\n       1.0\n       0.0       0.0       0.0\n"
+              "       4.0       0.0       0.0\n       0.0       4.0       0.0\n       4.0       4.0       0.0\n"
+              "       0.0       1.0\n       0.0       1.0\n"
+              "LINE\n       0.2       0.0       0.0\n       4.0       0.0       0.0\n       4.0       4.0       0.0\n"
+              "       0.0       4.0       0.0\n       0.0       0.2       0.0\n"
+              "LINE\n      0.05       0.0       0.0\n       1.0       0.0       0.0\n       1.0       1.0       0.0\n"
+              "       0.0       1.0       0.0\n       0.0      0.05       0.0\n");
+    for (int unit : {1, 2}) {
+        SurfaceModel corner;
+        LinReadReport report;
+        ASSERT_EQ(read_lin_file(dir / "corner.lin", 1, unit, &corner, &error, &report), 0) << error;
+        ASSERT_EQ(report.losses.size(), unit == 1 ? 1u : 0u) << unit;
+        if (unit == 1) EXPECT_NE(report.losses[0].find("open, its ends 0.2828 apart"), std::string::npos) << report.losses[0];
+    }
 }
 
 TEST(LinGeometry, IdsOfAnyWidthAndBlankPart) {
@@ -244,7 +263,7 @@ TEST(LinGeometry, IdsOfAnyWidthAndBlankPart) {
     EXPECT_EQ(model.curveCount, 1);
     EXPECT_EQ(model.firstCurve->last->x, 2.0f);
     FILE* f = fopen((dir / "ids.lin").c_str(), "rb");
-    const lin::Document doc = lin::Parse(f);
+    const lin::Document doc = lin::Parse(f, 1.0);
     fclose(f);
     ASSERT_EQ(doc.lines.size(), 2u);
     EXPECT_EQ(doc.lines[1].line.id, 12345678);
