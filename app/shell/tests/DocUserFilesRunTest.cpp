@@ -21,6 +21,7 @@
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
 #include "ResultStamp.h"
+#include "RunFileContent.h"
 #include "RunProgram.h"
 #include "SurfaceModel.h"
 
@@ -391,6 +392,17 @@ TEST_F(DocUserFilesRun, AnEarlierProjectTakesOnlyWhatItsRunsWrote)
         ASSERT_EQ(OpenAndMesh(*doc, solved / "cup.igs"), "");
         ASSERT_EQ(doc->RunSolver(), 0) << LastMessage();
     }
+    // What the run wrote begins as the takeover knows its kind: the writers and the
+    // table of beginnings agree.
+    int known = 0;
+    for (const auto& entry : fs::directory_iterator(solved)) {
+        const std::string ending = entry.path().filename().string().substr(3);
+        if (ending == ".zvo" || ending == ".sum" || ending == ".jad" || ending == ".spi") {
+            EXPECT_TRUE(runfilecontent::BeginsAsWritten(entry.path(), "cup")) << entry.path();
+            ++known;
+        }
+    }
+    EXPECT_GT(known, 0);
     const std::vector<std::string> users = {"cup.err", "cup.out", "cup.dbg", "cup.spo", "cup-binder.zvi",
                                             "cup_blank.dxf", "cup_report.pdf"};
     const struct {
