@@ -1,5 +1,6 @@
 #include "MeshChecks.h"
 
+#include "CoincidentNodes.h"
 #include "HangingNodes.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -595,24 +597,6 @@ double AreaRatioToNeighbours(const MeshRecord& r, int element)
     return best;
 }
 
-bool IsCoincidentNode(const MeshRecord& r, int index, double t)
-{
-    const MeshNode* p = r.Node(index + 1);
-    if (p == nullptr) return false;
-    auto near = [p, t](const MeshNode* q) { return std::fabs(q->y - p->y) <= t && std::fabs(q->z - p->z) <= t; };
-    for (int n = p->prevSorted; n != 0; n = r.Node(n)->prevSorted) {
-        const MeshNode* q = r.Node(n);
-        if (std::fabs(q->x - p->x) > t) break;
-        if (near(q)) return true;
-    }
-    for (int n = p->nextSorted; n != 0; n = r.Node(n)->nextSorted) {
-        const MeshNode* q = r.Node(n);
-        if (std::fabs(q->x - p->x) > t) break;
-        if (near(q)) return true;
-    }
-    return false;
-}
-
 int FindDuplicateElement(const MeshRecord& r, int index)
 {
     const MeshElement* m = r.Element(index + 1);
@@ -676,12 +660,12 @@ double SlitAngle(const MeshRecord& r, int node, int other)
 
 namespace {
 
-// The node test of kinds 1 to 3.
-bool NodeDefect(const MeshRecord& r, int kind, int n)
+// The node test of kinds 1 to 3; kind 2 asks the coincident nodes at the record's tolerance.
+bool NodeDefect(const MeshRecord& r, int kind, int n, const CoincidentNodes* coincident)
 {
     const MeshNode* p = r.Node(n);
     if (kind == 1) return p->elementList.empty();
-    if (kind == 2) return IsCoincidentNode(r, n - 1, r.coincidenceTolerance);
+    if (kind == 2) return coincident->Has(n);
     return AreaRatioAtNode(r, n - 1) > r.areaRatioLimit;
 }
 
@@ -693,8 +677,10 @@ bool EdgeDefect(const MeshRecord& r, int kind, int ed)
     return r.Edge(ed)->midNode > 0 && EdgeCurvature(r, ed) > r.curvatureLimit;
 }
 
-// Moves the touched entries of a class to the pending list and tests each for the kinds.
-int RetestTouched(MeshRecord& r, MeshEntityClass cls, std::initializer_list<int> kinds)
+// Moves the touched entries of a class to the pending list and tests each for the
+// kinds; nodes for kind 2 through coincident.
+int RetestTouched(MeshRecord& r, MeshEntityClass cls, std::initializer_list<int> kinds,
+                  const CoincidentNodes* coincident = nullptr)
 {
     DefectList& touched = r.touched[cls];
     DefectList& pending = r.pending[cls];
@@ -730,7 +716,7 @@ int RetestTouched(MeshRecord& r, MeshEntityClass cls, std::initializer_list<int>
                 if ((kind == 14 || kind == 15) && type != 1) continue;
             }
             RemoveDefect(r, kind, id);
-            const bool hit = cls == kNodeClass   ? NodeDefect(r, kind, id)
+            const bool hit = cls == kNodeClass   ? NodeDefect(r, kind, id, coincident)
                              : cls == kEdgeClass ? EdgeDefect(r, kind, id)
                                                  : ElementDefect(r, kind, id);
             if (hit && AddDefect(r, kind, id) != 0) return 1;
@@ -747,11 +733,21 @@ int RunCheckKind(MeshRecord& r, int kind)
     ClearDefectKind(r, kind);
     switch (kind) {
     case 1:
-    case 2:
     case 3:
         for (int n = 1; n <= r.nodeCount; ++n)
-            if (r.Node(n) != nullptr && NodeDefect(r, kind, n) && AddDefect(r, kind, n) != 0) return 1;
+            if (r.Node(n) != nullptr && NodeDefect(r, kind, n, nullptr) && AddDefect(r, kind, n) != 0) return 1;
         return 0;
+    case 2: {
+        std::vector<char> coincident;
+        try {
+            coincident = CoincidentNodes(r, r.coincidenceTolerance).All();
+        } catch (const std::bad_alloc&) {
+            return 1;
+        }
+        for (int n = 1; n <= r.nodeCount; ++n)
+            if (coincident[static_cast<std::size_t>(n)] && AddDefect(r, kind, n) != 0) return 1;
+        return 0;
+    }
     case 4:
     case 5:
     case 7:
@@ -785,14 +781,28 @@ int RunMeshChecksOnCurrent()
 
 int RecheckTouched(MeshRecord& r)
 {
-    // Pairs that an edit pulled apart.
-    std::vector<int> apart;
-    for (const DefectEntry* e = r.pending[kNodeClass].head; e != nullptr; e = e->next)
-        if ((e->kindBits & (1u << 2)) != 0 &&
-            (r.Node(e->entity) == nullptr || !IsCoincidentNode(r, e->entity - 1, r.coincidenceTolerance)))
-            apart.push_back(e->entity);
-    for (int n : apart) RemoveDefect(r, 2, n);
-    if (RetestTouched(r, kNodeClass, {1, 2, 3}) != 0 || RetestTouched(r, kEdgeClass, {4, 7}) != 0 ||
+    // The nodes as the edits left them, for the coincident pairs.
+    std::optional<CoincidentNodes> coincident;
+    try {
+        coincident.emplace(r, r.coincidenceTolerance);
+        // Pairs that an edit pulled apart.
+        std::vector<int> apart;
+        for (const DefectEntry* e = r.pending[kNodeClass].head; e != nullptr; e = e->next)
+            if ((e->kindBits & (1u << 2)) != 0 && (r.Node(e->entity) == nullptr || !coincident->Has(e->entity)))
+                apart.push_back(e->entity);
+        for (int n : apart) RemoveDefect(r, 2, n);
+        // Nodes an edit brought onto others: the others are examined again too.
+        std::vector<int> joined;
+        if (r.checkEnabled[2])
+            for (const DefectEntry* e = r.touched[kNodeClass].head; e != nullptr; e = e->next)
+                if (r.Node(e->entity) != nullptr)
+                    for (int m : coincident->Partners(e->entity)) joined.push_back(m);
+        for (int m : joined)
+            if (MarkTouched(r, kNodeClass, m) != 0) return 1;
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
+    if (RetestTouched(r, kNodeClass, {1, 2, 3}, &*coincident) != 0 || RetestTouched(r, kEdgeClass, {4, 7}) != 0 ||
         RetestTouched(r, kElementClass, {0, 9, 10, 11, 16, 17, 12, 13, 14, 15}) != 0)
         return 1;
     for (int kind : {5, 6, 18, 19})

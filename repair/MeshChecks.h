@@ -44,7 +44,6 @@ bool ElementsLieOnEachOther(const MeshRecord& record, int edge);
 int CountElementsOnEachOther(const MeshRecord& record);
 double AreaRatioAtNode(const MeshRecord& record, int nodeIndex);
 double AreaRatioToNeighbours(const MeshRecord& record, int element);
-bool IsCoincidentNode(const MeshRecord& record, int nodeIndex, double tolerance);
 // The number of another element with more than two of this element's corners, 0 when none.
 int FindDuplicateElement(const MeshRecord& record, int elementIndex);
 double LengthScale(const MeshRecord& record);
