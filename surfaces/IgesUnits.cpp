@@ -1,6 +1,7 @@
 #include "IgesUnits.h"
 
 #include "LinHeader.h"
+#include "UnitFactors.h"
 
 #include <algorithm>
 #include <cctype>
@@ -56,6 +57,22 @@ std::string iges_next_global_field(IgesGlobalText& g, int mode) {
     if (mode == IGES_FIELD_FIRST) return kestor::igesFirstGlobalField(g);
     if (mode == IGES_FIELD_TEXT) return kestor::igesNextGlobalText(g);
     return kestor::igesNextGlobalValue(g);
+}
+
+double iges_unit_millimetres(int code) {
+    switch (code) {
+    case 1: return kestor::kMillimetresPerInch;
+    case 2: return 1;
+    case 4: return 12 * kestor::kMillimetresPerInch;
+    case 5: return 63360 * kestor::kMillimetresPerInch;
+    case 6: return 1e3;
+    case 7: return 1e6;
+    case 8: return 1e-3 * kestor::kMillimetresPerInch;
+    case 9: return 1e-3;
+    case 10: return 10;
+    case 11: return 1e-6 * kestor::kMillimetresPerInch;
+    default: return 0;
+    }
 }
 
 int iges_unit_code(std::string_view name) {

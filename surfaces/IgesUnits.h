@@ -51,6 +51,9 @@ int iges_stream_units(std::istream& in);
 // IGES unit flag of a unit name (1 inch, 2 mm, 4 ft, 5 mile, 6 m, 7 km, 8 mil,
 // 9 micron, 10 cm, 11 microinch), 0 when unrecognised.
 int iges_unit_code(std::string_view name);
+// Millimetres in one unit of IGES unit flag `code` (25.4 for 1, inches), 0 when the code
+// names no unit.
+double iges_unit_millimetres(int code);
 // The next parameter of the global section: in mode 3 the first one (which may set
 // the delimiter), in mode 0 a Hollerith text (its characters), in modes 1 and 2 a
 // number's text. Never reads past the text; an exhausted text gives "".

@@ -58,6 +58,14 @@ struct Box {
     }
 };
 
+// The largest value of a coordinate in either box.
+double magnitudeOf(const Box& a, const Box& b) {
+    double m = 0;
+    for (const Box* box : {&a, &b})
+        for (int c = 0; box->any && c < 3; ++c) m = std::max({m, std::abs(box->lo[c]), std::abs(box->hi[c])});
+    return m;
+}
+
 // The size a surface's boundary is judged against: the smaller of its two boxes, that of
 // its 3-D lines and that of where the surface puts them, so that neither a point run over
 // in a line nor a surface blown up by a damaged record widens its own tolerance.
@@ -157,6 +165,21 @@ Xyz3 middleOf(const std::vector<Xyz3>& v) {
         m[c] = sum / double(hi - lo);
     }
     return m;
+}
+
+// The middle of a closed polyline: the mean of its sides' middles, each by its length
+// (so that a line drawn finely at one place weighs no more there).
+Xyz3 middleOfRing(const std::vector<Xyz3>& ring) {
+    Xyz3 sum{0, 0, 0};
+    double length = 0;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+        const double l = distance(ring[i], ring[i + 1]);
+        for (int c = 0; c < 3; ++c) sum[c] += 0.5 * l * (ring[i][c] + ring[i + 1][c]);
+        length += l;
+    }
+    if (!(length > 0)) return ring.empty() ? Xyz3{0, 0, 0} : ring.front();
+    for (double& c : sum) c /= length;
+    return sum;
 }
 
 // How the points of a 3-D line lie where they belong: each point's offset from there and
@@ -272,10 +295,100 @@ bool turnsBack(const std::vector<Xyz3>& image, std::size_t a, std::size_t b) {
     return false;
 }
 
+Xyz3 cross(const Xyz3& a, const Xyz3& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+// The surface's normal at (u, v), its length that of the parallelogram its differences of
+// h[0] and h[1] onwards span there (onwards: at a sharp edge, the normal of the one side).
+Xyz3 spanAt(const BSplinePatch& s, double u, double v, const double h[2]) {
+    const Xyz3 p = s.at(u, v);
+    return cross(minus(s.at(u + h[0], v), p), minus(s.at(u, v + h[1]), p));
+}
+
+// The cosine of the angle between two normals (1 where either is none).
+double cosine(const Xyz3& a, const Xyz3& b) {
+    const double l = norm(a) * norm(b);
+    return l > 0 ? dot(a, b) / l : 1.0;
+}
+
+// Normals that face opposite ways: turned by more than 120 degrees, and at a fold by nearly
+// 180 (the surface's two sheets either side of it facing apart).
+constexpr double kOpposite = -0.5, kTurnedOver = -0.95;
+
+// Whether the surface turns over between two parameter points a and b whose normals face
+// opposite ways. Where it bends round, its normal turns smoothly, and the turn between two
+// points shrinks as they draw together; where it folds back on itself, its normal turns
+// over at once, however close the points (where it has a sharp edge, by its angle, less
+// than a fold's). The point where it turns over goes to `where`.
+bool turnsOver(const BSplinePatch& s, std::array<double, 2> a, std::array<double, 2> b, const double h[2],
+               std::array<double, 2>& where) {
+    Xyz3 na = spanAt(s, a[0], a[1], h), nb = spanAt(s, b[0], b[1], h);
+    // Down to a hundred differences apart: a turn closer than that is at one place.
+    while (std::abs(b[0] - a[0]) > 100 * h[0] || std::abs(b[1] - a[1]) > 100 * h[1]) {
+        const std::array<double, 2> m{0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1])};
+        const Xyz3 nm = spanAt(s, m[0], m[1], h);
+        if (!(norm(nm) > 0)) break;  // no normal between two opposite ones: the fold itself
+        const double first = cosine(na, nm), second = cosine(nm, nb);
+        if (!(std::min(first, second) < kOpposite)) return false;
+        if (first <= second)
+            b = m, nb = nm;
+        else
+            a = m, na = nm;
+    }
+    if (!(cosine(na, nb) < kTurnedOver) && norm(na) > 0 && norm(nb) > 0) return false;
+    where = {0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1])};
+    return true;
+}
+
+// A surface's own shape where it gives no mesh over its parameter range: folded back on
+// itself (two neighbouring points of a grid over it facing opposite ways, its normal
+// turning over at one place between them), or covering no area (less than a millionth of the square of
+// its extent: its points on a line).
+std::optional<BoundaryCheck::OffSurface> shapeFault(const BSplinePatch& s, const double lo[2], const double hi[2]) {
+    using Shape = BoundaryCheck::OffSurface::Shape;
+    BoundaryCheck::OffSurface fault;
+    constexpr int kCells = 32;
+    Box extent;
+    for (int j = 0; j <= 8; ++j)
+        for (int i = 0; i <= 8; ++i) extent.grow(s.at(lo[0] + (hi[0] - lo[0]) * i / 8, lo[1] + (hi[1] - lo[1]) * j / 8));
+    const double area = areaOver(s, lo, hi), size = extent.diagonal();
+    if (!(area > 1e-6 * size * size)) {
+        fault.shape = Shape::NoArea;
+        return fault;
+    }
+    const double h[2] = {1e-7 * (hi[0] - lo[0]), 1e-7 * (hi[1] - lo[1])};
+    auto place = [&](int i, int j) {
+        return std::array<double, 2>{lo[0] + (hi[0] - lo[0]) * (i + 0.5) / kCells, lo[1] + (hi[1] - lo[1]) * (j + 0.5) / kCells};
+    };
+    std::vector<Xyz3> normals;
+    for (int j = 0; j < kCells; ++j)
+        for (int i = 0; i < kCells; ++i) {
+            const auto p = place(i, j);
+            normals.push_back(spanAt(s, p[0], p[1], h));
+        }
+    for (int j = 0; j < kCells; ++j)
+        for (int i = 0; i < kCells; ++i) {
+            const Xyz3& n = normals[static_cast<std::size_t>(j * kCells + i)];
+            const int next[2][2] = {{i + 1, j}, {i, j + 1}};
+            for (const auto& q : next) {
+                if (q[0] >= kCells || q[1] >= kCells) continue;
+                std::array<double, 2> where{};
+                if (cosine(n, normals[static_cast<std::size_t>(q[1] * kCells + q[0])]) < kOpposite &&
+                    turnsOver(s, place(i, j), place(q[0], q[1]), h, where)) {
+                    fault.shape = Shape::Folded;
+                    fault.u = where[0], fault.v = where[1];
+                    return fault;
+                }
+            }
+        }
+    return std::nullopt;
+}
+
 }  // namespace
 
-double boundaryTolerance(double surfaceSize, double mmPerUnit) {
-    return std::max(kBoundaryToleranceFactor * surfaceSize, kBoundaryPrecisionMm / mmPerUnit);
+double boundaryTolerance(double surfaceSize, double magnitude) {
+    return std::max(kBoundaryToleranceFactor * surfaceSize, kNumbersPrecision * magnitude);
 }
 
 double loopGapTolerance(double loopLength, double mmPerUnit) {
@@ -337,9 +450,14 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
             for (const Xyz3& p : line) given.grow(p);
         for (int j = 0; j <= 8; ++j)
             for (int i = 0; i <= 8; ++i) onSurface.grow(surface.at(lo[0] + (hi[0] - lo[0]) * i / 8, lo[1] + (hi[1] - lo[1]) * j / 8));
-        const double size = ownSize(given, onSurface), tolerance = boundaryTolerance(size, m_mmPerUnit);
-        const bool precision = tolerance > kBoundaryToleranceFactor * size;
+        const double size = ownSize(given, onSurface), tolerance = boundaryTolerance(size, magnitudeOf(given, onSurface));
+        const bool floor = tolerance > kBoundaryToleranceFactor * size;
         const double area = areaOver(surface, lo, hi);
+        if (auto fault = shapeFault(surface, lo, hi)) {
+            fault->record = record;
+            m_off.push_back(*fault);
+            return;
+        }
         for (int k = 0; k < count; ++k) {
             const std::vector<Xyz3>& line = lines[static_cast<std::size_t>(k)];
             // A line drawn around the surface (the binder's around its net) may reach past
@@ -381,7 +499,7 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
                 continue;
             }
             // The surface covers less than its line encloses: another surface.
-            refuse({record, o.off[worst], k + 1, static_cast<int>(worst) + 1, tolerance, true, precision});
+            refuse({record, o.off[worst], k + 1, static_cast<int>(worst) + 1, tolerance, true, floor});
         }
     } else {
         // The 3-D lines that have a (u, v) curve: all but the natural boundary's.
@@ -394,8 +512,8 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
             if (curveLine < lines.size())
                 for (const Xyz3& q : lines[curveLine]) onSurface.grow(surface.at(q[0], q[1]));
         }
-        const double size = ownSize(given, onSurface), tolerance = boundaryTolerance(size, m_mmPerUnit);
-        const bool precision = tolerance > kBoundaryToleranceFactor * size;
+        const double size = ownSize(given, onSurface), tolerance = boundaryTolerance(size, magnitudeOf(given, onSurface));
+        const bool floor = tolerance > kBoundaryToleranceFactor * size;
         double range[2][2];
         surface.range(range[0], range[1]);
         for (int k = from; k < to; ++k) {
@@ -418,38 +536,112 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
                 (xyz.size() >= 4 && distance(image.xyz.front(), image.xyz.back()) <= 1e-3 * tolerance &&
                  (paired || distance(xyz.front(), image.xyz.front()) <= tolerance ||
                   distance(xyz.back(), image.xyz.back()) <= tolerance));
-            Offsets o;
-            o.ring = closed ? xyz.size() - 1 : xyz.size();
-            std::vector<Xyz3> matched;
-            std::vector<double> at;
-            // A point off its pair is matched with the nearest point of the curve (a writer
-            // may sample the two otherwise along the edge).
-            bool allPaired = paired;
-            for (std::size_t i = 0; i < xyz.size(); ++i) {
-                Nearest n;
+            const std::size_t ring = closed ? xyz.size() - 1 : xyz.size();
+            // Each point of the line matched with the curve, the line first moved back by
+            // `by`: a point with its own where the two hold as many and it lies there, else
+            // with the nearest point of the curve (a writer may sample the two otherwise
+            // along the edge); the offsets and the whole line's move (the mean of the middle
+            // half of them).
+            struct Matching {
+                Offsets o;
+                std::vector<Xyz3> matched;
+                std::vector<double> at;
+                bool allPaired = true;
+                Xyz3 shift{0, 0, 0};
+                std::size_t off = 0;  // the points off beyond the move
+            };
+            auto matchWith = [&](const Xyz3& by) {
+                Matching m;
+                m.allPaired = paired;
+                m.o.ring = ring;
+                for (std::size_t i = 0; i < xyz.size(); ++i) {
+                    const Xyz3 p = minus(xyz[i], by);
+                    Nearest n;
+                    if (paired) {
+                        n.q = image.xyz[image.at[i]];
+                        n.at = double(image.at[i]);
+                    }
+                    if (!paired || !(distance(p, n.q) <= tolerance)) {
+                        const std::size_t guess =
+                            paired ? image.at[i] : xyz.size() > 1 ? i * (image.xyz.size() - 1) / (xyz.size() - 1) : 0;
+                        n = nearestOn(image.xyz, p, guess, tolerance);
+                        m.allPaired = false;
+                    }
+                    m.matched.push_back(n.q);
+                    m.at.push_back(n.at);
+                    if (i < ring) m.o.offset.push_back(minus(xyz[i], n.q));
+                }
+                // A ring's first point stands for its last too: the farther off of the two.
+                if (closed && ring > 0 && ring < xyz.size()) {
+                    const Xyz3 closing = minus(xyz.back(), m.matched.back());
+                    if (norm(minus(closing, by)) > norm(minus(m.o.offset[0], by))) m.o.offset[0] = closing;
+                }
+                m.shift = middleOf(m.o.offset);
+                for (const Xyz3& d : m.o.offset) {
+                    m.o.off.push_back(distance(d, m.shift));
+                    if (!(m.o.off.back() <= tolerance)) ++m.off;
+                }
+                return m;
+            };
+            Matching best = matchWith({0, 0, 0});
+            // A line moved as a whole by more than the tolerance is matched with the curve
+            // where it lies once moved back: by its offsets' middle, by the offsets of its
+            // points from their own where the two hold as many, and by how far the middle of
+            // the one ring lies from that of the other; each move refined by the offsets it
+            // leaves. A matching that leaves no point off is taken (the line moved alike), the
+            // line where it lies anywhere else.
+            if (best.off > 0 && ring > 0) {
+                std::vector<Xyz3> starts;
+                if (closed && ring >= 3) starts.push_back(minus(middleOfRing(xyz), middleOfRing(image.xyz)));
                 if (paired) {
-                    n.q = image.xyz[image.at[i]];
-                    n.at = double(image.at[i]);
+                    std::vector<Xyz3> pairs;
+                    for (std::size_t i = 0; i < ring; ++i) pairs.push_back(minus(xyz[i], image.xyz[image.at[i]]));
+                    starts.push_back(middleOf(pairs));
                 }
-                if (!paired || !(distance(xyz[i], n.q) <= tolerance)) {
-                    const std::size_t guess =
-                        paired ? image.at[i] : xyz.size() > 1 ? i * (image.xyz.size() - 1) / (xyz.size() - 1) : 0;
-                    n = nearestOn(image.xyz, xyz[i], guess, tolerance);
-                    allPaired = false;
+                starts.push_back(best.shift);
+                for (std::size_t start = 0; start < starts.size() && best.off > 0; ++start) {
+                    Xyz3 by = starts[start];
+                    for (int step = 0; step < 8; ++step) {
+                        Matching m = matchWith(by);
+                        const Xyz3 next = m.shift;
+                        if (m.off == 0) best = std::move(m);
+                        if (distance(next, by) <= 1e-6 * tolerance) break;
+                        by = next;
+                    }
                 }
-                matched.push_back(n.q);
-                at.push_back(n.at);
-                if (i < o.ring) o.offset.push_back(minus(xyz[i], n.q));
             }
-            // A ring's first point stands for its last too: the farther off of the two.
-            if (closed && o.ring > 0 && o.ring < xyz.size()) {
-                const Xyz3 closing = minus(xyz.back(), matched.back());
-                if (norm(closing) > norm(o.offset[0])) o.offset[0] = closing;
-            }
-            // The whole line moved alike is taken off first: what is left is its shape.
-            const Xyz3 shift = middleOf(o.offset);
-            for (const Xyz3& d : o.offset) o.off.push_back(distance(d, shift));
+            Offsets& o = best.o;
+            const std::vector<Xyz3>& matched = best.matched;
+            const std::vector<double>& at = best.at;
+            const bool allPaired = best.allPaired;
+            const Xyz3 shift = best.shift;
             auto shifted = [&](std::size_t i) { return minus(xyz[i], shift); };
+            // A line zig-zagging about its surface, across it, is drawn to a coarser
+            // precision than the surface: where its points lie off only across the surface,
+            // by a few tolerances (kLiftedPointFactor) at most, each on the other side from
+            // a neighbour and on no side its neighbours are on, and the line's middle through
+            // them lies on the surface, it matches there. (A surface another than the line's
+            // lies to one side of it over a stretch.)
+            if (ring >= 3) {
+                std::vector<double> lift(ring, 0.0), side(ring, 0.0);
+                for (std::size_t i = 0; i < ring; ++i) {
+                    const Xyz3 d = minus(o.offset[i], shift);
+                    const auto q = image.uvAt(at[i]);
+                    const Xyz3 n = normalAt(surface, q[0], q[1], range[0], range[1]);
+                    lift[i] = dot(d, n);
+                    side[i] = across(d, n);
+                }
+                std::vector<double> zigzag(o.off);
+                for (std::size_t i = 0; i < ring; ++i) {
+                    if (o.off[i] <= tolerance || (!closed && (i == 0 || i + 1 == ring))) continue;
+                    const double a = lift[(i + ring - 1) % ring], b = lift[i], c = lift[(i + 1) % ring];
+                    const double middle = 0.25 * a + 0.5 * b + 0.25 * c;
+                    if (side[i] <= tolerance && std::abs(b) <= kLiftedPointFactor * tolerance && a * b <= 0 &&
+                        c * b <= 0 && (a * b < 0 || c * b < 0) && std::abs(middle) <= tolerance)
+                        zigzag[i] = std::max(side[i], std::abs(middle));
+                }
+                o.off = zigzag;
+            }
             // Between the neighbours of a point or a run of points off, close together (a
             // tenth of the surface's size or of the loop's length apart), the curve runs along
             // their chord.
@@ -470,18 +662,23 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
                     if (!(toSegment(image.xyz[j], p, q) <= tolerance)) return false;
                 return true;
             };
-            // A single point off the surface's plane there by little, its place along the
-            // surface the curve's: whether the point or the surface is off, the mesh differs
-            // from the line's surface by no more than the square of that share.
-            auto lifted = [&](std::size_t i) {
+            // A point off the surface's plane there by little, its place along the surface
+            // the curve's: whether the point or the surface is off, the mesh differs from the
+            // line's surface by no more than the square of that share. Or a single point off
+            // along the surface by a few tolerances, its neighbours on the curve: a corner of
+            // the line moved and a corner of the curve moved look alike; it is taken as the
+            // line's (the mesh follows the curve), and beyond that the surface is refused.
+            auto little = [&](std::size_t i) {
                 const Xyz3 d = minus(o.offset[i], shift);
                 if (!(norm(d) <= kLiftedPointFactor * tolerance)) return false;
                 const auto q = image.uvAt(at[i]);
-                return across(d, normalAt(surface, q[0], q[1], range[0], range[1])) <= tolerance;
+                if (across(d, normalAt(surface, q[0], q[1], range[0], range[1])) <= tolerance) return true;
+                const std::size_t prev = (i + ring - 1) % ring, next = (i + 1) % ring;
+                return norm(d) <= kMovedPointFactor * tolerance && o.off[prev] <= tolerance && o.off[next] <= tolerance;
             };
             const std::size_t worst = o.ring > 0 ? farthest(o.off, o.ring) : 0;
             if (o.ring > 0 && !(o.off[worst] <= tolerance)) {
-                if (const auto single = pointsOff(o, tolerance, closed, o.ring, along, lifted)) {
+                if (const auto single = pointsOff(o, tolerance, closed, o.ring, along, little)) {
                     LineNote n;
                     n.kind = LineNote::Kind::Points;
                     n.record = record, n.line = k + 1, n.curve = k + 1 - loops.natural;
@@ -494,7 +691,7 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
                     std::vector<double> raw;
                     for (const Xyz3& d : o.offset) raw.push_back(norm(d));
                     const std::size_t far = farthest(raw, o.ring);
-                    refuse({record, raw[far], k + 1, static_cast<int>(far) + 1, tolerance, false, precision});
+                    refuse({record, raw[far], k + 1, static_cast<int>(far) + 1, tolerance, false, floor});
                 }
                 continue;
             }
@@ -512,24 +709,48 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
             // points and those between where the surface bends away from their chords: an
             // iso line given by its ends), the line is coarse there (its chords cut the
             // curve's bends), unless the curve turns back on itself (a point of it run off
-            // and back); with as many or more, the curve lies off it.
+            // and back); so it is where the curve runs off it at one place only, by a few
+            // tolerances (a corner of the line moved along its edge, which a corner of the
+            // curve moved looks like); anywhere else the curve lies off it.
             double worstCurve = 0;
-            std::size_t worstAt = 0;
-            bool turns = false;
+            std::size_t worstAt = 0, places = 0;
+            bool turns = false, wasOff = false;
             std::vector<Xyz3> line;
             for (std::size_t i = 0; i < xyz.size(); ++i) line.push_back(shifted(i));
-            for (std::size_t j = 0; j < image.xyz.size(); ++j) {
+            const std::size_t imageRing = closed ? image.xyz.size() - 1 : image.xyz.size();
+            // How far each point of the curve lies off the line, and the part of it along the
+            // surface (across it, the line's points were judged above).
+            auto offLine = [&](std::size_t j, std::size_t guess, double& along) {
+                const Nearest n = nearestOn(line, image.xyz[j], guess, tolerance);
+                along = n.d > tolerance ? across(minus(n.q, image.xyz[j]),
+                                                 normalAt(surface, image.uv[j][0], image.uv[j][1], range[0], range[1]))
+                                        : n.d;
+                return n.d;
+            };
+            double worstAlong = 0;
+            for (std::size_t j = 0; j < imageRing; ++j) {
                 const std::size_t guess = image.xyz.size() > 1 ? j * (line.size() - 1) / (image.xyz.size() - 1) : 0;
-                const double d = nearestOn(line, image.xyz[j], guess, tolerance).d;
+                double along = 0;
+                const double d = offLine(j, guess, along);
+                const bool isOff = !(along <= tolerance);
+                if (isOff && !wasOff) ++places;
+                wasOff = isOff;
                 if (!(d <= tolerance) && !(d <= worstCurve)) worstCurve = d, worstAt = j;
+                if (!(along <= worstAlong)) worstAlong = along;
             }
+            // A place off across the ring's closing is one place.
+            double firstAlong = 0;
+            if (closed && places > 1 && wasOff && (offLine(0, 0, firstAlong), !(firstAlong <= tolerance))) --places;
             if (worstCurve <= tolerance) continue;
             for (std::size_t j = 0; j + 1 < uv.size() && !turns; ++j)
                 turns = turnsBack(image.xyz, image.at[j], image.at[j + 1] + 1);
+            const bool coarse = !turns && xyz.size() < image.xyz.size();
+            // Off only across the surface (the line zig-zagging about it) the curve runs along it.
+            if (!coarse && worstAlong <= tolerance) continue;
             // The point of the curve nearest the worst place, for the message.
             std::size_t curvePoint = 0;
             while (curvePoint + 1 < image.at.size() && image.at[curvePoint + 1] <= worstAt) ++curvePoint;
-            if (xyz.size() < image.xyz.size() && !turns) {
+            if (coarse || (!turns && places == 1 && worstAlong <= kMovedPointFactor * tolerance)) {
                 LineNote n;
                 n.kind = LineNote::Kind::Coarse;
                 n.record = record, n.line = k + 1, n.curve = k + 1 - loops.natural;
@@ -537,7 +758,7 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
                 notes.push_back(std::move(n));
             } else {
                 refuse({record, worstCurve, static_cast<int>(curveLine) + 1, static_cast<int>(curvePoint) + 1, tolerance,
-                        false, precision});
+                        false, floor});
             }
         }
     }
@@ -561,9 +782,18 @@ double BoundaryCheck::openGap(int record, int line) const {
 }
 
 std::string BoundaryCheck::whyOff(const OffSurface& off) {
+    switch (off.shape) {
+    case OffSurface::Shape::Folded:
+        return "folds back on itself: its normals turn over near (u,v) (" + figure(off.u) + ", " + figure(off.v) +
+               "), and a mesh over its parameter range would lie over itself";
+    case OffSurface::Shape::NoArea:
+        return "covers no area: its points lie on a line";
+    case OffSurface::Shape::Boundary:
+        break;
+    }
     return (off.pastEdge ? "reaches up to " + figure(off.offBy) + " past its edge" : "lies up to " + figure(off.offBy) + " off it") +
            " (boundary line " + std::to_string(off.line) + ", point " + std::to_string(off.point) + "), beyond " +
-           figure(off.tolerance) + (off.precision ? ", the precision boundaries are drawn to" : ", a hundredth of the surface's size");
+           figure(off.tolerance) + (off.floor ? ", the precision of the file's numbers" : ", a hundredth of the surface's size");
 }
 
 std::string BoundaryCheck::whyNoted(const LineNote& note, const std::string& surface) {

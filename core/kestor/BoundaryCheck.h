@@ -10,15 +10,21 @@
 //   point where the two hold as many, else the nearest point of the curve);
 // - where they all match, or all but single points or short runs of points whose
 //   neighbours match and between which the curve runs along the line (or which lie off
-//   only across the surface, by a twentieth of its size at most), or all by one and the
-//   same shift, or where the line is drawn coarser than the curve on the surface with its
-//   points on it, the 3-D line alone is off: the surface is meshed from its curves and the
-//   line is named (a note);
+//   only across the surface, by a twentieth of its size at most, or a single point off
+//   along it by three hundredths at most), or all by one and the same shift (found
+//   however far the line was moved), or where the line is drawn coarser than the curve on
+//   the surface with its points on it (or the curve runs off it at one place only, by
+//   three hundredths at most), the 3-D line alone is off: the surface is meshed from its
+//   curves and the line is named (a note);
 // - anywhere else the surface is another than its boundary's: it is refused.
+// The tolerance is a share of the surface's own size, whatever its unit, with no floor a
+// small part falls under.
 // A surface without (u, v) curves is meshed over its parameter range, and its 3-D line
 // may run anywhere over it or around it (the binder's trim loop runs around its net): it
-// is refused only where the line reaches past the surface's edge, beyond single points,
-// and the surface covers less area than the line encloses.
+// is refused where the line reaches past the surface's edge, beyond single points, and
+// the surface covers less area than the line encloses; and, whatever its line, where the
+// surface's own shape gives no mesh: where it folds back on itself (its normals turn
+// over, so that a mesh over its range would lie over itself) or covers no area.
 // A loop left open is closed straight across its gap: named where the gap is more than a
 // share of the loop's own length (the IGES translator judges its loops by the same rule).
 #pragma once
@@ -30,19 +36,26 @@
 
 namespace kestor {
 
-// The precision boundaries are drawn to, in millimetres: the closest the IGES translator
-// draws a boundary to its curve. CAD systems' 3-D lines stray from their surfaces by up to
-// a few tenths on small faces, and a gap this narrow leaves out nothing a mesh shows.
+// The closest the IGES translator draws a boundary to its curve, in millimetres (its
+// coarsest sampling level): a loop's gap narrower than this leaves out nothing a mesh shows.
 inline constexpr double kBoundaryPrecisionMm = 0.3;
 
 // A boundary lies off its surface where it is further from it than this share of the
-// surface's own size (the diagonal of the box of its boundary), and than the precision
-// boundaries are drawn to in any case (in the file's unit, `mmPerUnit` millimetres each).
+// surface's own size (the diagonal of the box of its boundary), in the file's unit
+// whatever it is: no floor a small part falls under. Only where the boundary has no size
+// (one point) is it judged against the precision of the file's numbers, this share of the
+// largest of them (`magnitude`: the translator writes its points in single precision).
 inline constexpr double kBoundaryToleranceFactor = 1e-2;
-double boundaryTolerance(double surfaceSize, double mmPerUnit);
+inline constexpr double kNumbersPrecision = 1e-6;
+double boundaryTolerance(double surfaceSize, double magnitude);
 // A single point of a 3-D line may lie off its curve across the surface by up to this
 // many tolerances (a twentieth of the surface's size) and still be the line's own fault.
 inline constexpr double kLiftedPointFactor = 5;
+// A single place where a 3-D line and its curve part along the surface (a corner of the
+// one moved) may lie this many tolerances apart (three hundredths of the surface's size)
+// and be the line's own fault: which of the two was moved the shape cannot tell, and
+// beyond it the surface is refused.
+inline constexpr double kMovedPointFactor = 3;
 
 // A loop is left open where the gap between its ends is more than this share of the
 // loop's own length (closed across the gap) or wider than the precision boundaries are
@@ -81,12 +94,16 @@ public:
     explicit BoundaryCheck(double mmPerUnit) : m_mmPerUnit(mmPerUnit) {}
 
     struct OffSurface {
+        // Refused for its boundary, or for its own shape (a surface without (u, v) curves).
+        enum class Shape { Boundary, Folded, NoArea };
         int record = 0;            // the surface's SURF record, counted in the file
         double offBy = 0;          // the farthest a 3-D boundary point lies from where it belongs
         int line = 0, point = 0;   // where it is (1-based)
         double tolerance = 0;      // it was judged against
         bool pastEdge = false;     // a surface without (u, v) curves: its line reaches past its edge
-        bool precision = false;    // the tolerance is the precision boundaries are drawn to
+        bool floor = false;        // the tolerance is the precision of the file's numbers (no size)
+        Shape shape = Shape::Boundary;
+        double u = 0, v = 0;       // Folded: near where its normals turn over
     };
     // A 3-D line off its curve, the mesh made from the curve.
     struct LineNote {
@@ -122,8 +139,9 @@ public:
     double openGap(int record, int line) const;
 
     // In words: "lies up to 99 off it (boundary line 1, point 3), beyond 1.4, a hundredth
-    // of the surface's size" (or "..., the precision boundaries are drawn to"), said of a
-    // surface's boundary; what a 3-D line named does;
+    // of the surface's size", said of a surface's boundary, or "folds back on itself ...",
+    // "covers no area ...", said of the surface (Shape other than Boundary); what a 3-D
+    // line named does;
     // "(u,v) curve 1 of <surface> open, its ends 60.9 apart on the surface: the loop is
     // closed straight across the gap".
     static std::string whyOff(const OffSurface& off);

@@ -284,14 +284,75 @@ TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
         change(xyz);
         return BilinearLin(1, {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {100, 100, 0}}, {xyz, uv}, true);
     };
+    // A 200 x 100 plate drawn by its corners, with a 3-D corner moved by 5 or its whole 3-D
+    // line moved by 100 in its plane (the mesh follows the (u, v) curve, the line is named).
+    auto cornerPlate = [](std::vector<double> moved, std::vector<double> shift) {
+        std::vector<std::vector<double>> xyz = {{0, 0, 0}, {200, 0, 0}, {200, 100, 0}, {0, 100, 0}, {0, 0, 0}};
+        for (int c = 0; c < 3; ++c) xyz[1][c] += moved[c];
+        for (auto& p : xyz)
+            for (int c = 0; c < 3; ++c) p[c] += shift[c];
+        return BilinearLin(1, {{0, 0, 0}, {200, 0, 0}, {0, 100, 0}, {200, 100, 0}},
+                           {xyz, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}}, true);
+    };
+    // A 5 x 3 tab whose (u, v) corner is moved by 0.25 along its long edge, a 2 x 2 washer
+    // whose hole's (u, v) curve is drawn at radius 0.3 where its 3-D line says 0.5, and a
+    // 10 x 10 plate without (u, v) curves whose two control-point records are exchanged,
+    // its 3-D line one point (folded over itself); each beside a 10 x 10 plate.
+    const std::string tab = BilinearLin(1, {{0, 0, 0}, {5, 0, 0}, {0, 3, 0}, {5, 3, 0}},
+                                        {{{0, 0, 0}, {5, 0, 0}, {5, 3, 0}, {0, 3, 0}, {0, 0, 0}},
+                                         {{0, 0, 0}, {1, 0, 0}, {0.95, 1, 0}, {0, 1, 0}, {0, 0, 0}}},
+                                        true);
+    std::vector<std::vector<double>> washerHole, washerHoleUv;
+    for (int i = 0; i <= 36; ++i) {
+        const double t = -2 * M_PI * i / 36;
+        washerHole.push_back({1 + 0.5 * std::cos(t), 1 + 0.5 * std::sin(t), 0});
+        washerHoleUv.push_back({0.5 + 0.15 * std::cos(t), 0.5 + 0.15 * std::sin(t), 0});
+    }
+    const std::string washer =
+        BilinearLin(1, {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}},
+                    {{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}}, washerHole,
+                     {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}, washerHoleUv},
+                    true);
+    const std::string folded = BilinearLin(1, {{10, 0, 0}, {0, 0, 0}, {0, 10, 0}, {10, 10, 0}}, {{{0, 0, 0}}}, false);
+    const std::string beside = PlateLin(2, 20, 30, 0, 10);
+    // The example cup drawn in inches, the end of its first trimming curve drawn back by
+    // 0.1 in (2.5 mm): the translator judges the gap in millimetres.
+    std::string inchCup = igestest::slurp(fs::path(DREVANTO_SOURCE_DIR) / "examples/square_cup.igs");
+    inchCup.replace(inchCup.find(",1.,2,2HMM,"), 11, ",1.,1,2HIN,");
+    inchCup.replace(inchCup.find("-68.,-0.,30.,-68.,-0.,6., 0000011P0000009"), 41,
+                    "-68.,-0.,29.9,-68.,-0.,   0000011P0000009");
+    inchCup.replace(inchCup.find("30.,0.,0.,1.;                                                    0000011P0000010"), 80,
+                    "6.,30.,0.,0.,1.;                                                 0000011P0000010");
     struct Case {
         const char* name;
         std::string text;
         int exitCode;
         std::string said;
         double area;
+        const char* file = "part.lin";
     };
     const Case cases[] = {
+        {"a plate's 3-D corner moved by 5", head + cornerPlate({5, 0, 0}, {0, 0, 0}), 0,
+         "note: boundary line 1 of surface 1 (record 3): point 2 lies 5 off its (u,v) curve 1 on the surface: the mesh "
+         "follows the (u,v) curve",
+         20000},
+        {"a plate's 3-D line moved by 100 in its plane", head + cornerPlate({0, 0, 0}, {100, 0, 0}), 0,
+         "note: boundary line 1 of surface 1 (record 3) lies 100 off its (u,v) curve 1 on the surface, all of it moved "
+         "alike by (100, 0, 0): the mesh follows the (u,v) curve",
+         20000},
+        {"a tab whose (u, v) corner is moved by 0.25", head + tab + beside, 3,
+         "lost: Aus der Geometriedatei nicht übernommen: surface 1 (record 3) not read: its boundary lies up to 0.249",
+         100},
+        {"a washer whose hole's (u, v) curve is drawn at radius 0.3", head + washer + beside, 3,
+         "lost: Aus der Geometriedatei nicht übernommen: surface 1 (record 3) not read: its boundary lies up to 0.2 off it",
+         100},
+        {"a plate without (u, v) curves folded over itself, its line one point", head + folded + beside, 3,
+         "lost: Aus der Geometriedatei nicht übernommen: surface 1 (record 3) not read: it folds back on itself: its "
+         "normals turn over near (u,v) (0.01562, 0.5)",
+         100},
+        {"an inch IGES file whose loop is left open by 0.1 in", inchCup, 3,
+         "lost: 1 Randkurve(n) der Datei waren offen und wurden mit einer Geraden über die Lücke geschlossen.",
+         1.79297e7, "part.igs"},
         {"a plate's first 3-D point lifted by 3, its closing point not",
          head + finePlate([](auto& xyz) { xyz[0][2] = 3; }), 0,
          "note: boundary line 1 of surface 1 (record 3): point 1 lies 3 off its (u,v) curve 1 on the surface: the mesh "
@@ -357,7 +418,7 @@ TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
                          true),
          3,
          "lost: Aus der Geometriedatei nicht übernommen: surface 2 (record 28) not read: its boundary lies up to 12 off it "
-         "(boundary line 1, point 3), beyond 0.3, the precision boundaries are drawn to",
+         "(boundary line 1, point 3), beyond 0.2828, a hundredth of the surface's size",
          2e6},
         {"a plate's loop open by 1", head + PlateLin(1, 0, 100, 0, 100, 0, 0.01), 3,
          "lost: Aus der Geometriedatei nicht übernommen: (u,v) curve 1 of surface 1 (record 3) open, its ends 1 apart on "
@@ -371,11 +432,11 @@ TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir dir("headless-boundaries");
-        std::ofstream(dir / "part.lin", std::ios::binary) << c.text;
+        std::ofstream(dir / c.file, std::ios::binary) << c.text;
         testsupport::RunOptions in;
         in.workDir = dir.path();
         in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.path().string()}};
-        const auto run = testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), "part.lin"}, in);
+        const auto run = testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), c.file}, in);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.describe() << run.out << run.err;
         EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
         if (c.exitCode == 0) EXPECT_EQ(run.out.find("lost:"), std::string::npos) << run.out;

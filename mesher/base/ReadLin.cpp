@@ -347,8 +347,9 @@ void LinReader::judgeTheWhole() {
   passedOver_.settle(kestor::LinNext::End);
   for (const auto& off : boundaries_.offSurfaces()) {
     const std::string why = kestor::inCapitals(kestor::BoundaryCheck::whyOff(off));
-    msg("BOUNDARY OF SURFACE" + kestor::fmtI(off.record, 6) + " " + why);
-    removeSurface(off.record, "BOUNDARY " + why);
+    const bool boundary = off.shape == kestor::BoundaryCheck::OffSurface::Shape::Boundary;
+    msg((boundary ? "BOUNDARY OF SURFACE" : "SURFACE") + kestor::fmtI(off.record, 6) + " " + why);
+    removeSurface(off.record, (boundary ? "BOUNDARY " : "") + why);
   }
   for (const auto& note : boundaries_.lineNotes()) {
     const int ns = surfaceOfRecord(note.record);

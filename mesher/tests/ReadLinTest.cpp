@@ -585,6 +585,29 @@ TEST(ReadLin, ProgramJudgesEachSurfaceByItsOwnBoundary) {
   inchCorner.lines[0].front() = {0.2, 0, 0};
   inchCorner.lines[1].back() = {0, 0.05, 0};
   inchCorner.lines[1].front() = {0.05, 0, 0};
+  // A 200 x 100 plate drawn by its corners, one 3-D corner moved by 5 or the whole 3-D line
+  // moved by 100 in its plane: the line's own fault, meshed from the (u,v) curve.
+  LinSurface cornerMoved = plate(1, 0, 200, 0, 100, 0, true), lineMoved = cornerMoved;
+  cornerMoved.lines[0][1][0] += 5;
+  for (auto& p : lineMoved.lines[0]) p[0] += 100;
+  // A 5 x 3 tab whose (u,v) corner is moved by 0.25 along its long edge, and a 2 x 2 washer
+  // whose hole's (u,v) curve is drawn at radius 0.3 where its 3-D line says 0.5: refused at
+  // their own size, beside a 10 x 10 plate.
+  LinSurface tab = plate(1, 0, 5, 0, 3, 0, true), washer = plate(1, 0, 2, 0, 2, 0, true);
+  tab.lines[1][2] = {0.95, 1, 0};
+  std::vector<std::array<double, 3>> washerHole, washerHoleUv;
+  for (int i = 0; i <= 36; ++i) {
+    const double t = -2 * M_PI * i / 36;
+    washerHole.push_back({1 + 0.5 * std::cos(t), 1 + 0.5 * std::sin(t), 0});
+    washerHoleUv.push_back({0.5 + 0.15 * std::cos(t), 0.5 + 0.15 * std::sin(t), 0});
+  }
+  washer.lines = {washer.lines[0], washerHole, washer.lines[1], washerHoleUv};
+  const std::string small = linSurface(plate(2, 10, 20, 0, 10, 0, true));
+  // A 10 x 10 plate without (u,v) curves whose two control-point records are exchanged, its
+  // 3-D line one point: folded over itself.
+  LinSurface folded = plate(1, 0, 10, 0, 10, 0, false);
+  std::swap(folded.cps[0], folded.cps[1]);
+  folded.lines = {{{0, 0, 0}}};
   struct Case {
     std::string name, text;
     const char* size;
@@ -617,8 +640,8 @@ TEST(ReadLin, ProgramJudgesEachSurfaceByItsOwnBoundary) {
        3, 10000},
       {"20 x 20 plate, a corner control point lifted by 15, beside a 2000 x 1000 plate",
        head + linSurface(plate(1, 0, 2000, 0, 1000, 0, true)) + linSurface(twisted), "50",
-       "BOUNDARY OF SURFACE     2 LIES UP TO 12 OFF IT (BOUNDARY LINE 1, POINT 3), BEYOND 0.3, THE PRECISION "
-       "BOUNDARIES ARE DRAWN TO",
+       "BOUNDARY OF SURFACE     2 LIES UP TO 12 OFF IT (BOUNDARY LINE 1, POINT 3), BEYOND 0.2828, A HUNDREDTH OF "
+       "THE SURFACE'S SIZE",
        3, 2e6},
       {"100 x 100 plate open by 1", head + linSurface(open), "5",
        "(U,V) CURVE 1 OF SURFACE 1 OPEN, ITS ENDS 1 APART ON THE SURFACE: THE LOOP IS CLOSED STRAIGHT ACROSS THE GAP", 3,
@@ -627,6 +650,29 @@ TEST(ReadLin, ProgramJudgesEachSurfaceByItsOwnBoundary) {
        "(U,V) CURVE 1 OF SURFACE 1 OPEN, ITS ENDS 0.2828 APART ON THE SURFACE: THE LOOP IS CLOSED STRAIGHT ACROSS THE "
        "GAP",
        3, 16 - 0.02, "1", 1e-3},
+      {"200 x 100 plate by its corners, one 3-D corner moved by 5", head + linSurface(cornerMoved), "5",
+       "NOTE: BOUNDARY LINE 1 OF SURFACE 1: POINT 2 LIES 5 OFF ITS (U,V) CURVE 1 ON THE SURFACE: THE MESH FOLLOWS THE "
+       "(U,V) CURVE",
+       0, 20000},
+      {"200 x 100 in plate by its corners, one 3-D corner moved by 5 in", head + linSurface(cornerMoved), "5",
+       "NOTE: BOUNDARY LINE 1 OF SURFACE 1: POINT 2 LIES 5 OFF ITS (U,V) CURVE 1 ON THE SURFACE: THE MESH FOLLOWS THE "
+       "(U,V) CURVE",
+       0, 20000, "1"},
+      {"200 x 100 plate by its corners, its 3-D line moved by 100", head + linSurface(lineMoved), "5",
+       "NOTE: BOUNDARY LINE 1 OF SURFACE 1 LIES 100 OFF ITS (U,V) CURVE 1 ON THE SURFACE, ALL OF IT MOVED ALIKE BY (100, "
+       "0, 0): THE MESH FOLLOWS THE (U,V) CURVE",
+       0, 20000},
+      {"5 x 3 tab, its (u,v) corner moved by 0.25, beside a plate", head + linSurface(tab) + small, "0.5",
+       "BOUNDARY OF SURFACE     1 LIES UP TO 0.249",
+       3, 100},
+      {"5 x 3 in tab, its (u,v) corner moved by 0.25 in, beside a plate", head + linSurface(tab) + small, "0.5",
+       "BOUNDARY OF SURFACE     1 LIES UP TO 0.249",
+       3, 100, "1"},
+      {"2 x 2 washer, its hole's (u,v) curve at radius 0.3, beside a plate", head + linSurface(washer) + small, "0.5",
+       "BOUNDARY OF SURFACE     1 LIES UP TO 0.2 OFF IT (BOUNDARY LINE 2, POINT",
+       3, 100},
+      {"10 x 10 plate without (u,v) curves folded over itself, beside a plate", head + linSurface(folded) + small, "0.5",
+       "SURFACE     1 FOLDS BACK ON ITSELF: ITS NORMALS TURN OVER NEAR (U,V) (0.01562, 0.5)", 3, 100},
       {"strip with half of its hole's loop", head + linSurface(strip), "2",
        "(U,V) CURVE 2 OF SURFACE 1 OPEN, ITS ENDS 9 APART ON THE SURFACE: THE LOOP IS CLOSED STRAIGHT ACROSS THE GAP", 3,
        20000 - M_PI * 4.5 * 4.5 / 2},

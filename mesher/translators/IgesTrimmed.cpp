@@ -78,6 +78,11 @@ void reverseSlots(IgesState& s, int a, int b) {
 
 namespace {
 
+// Two model-space curves of a loop whose ends lie within this of each other (in
+// millimetres, the file's unit converted) are joined by moving the one end onto the other;
+// further apart, the gap is kept and closed straight, and judged with the loop's gaps.
+constexpr double kModelJoinMm = 0.2;
+
 float gapXY(const IgesState& s, int i, int j) {
   return std::max(std::fabs(s.PX[static_cast<size_t>(i)] - s.PX[static_cast<size_t>(j)]),
                   std::fabs(s.PY[static_cast<size_t>(i)] - s.PY[static_cast<size_t>(j)]));
@@ -455,7 +460,8 @@ Collector::Outcome Collector::boundary(int de, int pts) {
           reverse(S, Q_ - 1);
         }
         const int G = Q_ - 1, H = Q_;
-        const bool wide = F_ == 1 ? gapXYZ(s, G, H) > 0.2f : gapXY(s, G, H) > 0.001f;
+        const bool wide =
+            F_ == 1 ? gapXYZ(s, G, H) > static_cast<float>(kModelJoinMm / s.mmPerUnit) : gapXY(s, G, H) > 0.001f;
         if (wide) {
           shiftUp(s, Q_, k);
           copySlot(s, Q_, G);

@@ -400,8 +400,11 @@ private:
         m_passedOver.settle(kestor::LinNext::End);
         std::vector<size_t> refused;
         for (const auto& off : m_boundaries.offSurfaces()) {
-            doc.losses.push_back(m_what[off.record] + " not read: its boundary " + kestor::BoundaryCheck::whyOff(off) +
-                                 ": it is another surface than the one its boundary was drawn on");
+            const std::string why = kestor::BoundaryCheck::whyOff(off);
+            doc.losses.push_back(m_what[off.record] + " not read: " +
+                                 (off.shape == kestor::BoundaryCheck::OffSurface::Shape::Boundary
+                                      ? "its boundary " + why + ": it is another surface than the one its boundary was drawn on"
+                                      : "it " + why));
             for (const auto& [record, index] : m_surfaceOfRecord)
                 if (record == off.record) refused.push_back(index);
         }

@@ -5,6 +5,7 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Writer.hxx>
+#include <UnitsMethods.hxx>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -103,6 +104,18 @@ TEST(IgesUnits, UnitNames) {
                  {"MILLIMETER", 2}, {"Millimetre", 2}, {"MICRON", 9}, {"MILE", 5}, {"INCHES", 1},
                  {"FEET", 4}, {"CENTIMETER", 10}, {"MILLIMETERS", 2}, {"MINUTES", 0}, {"INK", 0}};
     for (const auto& c : cases) EXPECT_EQ(iges_unit_code(c.name), c.code) << c.name;
+}
+
+// Millimetres in each unit of the file format's flags, as Open CASCADE reads them; none for
+// a flag that names no unit (3 defers to the name).
+TEST(IgesUnits, MillimetresInEachUnit) {
+    for (int code = 1; code <= 11; ++code) {
+        if (code == 3) continue;
+        EXPECT_NEAR(iges_unit_millimetres(code), UnitsMethods::GetLengthFactorValue(code),
+                    1e-12 * UnitsMethods::GetLengthFactorValue(code))
+            << code;
+    }
+    for (int code : {0, 3, 12, -1}) EXPECT_EQ(iges_unit_millimetres(code), 0) << code;
 }
 
 // Files written by Open CASCADE in three units.

@@ -109,6 +109,68 @@ std::vector<std::vector<Xyz3>> noisyOutline(double w, double a) {
     return lines;
 }
 
+// An a x b plate at the origin, bilinear, its parameters 0..1.
+kestor::BSplinePatch sheet(double a, double b) {
+    kestor::BSplinePatch p = plate(0);
+    p.points = {{0, 0, 0}, {a, 0, 0}, {0, b, 0}, {a, b, 0}};
+    return p;
+}
+
+// Its outline by its corners, the 3-D corner `moved` (from 0; -1: none) moved by `by`, the
+// whole line moved by `shift`; and its (u, v) curve of the parameter corners, the corner
+// `uvMoved` moved to `uv`.
+std::vector<std::vector<Xyz3>> rectangleOutline(double a, double b, int moved = -1, Xyz3 by = {0, 0, 0},
+                                                Xyz3 shift = {0, 0, 0}, int uvMoved = -1, Xyz3 uv = {0, 0, 0}) {
+    std::vector<Xyz3> xyz = {{0, 0, 0}, {a, 0, 0}, {a, b, 0}, {0, b, 0}, {0, 0, 0}};
+    std::vector<Xyz3> curve = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
+    if (moved >= 0)
+        for (int c = 0; c < 3; ++c) xyz[std::size_t(moved)][c] += by[c];
+    if (uvMoved >= 0) curve[std::size_t(uvMoved)] = uv;
+    xyz.back() = xyz.front(), curve.back() = curve.front();
+    for (Xyz3& p : xyz)
+        for (int c = 0; c < 3; ++c) p[c] += shift[c];
+    return {xyz, curve};
+}
+
+// A w x w washer: its outline by its corners, a hole of radius r in its middle drawn by 36
+// points, and their (u, v) curves, the hole's at radius rUv.
+std::vector<std::vector<Xyz3>> washerOutline(double w, double r, double rUv) {
+    auto lines = rectangleOutline(w, w);
+    std::vector<Xyz3> hole, holeUv;
+    for (int i = 0; i <= 36; ++i) {
+        const double t = -2 * M_PI * i / 36;
+        hole.push_back({w / 2 + r * std::cos(t), w / 2 + r * std::sin(t), 0});
+        holeUv.push_back({0.5 + rUv / w * std::cos(t), 0.5 + rUv / w * std::sin(t), 0});
+    }
+    return {lines[0], hole, lines[1], holeUv};
+}
+
+// A sheet 100 x 100 bent along x = 100 by `turn` degrees back over itself: a crease of
+// degree 1 in u (its second half turned by 180 degrees lies flat on its first).
+kestor::BSplinePatch bentSheet(double turn) {
+    kestor::BSplinePatch p = plate(0);
+    p.countU = 3;
+    p.knotsU = {0, 0, 1, 2, 2};
+    const double a = turn * M_PI / 180, x = 100 + 100 * std::cos(a), z = 100 * std::sin(a);
+    p.points = {{0, 0, 0}, {100, 0, 0}, {x, 0, z}, {0, 100, 0}, {100, 100, 0}, {x, 100, z}};
+    p.u1 = 2;
+    return p;
+}
+
+// The surface and its 3-D lines scaled by s (its (u, v) curves as they are).
+kestor::BSplinePatch scaled(kestor::BSplinePatch p, double s) {
+    for (Xyz3& q : p.points)
+        for (double& c : q) c *= s;
+    return p;
+}
+std::vector<std::vector<Xyz3>> scaled(std::vector<std::vector<Xyz3>> lines, int paramFlag, double s) {
+    const int threeD = kestor::loopLinesOf(paramFlag, int(lines.size())).threeD;
+    for (int k = 0; k < threeD; ++k)
+        for (Xyz3& q : lines[std::size_t(k)])
+            for (double& c : q) c *= s;
+    return lines;
+}
+
 }  // namespace
 
 TEST(LinFields, RecordsEndAtAnyLineEnd)
@@ -324,11 +386,14 @@ TEST(BoundaryCheck, MeasuresDistancesOnAnalyticSurfaces)
 
 // Each surface's boundary judged against its own size: another surface than its
 // boundary's is refused; a 3-D line alone off its curve (a point moved or missing, drawn by
-// its corners, moved as a whole) is named and the surface kept; without (u, v) curves a
-// line may run over the surface anywhere but past its edge.
+// its corners, moved as a whole however far) is named and the surface kept; without (u, v)
+// curves a line may run over the surface anywhere but past its edge, and a surface that
+// folds back on itself or covers no area is refused. Each case alike at any scale and in
+// millimetres and inches: the tolerance is a share of the surface's own size.
 TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
 {
     using Kind = kestor::BoundaryCheck::LineNote::Kind;
+    using Shape = kestor::BoundaryCheck::OffSurface::Shape;
     struct Case {
         const char* name;
         kestor::BSplinePatch surface;
@@ -337,8 +402,8 @@ TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
         double refusedBy;  // 0: kept
         int noteKind;      // -1: no note, else a Kind
         double notedBy;
-        double mmPerUnit = 1;
         double within = 1e-3;  // of notedBy
+        Shape shape = Shape::Boundary;  // refused for
     };
     const auto big = quarterCylinder(100, 200);
     const auto sampled = sampledOutline(big);
@@ -406,6 +471,17 @@ TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
     for (int i = 3; i >= 0; --i) chords.push_back(long200.at(i / 3.0, 1));
     chords.push_back(chords.front());
     const std::vector<std::vector<Xyz3>> isoCorners = {chords, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}};
+    // The plate of a LIN file whose two control-point records are exchanged: its two halves
+    // meet at one line and face opposite ways.
+    auto bowtie = [](bool exchanged) {
+        kestor::BSplinePatch p = plate(0);
+        p.knotsU = p.knotsV = {0, 0, 2, 2};
+        p.points = {{exchanged ? 10.0 : 0.0, 0, 0}, {exchanged ? 0.0 : 10.0, 0, 0}, {0, 10, 0}, {10, 10, 0}};
+        p.u1 = p.v1 = 2;
+        return p;
+    };
+    kestor::BSplinePatch flattened = plate(0);
+    flattened.points = {{0, 0, 0}, {100, 0, 0}, {50, 0, 0}, {150, 0, 0}};
     const int none = -1;
     const Case cases[] = {
         {"plate drawn finely, its first 3-D point lifted by 3", square(100), 1, firstOff, 0, int(Kind::Points), 3},
@@ -413,10 +489,48 @@ TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
         {"plate drawn finely, its (u, v) curve bent in by 3 at two points", square(100), 1, curveBent, 3, none, 0},
         {"2 x 2 plate, its 3-D line zig-zagging by 0.03", square(2), 1, noisyOutline(2, 0.03), 0, none, 0},
         {"10 x 10 plate, its 3-D line zig-zagging by 0.15", square(10), 1, noisyOutline(10, 0.15), 0, none, 0},
-        {"2 x 2 in plate, its 3-D line zig-zagging by 0.03 in", square(2), 1, noisyOutline(2, 0.03), 0.03, none, 0, 25.4},
+        {"10 x 10 plate, its 3-D line zig-zagging by 0.3 across it", square(10), 1, noisyOutline(10, 0.3), 0, none, 0},
+        {"10 x 10 plate, its 3-D line zig-zagging by 0.75 across it", square(10), 1, noisyOutline(10, 0.75), 0.75, none, 0},
+        // 200 x 100 by its corners (tolerance 2.236): a corner of its 3-D line moved by up to
+        // three tolerances is the line's; beyond, the line and the curve part too far at one
+        // place to tell which of the two was moved.
+        {"200 x 100 plate, a 3-D corner moved 5 out along its edge", sheet(200, 100), 1,
+         rectangleOutline(200, 100, 1, {5, 0, 0}), 0, int(Kind::Points), 5},
+        {"200 x 100 plate, a 3-D corner moved 5 along its other edge", sheet(200, 100), 1,
+         rectangleOutline(200, 100, 1, {0, -5, 0}), 0, int(Kind::Points), 5},
+        {"200 x 100 plate, a 3-D corner moved 5 off diagonally", sheet(200, 100), 1,
+         rectangleOutline(200, 100, 2, {5 / std::sqrt(2.0), 5 / std::sqrt(2.0), 0}), 0, int(Kind::Points), 5},
+        {"200 x 100 plate, its first 3-D corner moved 5", sheet(200, 100), 1,
+         rectangleOutline(200, 100, 0, {-3, -4, 0}), 0, int(Kind::Points), 5},
+        {"200 x 100 plate, a 3-D corner moved 5 in along its edge", sheet(200, 100), 1,
+         rectangleOutline(200, 100, 1, {-5, 0, 0}), 0, int(Kind::Coarse), 500 / std::hypot(100, 5)},
+        {"200 x 100 plate, a 3-D corner moved 6.6 out along its edge", sheet(200, 100), 1,
+         rectangleOutline(200, 100, 1, {6.6, 0, 0}), 0, int(Kind::Points), 6.6},
+        {"200 x 100 plate, a 3-D corner moved 6.8 out along its edge", sheet(200, 100), 1,
+         rectangleOutline(200, 100, 1, {6.8, 0, 0}), 6.8, none, 0},
+        {"200 x 100 plate, a 3-D corner moved 6.6 in along its edge", sheet(200, 100), 1,
+         rectangleOutline(200, 100, 1, {-6.6, 0, 0}), 0, int(Kind::Coarse), 660 / std::hypot(100, 6.6)},
+        {"200 x 100 plate, a 3-D corner moved 6.8 in along its edge", sheet(200, 100), 1,
+         rectangleOutline(200, 100, 1, {-6.8, 0, 0}), 680 / std::hypot(100, 6.8), none, 0},
+        {"200 x 100 plate, its 3-D line moved 5 in its plane", sheet(200, 100), 1,
+         rectangleOutline(200, 100, -1, {}, {5, 0, 0}), 0, int(Kind::Shifted), 5},
+        {"200 x 100 plate, its 3-D line moved 20 in its plane", sheet(200, 100), 1,
+         rectangleOutline(200, 100, -1, {}, {12, 16, 0}), 0, int(Kind::Shifted), 20},
+        {"200 x 100 plate, its 3-D line moved 100 in its plane", sheet(200, 100), 1,
+         rectangleOutline(200, 100, -1, {}, {100, 0, 0}), 0, int(Kind::Shifted), 100},
+        // A 5 x 3 tab (tolerance 0.0583) whose (u, v) corner is moved along its long edge.
+        {"5 x 3 tab, its (u, v) corner moved 0.25", sheet(5, 3), 1,
+         rectangleOutline(5, 3, -1, {}, {}, 2, {0.95, 1, 0}), 0.75 / std::hypot(3, 0.25), none, 0},
+        {"5 x 3 tab, its (u, v) corner moved 0.17", sheet(5, 3), 1,
+         rectangleOutline(5, 3, -1, {}, {}, 2, {0.966, 1, 0}), 0, int(Kind::Points), 0.51 / std::hypot(3, 0.17)},
+        // A 2 x 2 washer (tolerance 0.0283), its hole's 3-D line at radius 0.5.
+        {"2 x 2 washer, its hole's (u, v) curve at radius 0.3", square(2), 1, washerOutline(2, 0.5, 0.3), 0.2, none, 0},
+        {"2 x 2 washer, its hole's (u, v) curve at radius 0.48", square(2), 1, washerOutline(2, 0.5, 0.48), 0, none, 0},
+        {"2 x 2 washer, its hole's (u, v) curve at radius 0.465", square(2), 1, washerOutline(2, 0.5, 0.465), 0.035, none,
+         0},
         // Its chords' sagitta, measured against the curve drawn to a quarter of the tolerance.
         {"quarter cylinder, its iso lines' 3-D line 3 chords a quarter arc", long200, 1, isoCorners, 0, int(Kind::Coarse),
-         100 * (1 - std::cos(M_PI / 12)), 1, 0.2},
+         100 * (1 - std::cos(M_PI / 12)), 0.2},
         {"plate", plate(0), 1, plateOutline(0), 0, none, 0},
         {"cylinder, its outline given by 83 points, its curve by 5", quarterCylinder(50), 1, cylinderOutline(50), 0, none,
          0},
@@ -442,21 +556,36 @@ TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
          int(Kind::PastEdge), 300},
         {"plate without (u, v) curves, a corner of its line moved past its edge", plate(0), 0, {cornerOut[0]}, 20, none,
          0},
+        // Without (u, v) curves, its 3-D line one point: judged by its own shape.
+        {"10 x 10 plate without (u, v) curves, its line one point", bowtie(false), 0, {{{0, 0, 0}}}, 0, none, 0},
+        {"10 x 10 plate without (u, v) curves, two control points exchanged, its line one point", bowtie(true), 0,
+         {{{0, 0, 0}}}, -1, none, 0, 1e-3, Shape::Folded},
+        {"two control points exchanged, its line around the plate", bowtie(true), 0,
+         {{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}}}, -1, none, 0, 1e-3, Shape::Folded},
+        {"sheet bent back by 150 degrees", bentSheet(150), 0, {{{0, 0, 0}}}, 0, none, 0},
+        {"sheet bent back by 175 degrees", bentSheet(175), 0, {{{0, 0, 0}}}, -1, none, 0, 1e-3, Shape::Folded},
+        {"sheet folded flat on itself", bentSheet(180), 0, {{{0, 0, 0}}}, -1, none, 0, 1e-3, Shape::Folded},
+        {"plate whose control points lie on a line", flattened, 0, {{{0, 0, 0}}}, -1, none, 0, 1e-3, Shape::NoArea},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        kestor::BoundaryCheck check(c.mmPerUnit);
-        check.add(1, c.surface, c.paramFlag, c.lines);
-        ASSERT_EQ(check.offSurfaces().size(), c.refusedBy > 0 ? 1u : 0u);
-        // Measured against the curve drawn to a quarter of the tolerance.
-        if (c.refusedBy > 0) EXPECT_NEAR(check.offSurfaces()[0].offBy, c.refusedBy, 0.1 * c.refusedBy);
-        ASSERT_EQ(check.lineNotes().size(), c.noteKind == none ? 0u : 1u);
-        if (c.noteKind != none) {
-            EXPECT_EQ(int(check.lineNotes()[0].kind), c.noteKind);
-            EXPECT_NEAR(check.lineNotes()[0].offBy, c.notedBy, c.within * c.notedBy);
-        }
-        EXPECT_TRUE(check.openLoops().empty());
-    }
+    for (const Case& c : cases)
+        for (const double scale : {1.0, 1e-3, 1e3})
+            for (const double mmPerUnit : {1.0, 25.4}) {
+                SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(scale) + " of " + std::to_string(mmPerUnit) +
+                             " mm");
+                kestor::BoundaryCheck check(mmPerUnit);
+                check.add(1, scaled(c.surface, scale), c.paramFlag, scaled(c.lines, c.paramFlag, scale));
+                ASSERT_EQ(check.offSurfaces().size(), c.refusedBy != 0 ? 1u : 0u);
+                if (c.refusedBy != 0) EXPECT_EQ(check.offSurfaces()[0].shape, c.shape);
+                // Measured against the curve drawn to a quarter of the tolerance.
+                if (c.refusedBy > 0)
+                    EXPECT_NEAR(check.offSurfaces()[0].offBy, c.refusedBy * scale, 0.1 * c.refusedBy * scale);
+                ASSERT_EQ(check.lineNotes().size(), c.noteKind == none ? 0u : 1u);
+                if (c.noteKind != none) {
+                    EXPECT_EQ(int(check.lineNotes()[0].kind), c.noteKind);
+                    EXPECT_NEAR(check.lineNotes()[0].offBy, c.notedBy * scale, c.within * c.notedBy * scale);
+                }
+                EXPECT_TRUE(check.openLoops().empty());
+            }
 }
 
 // A surface is judged at its own size, not the part's: a 20 x 20 plate whose corner control
@@ -477,7 +606,7 @@ TEST(BoundaryCheck, ToleranceOfTheSurfacesSize)
     ASSERT_EQ(check.offSurfaces().size(), 1u);
     EXPECT_EQ(check.offSurfaces()[0].record, 2);
     EXPECT_EQ(kestor::BoundaryCheck::whyOff(check.offSurfaces()[0]),
-              "lies up to 12 off it (boundary line 1, point 3), beyond 0.3, the precision boundaries are drawn to");
+              "lies up to 12 off it (boundary line 1, point 3), beyond 0.2828, a hundredth of the surface's size");
     ASSERT_EQ(check.lineNotes().size(), 1u);
     EXPECT_EQ(kestor::BoundaryCheck::whyNoted(check.lineNotes()[0], "surface 3"),
               "boundary line 1 of surface 3 lies 2.5 off its (u,v) curve 1 on the surface, all of it moved alike by (0, "
@@ -519,6 +648,13 @@ TEST(BoundaryCheck, LoopsLeftOpenByTheirOwnLength)
         {"100 x 100 in plate open by 0.28 in", plate(0), plateOutline(0, 0.28)[1], 0.28, 400, true, 25.4},
         {"100 x 100 in plate open by 0.01 in", plate(0), plateOutline(0, 0.01)[1], 0.01, 400, false, 25.4},
         {"100 x 100 plate open by 0.28", plate(0), plateOutline(0, 0.28)[1], 0.28, 400, false},
+        {"100 x 100 in plate open by 0.0125 in", plate(0), plateOutline(0, 0.0125)[1], 0.0125, 400, true, 25.4},
+        {"100 x 100 in plate open by 0.011 in", plate(0), plateOutline(0, 0.011)[1], 0.011, 400, false, 25.4},
+        // Scaled: the share holds on a plate of 0.1, the cap of 0.3 mm on one of 100 000.
+        {"0.1 x 0.1 plate open by 0.01", scaled(plate(0), 1e-3), plateOutline(0, 10)[1], 0.01, 0.4, true},
+        {"0.1 x 0.1 plate open by 0.007", scaled(plate(0), 1e-3), plateOutline(0, 7)[1], 0.007, 0.4, false},
+        {"100 000 x 100 000 plate open by 0.32", scaled(plate(0), 1e3), plateOutline(0, 0.00032)[1], 0.32, 4e5, true},
+        {"100 000 x 100 000 plate open by 0.28", scaled(plate(0), 1e3), plateOutline(0, 0.00028)[1], 0.28, 4e5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

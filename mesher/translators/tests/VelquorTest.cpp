@@ -191,3 +191,55 @@ TEST(Velquor, ByteOrderMarkIsReadAsNothing) {
     EXPECT_EQ(lin[1], lin[0]);
   }
 }
+
+// The example cup with the end of its first trimming curve drawn back by `back`, in a file
+// whose global section gives the unit flag and name `unit` ("2,2HMM"): the gap the
+// translator closes is judged in millimetres, the unit taken from the file as the desktop
+// program's open takes it. The cap of 0.3 mm lies between 0.011 and 0.0125 inches.
+TEST(Velquor, JudgesALoopsGapInTheFilesUnit) {
+  igestest::ScratchDir dir("velquor-units");
+  const std::string cup = igestest::slurp(std::filesystem::path(DREVANTO_SOURCE_DIR) / "examples/square_cup.igs");
+  auto drawnBack = [&](const char* unit, const char* end) {
+    std::string text = cup;
+    auto setLine = [&](const std::string& tail, const std::string& data, std::size_t width) {
+      const std::size_t at = text.find(tail), from = text.rfind('\n', at) + 1;
+      EXPECT_NE(at, std::string::npos) << tail;
+      std::string line = data;
+      line.resize(width, ' ');
+      text.replace(from, at - from, line);
+    };
+    const std::size_t global = text.find(",1.,2,2HMM,1,0.01,");
+    EXPECT_NE(global, std::string::npos);
+    setLine("G0000003", ",1.," + std::string(unit) + ",1,0.01,15H20261213.082027,1E-07,70.,4Hroot,,11,0,", 72);
+    setLine("0000011P0000009", "126,1,1,1,0,1,0,6.,6.,30.,30.,1.,1.,6.,-68.,-0.," + std::string(end) + ",-68.,", 65);
+    setLine("0000011P0000010", "-0.,6.,30.,0.,0.,1.;", 65);
+    return text;
+  };
+  struct Case {
+    const char* name;
+    const char* unit;
+    const char* end;
+    bool named;
+  };
+  const Case cases[] = {
+      {"millimetres, closed", "2,2HMM", "30.", false},
+      {"millimetres, drawn back by 0.28", "2,2HMM", "29.72", false},
+      {"millimetres, drawn back by 0.32", "2,2HMM", "29.68", true},
+      {"inches, closed", "1,2HIN", "30.", false},
+      {"inches, drawn back by 0.011 (0.28 mm)", "1,2HIN", "29.989", false},
+      {"inches, drawn back by 0.0125 (0.32 mm)", "1,2HIN", "29.9875", true},
+      {"inches, drawn back by 0.1", "1,2HIN", "29.9", true},
+      {"inches, drawn back by 0.2", "1,2HIN", "29.8", true},
+      {"inches by the name alone, drawn back by 0.1", "3,4HINCH", "29.9", true},
+      {"metres, drawn back by 0.00028", "6,1HM", "29.99972", false},
+      {"metres, drawn back by 0.002", "6,1HM", "29.998", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir / "cup.igs", std::ios::binary) << drawnBack(c.unit, c.end);
+    const Exit e = velquor({"-i", (dir / "cup.igs").string()});
+    EXPECT_EQ(e.status, 0) << e.out;
+    EXPECT_EQ(e.out.find("1 loop(s) open in the file written closed") != std::string::npos, c.named) << e.out;
+    EXPECT_NE(e.out.find("18 surface(s) and"), std::string::npos) << e.out;
+  }
+}

@@ -3,6 +3,7 @@
 // "NN %" lines; exits with 0 only when the LIN file was written. A failed
 // translation leaves an older LIN file untouched and none half-written.
 #include "IgesTranslator.h"
+#include "IgesUnits.h"
 #include "VdaTranslator.h"
 
 #include <cstdio>
@@ -86,6 +87,14 @@ int translate(const std::filesystem::path& input, bool vda, const Translate& run
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
   };
+  // The IGES file's unit, read from its global section as the desktop program's open
+  // reads it: the translator writes the file's numbers as they stand and judges a loop's
+  // gap in millimetres. A file that names no unit is taken in millimetres. (VDA-FS files
+  // are drawn in millimetres.)
+  if (!vda) {
+    const double mm = iges_unit_millimetres(iges_read_units(in).code);
+    if (mm > 0) env.mmPerUnit = mm;
+  }
   translators::IgesSummary summary;
   env.summary = &summary;
   env.writeEmpty = false;  // a failed translation leaves an older LIN file as it was
