@@ -70,7 +70,35 @@ std::string FlagsOf(const std::string& out, const std::string& copy, const std::
     return "missing";
 }
 
+// A sweep of one build: the line of a copy and a program, its exit, losses/notes, mesh
+// and blank, one blank between them, or "missing".
+std::string ResultOf(const std::string& out, const std::string& copy, const std::string& program)
+{
+    std::istringstream lines(out);
+    std::string line;
+    const std::regex row("^\\S+\\s+" + copy + "\\s+" + program + "\\s+(\\S+)\\s+(\\S+)\\s+(\\S+)\\s+(\\S+).*$");
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (std::regex_match(line, m, row)) return m[1].str() + " " + m[2].str() + " " + m[3].str() + " " + m[4].str();
+    }
+    return "missing";
+}
+
 }  // namespace
+
+// The solver writes one summary block a step where the deck asks for the step
+// files (control slot 29): the sweep measures the final step's blank, as the
+// deck without the option gives it (the sweep's panel deck: 37.5917 sq. in.
+// after its first step, 37.6386 after its third).
+TEST(DamageSweep, MeasuresTheSolversFinalStep)
+{
+    testsupport::TempDir dir("damage-steps");
+    Write(dir / "slice.txt", (kSource / "testsupport" / "damage" / "tests" / "data" / "panel.zvi").string() + " option-29\n");
+    const testsupport::RunResult run = Sweep({"-t", "60", "-s", (dir / "slice.txt").string(), kBuild.string()});
+    ASSERT_TRUE(run.started) << run.describe();
+    EXPECT_EQ(ResultOf(run.out, "undamaged", "kolvex"), "0 0/0 37.6386 37.6386") << run.out;
+    EXPECT_EQ(ResultOf(run.out, "option-29", "kolvex"), "0 0/0 37.6386 37.6386") << run.out;
+}
 
 // CI's slice: harmless and damaging copies of the small example files, each
 // judged against the undamaged file's run of this build: none is flagged.
