@@ -62,7 +62,9 @@
 #   SILENT       exit 0 and no loss named, but the mesh or the blank differs from
 #                the undamaged file's (as the copy scales it) by more than 0.5 %
 #                (VELQUOR: another count of surfaces; an option copy: its blank
-#                by more than a tenth), or mesh nodes lie off the undamaged file's mesh
+#                by more than a tenth), or mesh nodes lie off the undamaged file's mesh;
+#                counted also where the reference's run has it too (a wrong result
+#                both builds give is still wrong), and listed at the end
 #   REFUSED      a harmless or option copy refused where the undamaged file was not
 #   CALLED-LOSS  a harmless or option copy with more losses named than the undamaged file
 #   HANG         the time limit hit;  CRASH  a signal;  CHANGED  the run wrote
@@ -89,10 +91,13 @@
 #   KNOWN        in place of WORSE and DIFFERS: the reference's result of that
 #                file or copy is known wrong and the build gives the result
 #                testsupport/damage/reference-wrong.txt (or -w list) names for
-#                it, with the reason (printed at the end); not counted. An entry
-#                may name a copy of every file ("*:copy") the build reads as its
-#                own undamaged file ("as-undamaged"), and a refusal that is right
-#                (the line then says KNOWN instead of REFUSED too)
+#                it, with a word of what it said of a refusal, loss or note, the
+#                reason and the decision of docs/decisions.md it rests on (printed
+#                at the end); not counted. An entry may name a copy of every file
+#                ("*:copy") the build reads as its own undamaged file
+#                ("as-undamaged"), a refusal that is right (the line then says
+#                KNOWN instead of REFUSED too), and a whole result other than the
+#                file's that is right, with its figures (instead of SILENT)
 # Totals at the end: files, copies, runs, the flags by kind in each build.
 # -r keeps the reference build's runs of the copies in a file (by the copy's
 # content and name, program and sizes) and takes them from there the next time.
@@ -103,10 +108,11 @@
 # damaging ones of a file (50 unless given; 0: all), each damage in turn, the
 # same copies on every run; a slow file fewer damaging ones: as many as its
 # slowest undamaged run would fill 300 s with (its sound copies all run).
-# Exit 1 when a run got worse or a result on sound input changed without an
-# entry of the list (one build: when a run is flagged); 2 on a wrong command
-# line, a fault in the list, or when runs could not be made (a program missing:
-# "not run:").
+# Exit 1 when a run got worse, a result on sound input changed or a run is
+# SILENT without an entry of the list (one build: when a run is flagged); 2 on a
+# wrong command line, a fault in the list (an entry without its exit status, a
+# word of a refusal's, loss's or note's message, or its decision), or when runs
+# could not be made (a program missing: "not run:").
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # The system's Python: it has numpy (scripts/install-deps.sh).

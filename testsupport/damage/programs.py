@@ -11,7 +11,8 @@ the run gave none.
     pellum-d   pellum -q -d part.vda <sizes>       records not used, not translated)
     velquor    VELQUOR -i part.igs / -d part.vda   its summary lines; mesh: surfaces written
     kolvex     kolvex -pzvi part.zvi               mesh: part area, blank: blank size (of
-                                                   the summary part.sum)
+                                                   the summary part.sum; its final step's
+                                                   where it writes a block a step)
     headless   scripts/headless-mesh.sh with the   "lost:" and "note:" lines; mesh: the
                solver (drevanto_headless part.*)   mesher's mesh (the part's area of the
                                                    summary where no mesher ran: a deck,
@@ -33,12 +34,14 @@ BY_FORMAT = {".lin": ("pellum-l", "headless"), ".igs": ("velquor", "pellum-i", "
              ".iges": ("velquor", "pellum-i", "headless"), ".vda": ("velquor", "pellum-d", "headless"),
              ".stp": ("headless",), ".step": ("headless",), ".zvi": ("kolvex", "headless"),
              ".bdf": ("headless",), ".nas": ("headless",)}
+PROGRAMS = ("pellum-l", "pellum-i", "pellum-d", "velquor", "kolvex", "headless")
 # The programs that take a file's numbers as they stand, whatever unit it names:
 # the geometry translator and the mesher measure a copy in another unit as the file.
 UNITLESS = ("velquor", "pellum-i", "pellum-d", "pellum-l")
-# Lines kept of what a run said, each cut to this length, to be shown beside a
-# changed result.
-SAID_LINES, SAID_WIDTH = 4, 160
+# Lines kept of what a run said, each cut to a length: all of them are searched
+# for the word a list entry pins, the first ones shown beside a flagged result.
+SAID_KEPT, SAID_WIDTH = 40, 400
+SAID_LINES, SAID_SHOWN_WIDTH = 4, 160
 
 
 class NotStarted(Exception):
@@ -81,9 +84,11 @@ def _count(pattern, text):
     return sum(int(m.group(1)) for m in re.finditer(pattern, text))
 
 
-def _read(path):
+def _read(path, encoding="latin-1"):
+    """The file's text ("" where there is none); a byte the encoding does not
+    take is read as a mark of its own."""
     try:
-        with open(path, "r", encoding="latin-1") as f:
+        with open(path, "r", encoding=encoding, errors="replace") as f:
             return f.read()
     except OSError:
         return ""
@@ -109,16 +114,32 @@ def said_lines(lines):
         line = " ".join(line.split())
         if line and line not in out:
             out.append(line[:SAID_WIDTH])
-        if len(out) == SAID_LINES:
+        if len(out) == SAID_KEPT:
             break
     return out
 
 
+# The counts of velt.msg's closing list of what the mesher did not mesh, use or
+# translate, and its notes: each list's first line.
+PELLUM_LISTS = re.compile(r"^\s*(SURFACES NOT MESHED|LIN RECORDS NOT USED|NOT TRANSLATED FROM THE INPUT|"
+                          r"NOTES ON THE LIN FILE):", re.M)
+
+
 def pellum_said(msg):
-    """The summary of velt.msg after the mesh's counts: what it did not mesh or use."""
-    tail = msg.rsplit("THE MESSAGES WRITTEN ON FILE", 1)
-    lines = tail[1].splitlines()[1:] if len(tail) == 2 else msg.splitlines()[-3:]
-    return said_lines(lines)
+    """The closing lists of velt.msg (what the mesher did not mesh, use or
+    translate, its notes), or where it has none its last lines (why it stopped)."""
+    first = PELLUM_LISTS.search(msg)
+    return said_lines(msg[first.start():].splitlines() if first else msg.splitlines()[-3:])
+
+
+# The solver summary's lines that are no message: its heading, counts and figures.
+SUMMARY_FIGURES = re.compile(r"\s*(Kolv_3D|Maximum|Auto bending|The calculated|--->|merror)")
+
+
+def summary_said(summary):
+    """The solver summary's messages: its lines other than its heading, counts
+    and figures."""
+    return [l for l in summary.splitlines() if l.strip() and not SUMMARY_FIGURES.match(l)]
 
 
 def velquor_summary(out):
@@ -131,8 +152,12 @@ def velquor_summary(out):
 
 
 def _number(pattern, text, run=None, measure=None):
-    """The number the pattern finds; the run keeps its last printed digit's value."""
-    m = re.search(pattern, text)
+    """The number the pattern finds last (the solver writes its figures once a step
+    where the deck asks for the step files: the final step's are the result); the
+    run keeps its last printed digit's value."""
+    m = None
+    for m in re.finditer(pattern, text):
+        pass
     if not m:
         return None
     if run is not None:
@@ -240,10 +265,12 @@ def run(program, build, folder, part, sizes, limit):
         if r.blank is None:
             r.blank = _number(r"The blank size is\s+([-\d.Ee+]+)", out, r, "blank")
         if status:
-            r.said = said_lines([l for l in out.splitlines() if re.search(r"error|refus|fail|wrong|cannot", l, re.I)]
-                                or out.strip().splitlines()[-2:])
+            # The console's lines of the refusal, and the summary's, which alone
+            # names what it could not read in the deck.
+            told = [l for l in out.splitlines() if re.search(r"error|refus|fail|wrong|cannot", l, re.I)]
+            r.said = said_lines((told or out.strip().splitlines()[-2:]) + summary_said(summary))
     else:
-        said = _read(os.path.join(folder, "headless.out"))
+        said = _read(os.path.join(folder, "headless.out"), "utf-8")  # the document writes UTF-8
         rc = _read(os.path.join(folder, "headless.rc")).strip()
         if r.end == "exit":
             code = int(rc) if rc.lstrip("-").isdigit() else None
@@ -261,7 +288,7 @@ def run(program, build, folder, part, sizes, limit):
                 r.end, r.status = "crash", int(mesher) - 128
         r.losses = len(re.findall(r"^lost: ", said, re.M))
         r.notes = len(re.findall(r"^note: ", said, re.M))
-        r.said = said_lines(re.findall(r"^(?:lost|note|drevanto_headless): .*$", said, re.M))
+        r.said = said_lines(re.findall(r"^(?:lost|note|mesher|drevanto_headless): .*$", said, re.M))
         r.blank = _number(r"(?m)^blank size: .* area ([-\d.Ee+]+)", said, r, "blank")
         r.mesh_file = os.path.join(folder, "mesher.dat")
         if not os.path.exists(r.mesh_file):

@@ -35,6 +35,8 @@ FILE_SECONDS = 300
 # Undamaged files whose reference result was wrong, with the end this build gives
 # them instead and why: their line says KNOWN, not WORSE, while the build ends so.
 KNOWN_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference-wrong.txt")
+# The decisions an entry of that list rests on, by their headings.
+DECISIONS_FILE = os.path.join(ROOT, "docs", "decisions.md")
 
 
 class Input:
@@ -471,21 +473,39 @@ def sweep(args, builds, started, known):
                   os.path.basename(args.known))
 
 
-def known_changes(path=KNOWN_FILE):
+def decision_headings(path=DECISIONS_FILE):
+    """The headings of the decisions ("## ..."), their marks left out."""
+    with open(path, encoding="utf-8") as f:
+        return [line[3:].strip() for line in f if line.startswith("## ")]
+
+
+def known_changes(path=KNOWN_FILE, decisions_path=DECISIONS_FILE):
     """{(file, program): verdicts.Known} from the list of reference results known
-    wrong: lines "file program end why" for an undamaged file, "file:copy program
-    end why" for a copy, "*:copy program end why" for that copy of every file (its
-    end as-undamaged, or a class and exit status without the file's own areas);
-    end as verdicts.Known reads it."""
+    wrong: lines "file program end why [decision]" for an undamaged file,
+    "file:copy program end why [decision]" for a copy, "*:copy program end why
+    [decision]" for that copy of every file (its end as-undamaged, or a class and
+    exit status without the file's own areas); end as verdicts.Known reads it,
+    the decision the beginning of one heading of docs/decisions.md."""
     known = {}
     if os.path.exists(path):
+        try:
+            decisions = decision_headings(decisions_path)
+        except OSError as e:
+            raise ValueError(f"{decisions_path}: the decisions the list's entries rest on cannot be read: "
+                             f"{e.strerror}") from None
         with open(path, encoding="utf-8") as f:
             for number, line in enumerate(f, 1):
                 line = line.strip()
                 if line and not line.startswith("#"):
                     try:
-                        file, program, end, why = line.split(None, 3)
-                        entry = verdicts.Known(end, why)
+                        fields = line.split(None, 3)
+                        if len(fields) < 4:
+                            raise ValueError("an entry reads: file program end why [decision]")
+                        file, program, end, why = fields
+                        if program not in programs.PROGRAMS:
+                            raise ValueError(f"{program}: no program of the sweep "
+                                             f"({', '.join(programs.PROGRAMS)})")
+                        entry = verdicts.Known(end, why, decisions)
                         if entry.as_undamaged and ":" not in file:
                             raise ValueError(f"{file}: an undamaged file is not read as itself: "
                                              f"{verdicts.AS_UNDAMAGED} is for a copy")
@@ -493,6 +513,8 @@ def known_changes(path=KNOWN_FILE):
                                                      any(k in entry.values for k in ("mesh", "blank"))):
                             raise ValueError(f"{file}: an entry for every file names a copy (*:copy) "
                                              f"and no file's areas")
+                        if (file, program) in known:
+                            raise ValueError(f"{file} {program}: listed twice")
                         known[(file, program)] = entry
                     except ValueError as e:
                         raise ValueError(f"{path}:{number}: {e}") from None
@@ -500,16 +522,18 @@ def known_changes(path=KNOWN_FILE):
 
 
 def said(r):
-    return "; ".join(r.said) if r.said else "nothing"
+    """The first lines of what a run said, to be shown."""
+    shown = [line[:programs.SAID_SHOWN_WIDTH] for line in r.said[:programs.SAID_LINES]]
+    return "; ".join(shown) if shown else "nothing"
 
 
 def report(inputs, builds, results, runs, cached, started, trimmed, known, known_name):
     two = len(builds) == 2
-    known_lines, changed_lines = [], []
+    known_lines, changed_lines, silent_lines = [], [], []
     named = 0
     counts = {f: 0 for f in verdicts.FLAGS}
     old_counts = {f: 0 for f in verdicts.FLAGS}
-    better = 0
+    better = silent_both = 0
     head = f"{'file':<40} {'copy':<26} {'program':<9} "
     sub = "exit L/N       mesh      blank"
     print(head + (f"reference: {sub:<30}  " if two else "") + f"build: {sub:<30}  flags")
@@ -522,7 +546,8 @@ def report(inputs, builds, results, runs, cached, started, trimmed, known, known
         keys = [(file, program)] if copy is None else [(f"{file}:{copy}", program), (f"*:{copy}", program)]
         entry = next((known[k] for k in keys if k in known), None)
         if entry and entry.explains(program, new, undamaged, expect, flags):
-            known_lines.append(f"{file} {copy} {program}: {entry.why}" if copy else f"{file} {program}: {entry.why}")
+            known_lines.append((f"{file} {copy} {program}" if copy else f"{file} {program}") +
+                               f": {entry.why} (decision: {entry.decision})")
             return entry
         return None
 
@@ -540,7 +565,7 @@ def report(inputs, builds, results, runs, cached, started, trimmed, known, known
                 if new is None:
                     skipped += 1
                     continue
-                flags = []
+                flags, oflags = [], []
                 if copy is None:
                     # The undamaged file's own run: only a hang or a crash is its fault.
                     def own(r):
@@ -568,16 +593,18 @@ def report(inputs, builds, results, runs, cached, started, trimmed, known, known
                             old_counts[f] += 1
                         is_worse = verdicts.worse(program, new, nu, flags, old, ou, oflags, expect)
                         changed = copy.sound is not None and verdicts.copy_differs(program, new, nu, old, ou, expect)
+                        silent = "SILENT" in flags
                         if is_worse and not changed and not copy.sound and not flags and \
                                 verdicts.named_only(program, new, nu, old, ou):
                             flags.append("NAMED")
                             named += 1
-                        elif (is_worse or changed) and (entry := explained(
-                                item.name, name, program, new, nu, expect, [f for f in flags if f not in oflags])):
+                        elif (is_worse or changed or silent) and (entry := explained(
+                                item.name, name, program, new, nu, expect,
+                                [f for f in flags if f not in oflags or f == "SILENT"])):
                             # The flags the reference's run has too stay; a refusal the
-                            # entry names right is none.
-                            flags = [f for f in flags if f in oflags and not (f == "REFUSED" and
-                                                                              entry.outcome == "refused")] + ["KNOWN"]
+                            # entry names right is none, nor a whole result it pins.
+                            flags = [f for f in flags if f in oflags and f != "SILENT" and
+                                     not (f == "REFUSED" and entry.outcome == "refused")] + ["KNOWN"]
                         else:
                             flags += (["WORSE"] if is_worse else []) + (["DIFFERS"] if changed else [])
                             if not is_worse and not changed and oflags and not flags:
@@ -590,10 +617,17 @@ def report(inputs, builds, results, runs, cached, started, trimmed, known, known
                 if two:
                     line += f"{cell(old):<41}  "
                 print(line + f"{cell(new):<30}  {' '.join(flags)}".rstrip())
+                both = (f"{item.name} {name} {program}\n" +
+                        (f"    reference: {cell(old).strip()}  said: {said(old)}\n" if two and old else "") +
+                        f"    build:     {cell(new).strip()}  said: {said(new)}")
                 if "DIFFERS" in flags:
-                    changed_lines.append(f"{item.name} {name} {program}\n"
-                                         f"    reference: {cell(old).strip()}  said: {said(old)}\n"
-                                         f"    build:     {cell(new).strip()}  said: {said(new)}")
+                    changed_lines.append(both)
+                if "SILENT" in flags:
+                    silent_both += "SILENT" in oflags
+                    e = copy.expect(program)
+                    silent_lines.append(both + f"\n    undamaged: {cell(results[(item.name, UNDAMAGED, program, 'new')]).strip()}"
+                                        + (f" (the copy's mesh x{e.mesh:.6g}, blank x{e.blank:.6g})"
+                                           if (e.mesh, e.blank) != (1, 1) else ""))
     programs_runs = sum(len(programs.BY_FORMAT[i.ext]) for i in inputs)
     minutes, seconds = divmod(int(time.monotonic() - started), 60)
     print(f"{len(inputs)} files, {copies} copies ({harmless} harmless, {options} option copies), "
@@ -614,6 +648,12 @@ def report(inputs, builds, results, runs, cached, started, trimmed, known, known
         print("flags in the reference: " + ", ".join(f"{f} {old_counts[f]}" for f in own))
         for line in known_lines:
             print("known, the reference was wrong: " + line)
+    if silent_lines:
+        print(f"exit 0 and no loss named with a result not the file's (SILENT), each to be mended or explained "
+              f"in {known_name} where the build is right:")
+        for line in silent_lines:
+            print("  " + line)
+    if two:
         if changed_lines:
             print(f"results changed from the reference's on sound input (DIFFERS), each to be read before "
                   f"it lands and explained in {known_name} where the build is right:")
@@ -621,8 +661,10 @@ def report(inputs, builds, results, runs, cached, started, trimmed, known, known
                 print("  " + line)
         print(f"{counts['WORSE']} runs got worse than in the reference, {better} better, "
               f"{counts['DIFFERS']} results on sound input changed (not explained), "
+              f"{counts['SILENT']} runs gave exit 0 and a result not the file's (SILENT, not explained; "
+              f"{silent_both} of them in the reference too), "
               f"{named} damaged copies named as a loss where the reference said nothing, with the same result")
-        return 2 if unstarted else 1 if counts["WORSE"] or counts["DIFFERS"] else 0
+        return 2 if unstarted else 1 if counts["WORSE"] or counts["DIFFERS"] or counts["SILENT"] else 0
     return 2 if unstarted else 1 if any(counts.values()) else 0
 
 

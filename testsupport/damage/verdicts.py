@@ -38,11 +38,13 @@ of a deck switched on: sound, its blank other than the file's by design).
                  (a record or entry missing that the result did not need); not counted
     KNOWN        instead of WORSE and DIFFERS: the reference's result of the file or
                  copy is known wrong and the build gives the result reference-wrong.txt
-                 names for it (its class and exit status, and its mesh and blank
-                 where the run has them; or, "as-undamaged", its own result of the
-                 undamaged file), with the reason; instead of REFUSED too where the
-                 entry names the refusal right (flags the reference's run has as well
-                 stay on the line)
+                 names for it (its class and exit status, a word of what it said of a
+                 refusal, loss or note, and its mesh and blank where the run has
+                 them; or, "as-undamaged", its own result of the undamaged file),
+                 with the reason and the decision it rests on; instead of REFUSED
+                 too where the entry names the refusal right, and of SILENT where it
+                 names the whole result with its figures (other flags the reference's
+                 run has as well stay on the line)
 """
 
 import math
@@ -260,17 +262,25 @@ AS_UNDAMAGED = "as-undamaged"
 class Known:
     """An entry: "whole", "loss" or "refused", then the exit status and, where the
     build's run has them, its mesh and blank areas, its counts of losses and notes,
-    and a word its messages hold: "refused,exit=100", "whole,exit=0,mesh=25027,blank=19870.4",
-    "refused,exit=1,said=Einheitenkennung". Or "as-undamaged" (a copy only): the
-    build reads the copy as it reads its own undamaged file (follows)."""
+    and words its messages hold: "whole,exit=0,mesh=25027,blank=19870.4",
+    "refused,exit=1,said=Einheitenkennung". An entry that names a refusal, a loss
+    or notes pins a word of what the build said of it (said=, each word given so
+    found in a line of what the run said, in that case): an exit status alone takes
+    any refusal, wider than the reason given. Or "as-undamaged" (a copy only):
+    the build reads the copy as it reads its own undamaged file (follows). The
+    reason ends with the decision it rests on, in brackets: the beginning of its
+    heading in docs/decisions.md ("[An IGES file drawn in another unit]")."""
 
     KEYS = ("exit", "mesh", "blank", "losses", "notes", "said")
 
     TOLERANCE = 1e-5  # the sweep's figures are printed with six digits
 
-    def __init__(self, end, why):
+    def __init__(self, end, why, decisions=None):
+        """decisions: the headings of docs/decisions.md an entry may name (None: not
+        checked)."""
         parts = end.split(",")
-        self.outcome, self.values, self.why = parts[0], {}, why
+        self.outcome, self.values, self.why, self.decision = parts[0], {}, why, None
+        self._decision(why, decisions)
         if parts[0] == AS_UNDAMAGED:
             if len(parts) > 1:
                 raise ValueError(f"{end}: an {AS_UNDAMAGED} entry gives no figures: its undamaged file's run gives them")
@@ -281,9 +291,34 @@ class Known:
             key, _, value = p.partition("=")
             if key not in self.KEYS or not value:
                 raise ValueError(f"{end}: {p} is none of {', '.join(k + '=' for k in self.KEYS)}")
-            self.values[key] = value if key == "said" else None if value == "-" else float(value)
+            if key == "said":
+                self.values.setdefault(key, []).append(value)
+            elif key in self.values:
+                raise ValueError(f"{end}: {key}= given twice")
+            else:
+                self.values[key] = None if value == "-" else float(value)
         if "exit" not in self.values:
             raise ValueError(f"{end}: an entry names the build's exit status (exit=)")
+        if "said" not in self.values and (self.outcome != "whole" or self.values.get("notes")):
+            raise ValueError(f"{end}: an entry of a refusal, a loss or notes pins a word of what the build "
+                             f"said (said=)")
+
+    def _decision(self, why, decisions):
+        """The decision the reason ends with, "[beginning of its heading]"."""
+        text = why.rstrip()
+        if not text.endswith("]") or "[" not in text:
+            raise ValueError(f"{why}: an entry ends with the decision it rests on, "
+                             f"[the beginning of its heading in docs/decisions.md]")
+        name = text[text.rindex("[") + 1:-1].strip()
+        self.why = text[:text.rindex("[")].rstrip()
+        if decisions is None:
+            self.decision = name
+            return
+        named = [d for d in decisions if d.startswith(name)] if name else []
+        if len(named) != 1:
+            raise ValueError(f"[{name}]: " + ("no decision's heading begins so" if not named else
+                                              f"{len(named)} decisions' headings begin so: name one"))
+        self.decision = named[0]
 
     @property
     def as_undamaged(self):
@@ -297,7 +332,7 @@ class Known:
         for key in ("losses", "notes"):
             if key in self.values and getattr(run, key) != self.values[key]:
                 return False
-        if "said" in self.values and not any(self.values["said"] in line for line in run.said):
+        if not all(any(word in line for line in run.said) for word in self.values.get("said", [])):
             return False
         return not any(key in self.values and differs(getattr(run, key), self.values[key], tolerance=self.TOLERANCE)
                        for key in ("mesh", "blank"))
@@ -308,11 +343,14 @@ class Known:
         return all(key in self.values for key in ("mesh", "blank") if getattr(run, key) is not None)
 
     def explains(self, program, run, undamaged, expect, flags):
-        """Whether the entry explains the run's change from the reference's: the run
-        holds the result the entry pins (or, as-undamaged, gives its undamaged file's
-        result), and has no flag the reference's run has not but a refusal the entry
-        names right (flags: those)."""
-        if any(f != "REFUSED" or self.outcome != "refused" for f in flags):
+        """Whether the entry explains the run's change from the reference's, or its
+        departure from the undamaged file's result: the run holds the result the
+        entry pins (or, as-undamaged, gives its undamaged file's result), and has no
+        flag (flags: those the reference's run has not, and SILENT) but a refusal
+        the entry names right, or a whole result other than the file's that the
+        entry names with its figures (SILENT)."""
+        if any(not (f == "REFUSED" and self.outcome == "refused") and not (f == "SILENT" and self.outcome == "whole")
+               for f in flags):
             return False
         if self.as_undamaged:
             return undamaged is not None and follows(program, run, undamaged, expect)

@@ -70,7 +70,35 @@ std::string FlagsOf(const std::string& out, const std::string& copy, const std::
     return "missing";
 }
 
+// A sweep of one build: the line of a copy and a program, its exit, losses/notes, mesh
+// and blank, one blank between them, or "missing".
+std::string ResultOf(const std::string& out, const std::string& copy, const std::string& program)
+{
+    std::istringstream lines(out);
+    std::string line;
+    const std::regex row("^\\S+\\s+" + copy + "\\s+" + program + "\\s+(\\S+)\\s+(\\S+)\\s+(\\S+)\\s+(\\S+).*$");
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (std::regex_match(line, m, row)) return m[1].str() + " " + m[2].str() + " " + m[3].str() + " " + m[4].str();
+    }
+    return "missing";
+}
+
 }  // namespace
+
+// The solver writes one summary block a step where the deck asks for the step
+// files (control slot 29): the sweep measures the final step's blank, as the
+// deck without the option gives it (the sweep's panel deck: 37.5917 sq. in.
+// after its first step, 37.6386 after its third).
+TEST(DamageSweep, MeasuresTheSolversFinalStep)
+{
+    testsupport::TempDir dir("damage-steps");
+    Write(dir / "slice.txt", (kSource / "testsupport" / "damage" / "tests" / "data" / "panel.zvi").string() + " option-29\n");
+    const testsupport::RunResult run = Sweep({"-t", "60", "-s", (dir / "slice.txt").string(), kBuild.string()});
+    ASSERT_TRUE(run.started) << run.describe();
+    EXPECT_EQ(ResultOf(run.out, "undamaged", "kolvex"), "0 0/0 37.6386 37.6386") << run.out;
+    EXPECT_EQ(ResultOf(run.out, "option-29", "kolvex"), "0 0/0 37.6386 37.6386") << run.out;
+}
 
 // CI's slice: harmless and damaging copies of the small example files, each
 // judged against the undamaged file's run of this build: none is flagged.
@@ -179,9 +207,11 @@ TEST(DamageSweep, FlagsEachKindOfFault)
 // (DIFFERS, exit 1), also one far below the 0.5 % a damaged copy is allowed, on
 // the undamaged file's line once and on a harmless copy's where only the copy
 // changed; a change listed with the build's whole result is KNOWN (exit 0), one
-// listed by its end alone is not. A damaged copy whose loss the reference named
-// and the build passes over in silence, or that both read whole but the build
-// farther from the file, got worse.
+// listed by its end alone is not, and a list whose entry lacks its exit status,
+// a word of a refusal's message or its decision is refused. A damaged copy whose
+// loss the reference named and the build passes over in silence, or that both
+// read whole but the build farther from the file, got worse; one both read whole
+// and wrong is counted (exit 1) until an entry names the build's result.
 TEST(DamageSweep, ComparesSoundInputWithTheReference)
 {
     testsupport::TempDir dir("damage-sound");
@@ -219,22 +249,53 @@ TEST(DamageSweep, ComparesSoundInputWithTheReference)
     EXPECT_EQ(FlagsOf(copy.out, "crlf", "kolvex"), "DIFFERS") << copy.out;
 
     // Explained by an entry that gives the build's result; one that gives its end alone does not.
-    Write(dir / "known.txt", name + " kolvex whole,exit=0,mesh=4,blank=4.00001 the blank's last digit\n");
+    const std::string decision = " [The damage sweep compares sound input]";
+    Write(dir / "known.txt", name + " kolvex whole,exit=0,mesh=4,blank=4.00001 the blank's last digit" + decision + "\n");
     const testsupport::RunResult known = against(always, {"-w", (dir / "known.txt").string()});
     EXPECT_EQ(known.exitCode, 0) << known.describe() << known.out;
     EXPECT_EQ(FlagsOf(known.out, "undamaged", "kolvex"), "KNOWN") << known.out;
-    EXPECT_NE(known.out.find("known, the reference was wrong: " + name + " kolvex: the blank's last digit"),
+    EXPECT_NE(known.out.find("known, the reference was wrong: " + name +
+                             " kolvex: the blank's last digit (decision: The damage sweep compares sound input with the "
+                             "reference ("),
               std::string::npos)
         << known.out;
-    Write(dir / "vague.txt", name + " kolvex whole,exit=0 the blank's last digit\n");
+    Write(dir / "vague.txt", name + " kolvex whole,exit=0 the blank's last digit" + decision + "\n");
     const testsupport::RunResult vague = against(always, {"-w", (dir / "vague.txt").string()});
     EXPECT_EQ(vague.exitCode, 1) << vague.describe() << vague.out;
     EXPECT_EQ(FlagsOf(vague.out, "undamaged", "kolvex"), "DIFFERS") << vague.out;
-    Write(dir / "wrong.txt", name + " kolvex whole the blank's last digit\n");
-    const testsupport::RunResult refused = against(always, {"-w", (dir / "wrong.txt").string()});
-    EXPECT_EQ(refused.exitCode, 2) << refused.describe();
-    EXPECT_NE(refused.err.find("wrong.txt:1: whole: an entry names the build's exit status (exit=)"), std::string::npos)
-        << refused.err;
+
+    // A list the sweep cannot rely on ends it before its runs (exit 2), naming the
+    // entry's fault: each entry names the build's exit status, a word of what it
+    // said of a refusal, a loss or notes, and the one decision it rests on.
+    struct Fault {
+        std::string entry, says;
+    };
+    for (const Fault& f : std::vector<Fault>{
+             {name + " kolvex whole the blank's last digit" + decision,
+              "whole: an entry names the build's exit status (exit=)"},
+             {name + " kolvex whole,exit=0,mesh=4,blank=4.00001 the blank's last digit",
+              "an entry ends with the decision it rests on"},
+             {name + " kolvex whole,exit=0,mesh=4,blank=4.00001 the blank's last digit [A blank nobody decided]",
+              "[A blank nobody decided]: no decision's heading begins so"},
+             {name + " kolvex whole,exit=0,mesh=4,blank=4.00001 the blank's last digit [The damage sweep]",
+              "decisions' headings begin so: name one"},
+             {name + " kolvex refused,exit=100 facing away [How far a part facing away]",
+              "refused,exit=100: an entry of a refusal, a loss or notes pins a word of what the build said (said=)"},
+             {name + " kolvex whole,exit=0,mesh=4,blank=4,notes=1 a note [How far a part facing away]",
+              "pins a word of what the build said (said=)"},
+             {"*:crlf kolvex whole,exit=0,mesh=4 a file's area" + decision,
+              "*:crlf: an entry for every file names a copy (*:copy) and no file's areas"},
+             {name + " solver whole,exit=0,mesh=4,blank=4.00001 a program's name" + decision,
+              "solver: no program of the sweep"},
+         }) {
+        SCOPED_TRACE(f.entry);
+        Write(dir / "faulty.txt", "# a comment\n" + f.entry + "\n");
+        const testsupport::RunResult refused = against(always, {"-w", (dir / "faulty.txt").string()});
+        EXPECT_EQ(refused.exitCode, 2) << refused.describe();
+        EXPECT_NE(refused.err.find("faulty.txt:2: "), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find(f.says), std::string::npos) << refused.err;
+        EXPECT_EQ(refused.out.find(" kolvex "), std::string::npos) << refused.out;  // nothing was run
+    }
 
     // A damaged copy: the reference names the loop left open, the build closes it silently.
     const std::string plate = (kSource / "fuzz" / "corpus" / "mesher_lin_fuzz" / "plate.lin").string();
@@ -274,9 +335,39 @@ TEST(DamageSweep, ComparesSoundInputWithTheReference)
         Sweep({"-t", "30", "-s", (dir / "nudge.txt").string(), five.string(), two.string()});
     EXPECT_EQ(farther.exitCode, 1) << farther.describe() << farther.out;
     EXPECT_EQ(FlagsOf(farther.out, "nudge-III", "kolvex"), "SILENT WORSE") << farther.out;
+    // Nearer than the reference, but still a blank 2 % off with exit 0: not worse,
+    // and counted all the same, listed with both results, until an entry that
+    // names the build's whole result (the copy's blank right) explains it.
     const testsupport::RunResult nearer =
         Sweep({"-t", "30", "-s", (dir / "nudge.txt").string(), two.string(), five.string()});
+    EXPECT_EQ(nearer.exitCode, 1) << nearer.describe() << nearer.out;
     EXPECT_EQ(FlagsOf(nearer.out, "nudge-III", "kolvex"), "SILENT") << nearer.out;
+    EXPECT_NE(nearer.out.find("flags in the build: SILENT 1,"), std::string::npos) << nearer.out;
+    EXPECT_NE(nearer.out.find("1 runs gave exit 0 and a result not the file's (SILENT, not explained; 1 of them in the "
+                              "reference too)"),
+              std::string::npos)
+        << nearer.out;
+    EXPECT_NE(nearer.out.find("  " + name + " nudge-III kolvex\n    reference: 0  0/0           4        4.2  said: nothing\n"
+                              "    build:     0  0/0           4       4.08  said: nothing\n"
+                              "    undamaged: 0  0/0           4          4\n"),
+              std::string::npos)
+        << nearer.out;
+    struct Entry {
+        std::string end, flags;
+    };
+    for (const Entry& e : std::vector<Entry>{
+             {"whole,exit=0,mesh=4,blank=4.08", "KNOWN"},
+             {"whole,exit=0,mesh=4,blank=4.2", "SILENT"},  // the reference's figure
+             {"whole,exit=0,blank=4.08", "SILENT"},        // the mesh not named
+             {"loss,exit=0,mesh=4,blank=4.08,said=nudged", "SILENT"},
+         }) {
+        SCOPED_TRACE(e.end);
+        Write(dir / "right.txt", name + ":nudge-III kolvex " + e.end + " the nudged node's blank" + decision + "\n");
+        const testsupport::RunResult run = Sweep(
+            {"-t", "30", "-s", (dir / "nudge.txt").string(), "-w", (dir / "right.txt").string(), two.string(), five.string()});
+        EXPECT_EQ(run.exitCode, e.flags == "KNOWN" ? 0 : 1) << run.describe() << run.out;
+        EXPECT_EQ(FlagsOf(run.out, "nudge-III", "kolvex"), e.flags) << run.out;
+    }
 }
 
 // A sound copy that departs from its undamaged file alike in both builds (one
@@ -320,7 +411,8 @@ TEST(DamageSweep, SoundCopiesFollowTheirFileOrTheList)
                                       "rc=0; \"$REAL\" \"$@\" || rc=$?\ncase \"$*\" in *Part.Zvi*) echo 'note: mixed case';; "
                                       "esac\nexit $rc\n");
     Write(dir / "mixed.txt", deck + " name-mixed\n");
-    Write(dir / "every.txt", "*:name-mixed headless as-undamaged a kind by its extension in any case\n");
+    Write(dir / "every.txt", "*:name-mixed headless as-undamaged a kind by its extension in any case [Refusals and notes "
+                             "that name their file]\n");
     const std::vector<std::string> mixed = {"-t", "30", "-s", (dir / "mixed.txt").string(), "-w", (dir / "every.txt").string()};
     const testsupport::RunResult read = sweep(mixed, kBuild, refusing);
     EXPECT_EQ(read.exitCode, 0) << read.describe() << read.out;
@@ -334,7 +426,7 @@ TEST(DamageSweep, SoundCopiesFollowTheirFileOrTheList)
     EXPECT_EQ(FlagsOf(noted.out, "name-mixed", "headless"), "DIFFERS") << noted.out;
 
     // The build refuses a CRLF deck (the reference solves it): KNOWN where the list
-    // names the refusal, with a word of its message where it gives one.
+    // names the refusal with a word of its message, and only where the run says it.
     const fs::path refuses = FakeBuild(dir / "refuses", "kolvex",
                                        "grep -q $'\\r' \"$2\" && { echo 'The part faces away; merror= 100'; exit 100; }\n"
                                        "exec \"$REAL\" \"$@\"\n");
@@ -344,28 +436,23 @@ TEST(DamageSweep, SoundCopiesFollowTheirFileOrTheList)
         std::string line, flags;
     };
     for (const Entry& e : std::vector<Entry>{
-             {"kolvex_deck_fuzzer/plate.zvi:crlf kolvex refused,exit=100 facing away", "KNOWN"},
+             {"kolvex_deck_fuzzer/plate.zvi:crlf kolvex refused,exit=100,said=faces facing away", "KNOWN"},
              {"*:crlf kolvex refused,exit=100,said=faces facing away", "KNOWN"},
              {"*:crlf kolvex refused,exit=100,said=volume the volume check", "REFUSED WORSE DIFFERS"},
-             {"*:crlf kolvex refused,exit=1 another exit", "REFUSED WORSE DIFFERS"},
+             {"*:crlf kolvex refused,exit=100,said=Faces the word in another case", "REFUSED WORSE DIFFERS"},
+             {"*:crlf kolvex refused,exit=1,said=faces another exit", "REFUSED WORSE DIFFERS"},
          }) {
         SCOPED_TRACE(e.line);
-        Write(dir / "refusal.txt", e.line + "\n");
+        Write(dir / "refusal.txt", e.line + " [How far a part facing away]\n");
         std::vector<std::string> argv = refusal;
         argv.push_back((dir / "refusal.txt").string());
         const testsupport::RunResult run = sweep(argv, refuses, kBuild);
         EXPECT_EQ(run.exitCode, e.flags == "KNOWN" ? 0 : 1) << run.describe() << run.out;
         EXPECT_EQ(FlagsOf(run.out, "crlf", "kolvex"), e.flags) << run.out;
-        if (e.flags == "KNOWN") EXPECT_NE(run.out.find("flags in the build: SILENT 0, REFUSED 0,"), std::string::npos) << run.out;
+        if (e.flags == "KNOWN") {
+            EXPECT_NE(run.out.find("flags in the build: SILENT 0, REFUSED 0,"), std::string::npos) << run.out;
+        }
     }
-
-    // An entry for every file names a copy and no file's areas.
-    Write(dir / "bad.txt", "*:crlf kolvex whole,exit=0,mesh=4 a file's area\n");
-    const testsupport::RunResult bad = sweep({"-s", (dir / "deck.txt").string(), "-w", (dir / "bad.txt").string()}, kBuild, kBuild);
-    EXPECT_EQ(bad.exitCode, 2) << bad.describe();
-    EXPECT_NE(bad.err.find("bad.txt:1: *:crlf: an entry for every file names a copy (*:copy) and no file's areas"),
-              std::string::npos)
-        << bad.err;
 }
 
 namespace {
