@@ -3,8 +3,7 @@
 // hands such a surface to the domain triangulation instead of losing its segments in
 // the front trees, the run ends normally, and a surface left bare is named (the reader
 // refuses one whose line runs far past its edge and which covers less than the line
-// encloses, before it comes to the mesher).  A surface
-// millions of element sizes across stops the fallback's split at its cell capacity.
+// encloses, or whose control points lie on a line, before it comes to the mesher).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Reproducers, AltFrontOffBox,
                                            OffBoxCase{"alt_front_inverted_box.lin", false, "",
                                                       "BOUNDARY OF SURFACE     1 REACHES UP TO"},
                                            OffBoxCase{"alt_front_root_update.lin", true},
-                                           OffBoxCase{"alt_front_huge_surface.lin", false,
-                                                      "split_surf_domain: more than 200000 cells"}),
+                                           OffBoxCase{"alt_front_huge_surface.lin", false, "",
+                                                      "COVERS NO AREA: ITS POINTS LIE ON A LINE"}),
                          [](const ::testing::TestParamInfo<OffBoxCase>& i) {
                            return fs::path(i.param.file).stem().string();
                          });
