@@ -167,10 +167,11 @@ int WorkFolder::ClearLeftBehind(const fs::path& parent, const std::string& stem)
         if (!it->is_directory(typeError) || it->is_symlink(typeError)) continue;
         if (!HasWorkFolderName(it->path().filename().string(), stem)) continue;
         // Only this machine can tell whether a process it names has ended: a
-        // folder of another machine sharing the project's folder, or of an
-        // earlier version that named no machine, stays.
+        // folder of another machine sharing the project's folder stays. A
+        // marker of an earlier version names no machine and is judged by its
+        // process here, as that version judged it.
         RunOwner owner;
-        if (!MarkerOwner(it->path(), stem, owner) || !owner.OnThisHost()) continue;
+        if (!MarkerOwner(it->path(), stem, owner) || (!owner.host.empty() && !owner.OnThisHost())) continue;
         const bool ours = owner.pid == static_cast<long>(::getpid());
         if (ours ? IsHeld(it->path()) : owner.ProcessRuns()) continue;
         left.push_back(it->path());

@@ -14,8 +14,8 @@
 // only a folder whose name has the pattern and whose marker names this stem,
 // this machine and a process that no longer holds it is removed, never a
 // folder of the user's, nor one of another machine sharing the project's
-// folder (its process ids mean nothing here), nor one whose marker names no
-// machine (an earlier version's: whose it is cannot be told).
+// folder (its process ids mean nothing here). A marker of an earlier version,
+// which named no machine, is judged by its process alone, as that version did.
 #pragma once
 
 #include <filesystem>
@@ -56,8 +56,9 @@ public:
 
     // Removes the work folders of the stem's runs in the parent folder that no
     // run holds any more: named ".<stem>-<purpose>-XXXXXX", holding the marker
-    // of this program for this stem, made on this machine by a process that has
-    // ended (or by this one, which no longer holds it). The number removed.
+    // of this program for this stem, made on this machine (or naming none, an
+    // earlier version's) by a process that has ended here (or by this one,
+    // which no longer holds it). The number removed.
     static int ClearLeftBehind(const std::filesystem::path& parent, const std::string& stem);
 
 private:

@@ -2,7 +2,8 @@
 // left is removed at the next open or run of the project on its machine (a new
 // work folder of its stem), and nothing else: not a folder of the user's under
 // the same name pattern, not one of another project, not one a running process
-// holds, not one of another machine or of an earlier version that named none.
+// holds, not one of another machine. An earlier version's marker, naming no
+// machine, is judged by its process as that version judged it.
 #include "WorkFolder.h"
 
 #include "RunOwner.h"
@@ -92,8 +93,17 @@ TEST(WorkFolder, WhatAKilledRunLeftGoesAtTheNextRunAndNothingElse)
         // another machine names may run there, whatever runs here.
         {"another machine's, its process id ended here",
          [](const fs::path& d) { return LeftWithHost(d, "door", "host workstation-7"); }, false},
-        {"an earlier version's, naming no machine",
-         [](const fs::path& d) { return LeftWithHost(d, "door", ""); }, false},
+        {"of a machine without a name", [](const fs::path& d) { return LeftWithHost(d, "door", "host "); }, false},
+        // An earlier version named no machine: its folders are judged by their
+        // process as it judged them.
+        {"an earlier version's, its process ended",
+         [](const fs::path& d) { return LeftWithHost(d, "door", ""); }, true},
+        {"an earlier version's, held by a running process",
+         [&](const fs::path& d) {
+             return FolderWithMarker(d, ".door-mesh-abc127",
+                                     "drevanto work folder\nstem door\npid " + std::to_string(::getppid()) + "\n");
+         },
+         false},
         {"another machine's, this one's name in a domain",
          [](const fs::path& d) { return LeftWithHost(d, "door", "host " + ThisHostName() + ".example"); }, false},
         {"a name off the pattern",
