@@ -19,8 +19,8 @@
 // mesher's reasons for the surfaces it gave up on lines "mesher: ...". A step
 // that fails is named with its reason.
 // Exit status: 0 every step succeeded and nothing was lost; 1 a step failed
-// (the step is named); 2 a wrong command line; 3 every step succeeded but
-// geometry was lost on the way.
+// (the step is named; another run holding the project is such a step); 2 a
+// wrong command line; 3 every step succeeded but geometry was lost on the way.
 #include "CDrevantoDoc.h"
 #include "DisplayMesh.h"
 #include "DocMessages.h"
@@ -228,6 +228,11 @@ int main(int argc, char** argv)
         showLosses();
         return Fail(step, reason.empty() ? ui.lastMessage : reason);
     };
+
+    // One run of a project at a time: the job holds its part's project from
+    // the open to the last export, and one that finds it held by another run
+    // (here or on another machine sharing the folder) starts nothing.
+    if (doc.HoldProject(part) != 0) return fail("taking the project");
 
     std::printf("== open %s\n", part.string().c_str());
     ui.lastMessage.clear();

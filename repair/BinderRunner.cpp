@@ -38,10 +38,13 @@ int RunSolverProgram(BinderRunServices& services, const std::string& deck, const
 {
     if (!IsFile(deck)) return 1;
     if (!IsFile(solverProgram)) return 2;
-    const std::vector<std::string> argv = SolverCommandLine(solverProgram, deck, scratchFolder);
+    // Handed by its name in its folder, the solver's current folder: the path it
+    // takes is the deck's name however deep the folder (it refuses a path of
+    // more than 255 characters).
+    const fs::path path(deck);
+    const std::vector<std::string> argv = SolverCommandLine(solverProgram, path.filename().string(), scratchFolder);
     std::string output;
-    const int code =
-        services.Run(BinderRunServices::Program::Solver, argv, fs::path(deck).parent_path().string(), &output);
+    const int code = services.Run(BinderRunServices::Program::Solver, argv, path.parent_path().string(), &output);
     if (output.find("Solving Error") != std::string::npos) return 7;
     switch (code) {
     case 0: return 0;

@@ -25,7 +25,9 @@ public:
 // 6 exit 13, 5 anything else.
 int RunMesher(BinderRunServices& services, const std::string& geometryFile, double minimum, double maximum,
               const std::string& mesherProgram);
-// The solver on a deck in the deck's folder: 1 deck missing, 2 program missing, 7 a
-// solving error reported, 0 exit 0, 8 exit 100, 3 exit 1, 6 exit 13, 5 otherwise.
+// The solver on a deck, handed the deck's name in the deck's folder (its current
+// folder; a relative scratch folder is taken from there): 1 deck missing, 2
+// program missing, 7 a solving error reported, 0 exit 0, 8 exit 100, 3 exit 1,
+// 6 exit 13, 5 otherwise.
 int RunSolverProgram(BinderRunServices& services, const std::string& deck, const std::string& scratchFolder,
                      const std::string& solverProgram);

@@ -7,6 +7,7 @@
 #include "FileKinds.h"
 #include "SceneRenderer.h"
 #include "PartModel.h"
+#include "ProjectLock.h"
 #include "QZVFLDData.h"
 #include "ReportData.h"
 #include "ShellStrings.h"
@@ -130,6 +131,7 @@ void CDrevantoDoc::ResetModelState()
 
 void CDrevantoDoc::SetStatusText(const std::string& text, int pane)
 {
+    m_statusTexts[pane == 0 ? 0 : 1] = text;
     if (m_ui)
         m_ui->SetPromptText(pane, text);
 }

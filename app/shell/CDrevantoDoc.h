@@ -31,6 +31,7 @@ class QZVMaterial;
 class QZVProcessEntity;
 class ReportData;
 class SurfaceModel;
+class ProjectLock;
 class WorkFolder;
 struct SmoothingPreviewSettings;
 struct DocMessage;
@@ -198,6 +199,9 @@ public:
     void SetStatusText(const std::string& text, int pane);
     void SetStatusTextId(int stringId, int pane);
     void ClearStatusText();
+    // What pane 0 or 1 of the prompt bar shows, as the document last set it
+    // (the blank's figures while the blank is shown).
+    const std::string& StatusText(int pane) const { return m_statusTexts[pane == 0 ? 0 : 1]; }
     // Updates all views (through the frame) with a hint.
     void UpdateAllViews(long hint);
     // Shows a message box with the string-table text of the id; the answer.
@@ -566,6 +570,26 @@ public:
     // out (a holder or bead without a line, a pad without elements): the message
     // named them and points to the process conditions, where they are set.
     static constexpr int kConditionsLeftOut = 5;
+    // The code of a step that did not start because another run holds the
+    // project (the message named it; see HoldProject).
+    static constexpr int kProjectInUse = 6;
+    // The project taken for a run (ProjectLock, beside the project's files):
+    // while this document holds it, another run of the project, in this
+    // program or another, on this machine or another sharing the folder, is
+    // told the project is in use and writes nothing. The decks and the solver
+    // and springback runs take the open project for their time, unless the
+    // document holds it already; drevanto_headless holds its part's project
+    // through its whole job (HoldProject with the part's path, before the open).
+    // 0 held (or no mark can be made there: nothing to keep apart), kProjectInUse
+    // with the message shown.
+    int HoldProject(const std::filesystem::path& model);
+    void ReleaseProject();
+    // The open project taken for one run of the document, let go when the run
+    // ends: took tells whether this run took it (false where the document or
+    // an enclosing run holds it, or no mark can be made). 0, or kProjectInUse
+    // with the message shown.
+    int TakeProjectForRun(bool& took);
+    void EndProjectRun();
     // Writes the decks; the results on disk stay when they were solved from a
     // deck of the same content as the one written (resultstamp), else they go.
     int WriteDecks();
@@ -579,15 +603,18 @@ public:
     // told) and leaves the binder flags outdated.
     int RunBinderPreRun();
     // A monitored child run in its work folder (the current folder without
-    // one): 0 the child ended by itself, its exit code (128 + signal after a
-    // crash) in exitCode; 1 the user cancelled it (its work folder removed,
-    // then the cancel said); kRunErrorReported the solver's console reported
+    // one): 0 the child ended by itself or by a signal, its exit code (256 +
+    // signal after a signal) in exitCode; 1 the user cancelled it (its work
+    // folder removed, then the cancel said); kRunErrorReported the solver's console reported
     // an error (the child terminated, its work folder kept for the reason in
     // its summary; nothing said yet); -1 it could not be started. The console's
     // last part is kept (TranslatorOutput, SolverOutput).
     int RunChildProgram(const std::vector<std::string>& argv, ChildRun run, int* exitCode = nullptr,
                         WorkFolder* work = nullptr);
     static constexpr int kRunErrorReported = 2;
+    // Says that the program (the sentence's subject, "Der Solver") was ended
+    // by the signal, named as the system names it ("SIGSEGV").
+    static std::string EndedBySignalText(const std::string& program, int signal);
     // "... wurde abgebrochen!" of the run's kind.
     void ShowRunCancelled(ChildRunner::Kind kind) const;
     int RunSpringbackSolver();
@@ -766,6 +793,14 @@ private:
     // A new work folder for a mesher run, the last one's gone; null with the
     // message shown when it cannot be made.
     WorkFolder* NewMesherWork();
+    // The project this document holds (HoldProject), or null; the projects its
+    // runs took (TakeProjectForRun), the innermost last.
+    std::unique_ptr<ProjectLock> m_projectHold;
+    std::vector<std::unique_ptr<ProjectLock>> m_runHolds;
+    bool HoldsProject(const std::filesystem::path& folder, const std::string& stem) const;
+    // Takes the project of that folder and stem into hold (left null where no
+    // mark can be made); 0, or kProjectInUse said.
+    int TakeProject(const std::filesystem::path& folder, const std::string& stem, std::unique_ptr<ProjectLock>& hold);
     bool m_deckKept = false;  // the last WriteDecks kept the deck on disk (kDeckKept)
     // Save As: the project under the names of the path while write runs; write's
     // code, and on any but 0 the project's names as they were. 1 with the
@@ -1001,6 +1036,8 @@ private:
     int m_hiddenSurfaces = 0, m_surfacesFound = 0;
     // The console of the last translator run.
     std::string m_translatorOutput;
+    // The prompt bar's panes as the document last set them.
+    std::array<std::string, 2> m_statusTexts;
 
     static bool Take(unsigned char& flag)
     {

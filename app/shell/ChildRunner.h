@@ -22,10 +22,13 @@ public:
     struct Result {
         bool started = false;  // false: the program could not be started
         Ending ending = Ending::OutputEnded;
-        int exitCode = 0;      // how the child ended (128 + signal after a crash)
+        int exitCode = 0;      // how the child ended (256 + signal when a signal ended it)
         std::string output;    // a translation's console as far as it was read, a solver's last part
         int percent = 0;       // the last percentage of the progress shown
     };
+
+    // The signal that ended a child of that exit code, 0 when it ended by itself.
+    static int SignalOf(int exitCode) { return exitCode > 256 ? exitCode - 256 : 0; }
 
     virtual ~ChildRunner() = default;
     // Runs the program of argv[0] with the arguments (never through a shell) in

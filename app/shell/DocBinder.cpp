@@ -402,7 +402,10 @@ int CDrevantoDoc::RunBinderSolver()
     DocBinderServices services(GetProgramPaths().programFolder, m_childRunner);
     // The run writes its deck, result, summary, log and scratch files into a
     // folder of its own beside the project's files, so a failed or cancelled
-    // run leaves the project's binder files as they were.
+    // run leaves the project's binder files as they were. The solver is handed
+    // the deck by its name there, the folder its current and scratch folder: the
+    // path it takes is no longer than the project's binder deck path, whatever
+    // the folder's name adds.
     WorkFolder run(m_folder, m_stem, "binder-run");
     const auto fail = [&](int code, const std::string& reason) {
         // A cancelled run's work files go before the cancel is said.
@@ -411,6 +414,8 @@ int CDrevantoDoc::RunBinderSolver()
             std::string text = ShellString(services.Cancelled() ? kMsgSolvingCancelled.id
                                            : code == 2          ? kMsgSolverMissing.id
                                                                 : kMsgBinderRunFailed.id);
+            if (services.Signal() != 0 && !services.Cancelled())
+                text += "\n" + EndedBySignalText(ShellString(kMsgSolverSubject.id), services.Signal());
             if (!reason.empty() && !services.Cancelled()) text += "\n" + reason;
             if (hadResult) text += "\n" + ShellString(kMsgBinderResultsKept.id);
             m_ui->MessageBox(text, DocumentUi::kError);
@@ -424,7 +429,7 @@ int CDrevantoDoc::RunBinderSolver()
     int code = 1;
     try {
         code = RunSolverOnDeck(services, model.m_feBinder.get(), model.GetMaterial(0),
-                               (work / (m_stem + ".zvi")).string(), work.string(), m_solverPath.string());
+                               (work / (m_stem + ".zvi")).string(), ".", m_solverPath.string());
     } catch (const std::exception&) {
         code = 1;
     }
@@ -433,6 +438,10 @@ int CDrevantoDoc::RunBinderSolver()
     if (code == 0 && !IsNonEmptyFile(result)) code = 5;
     std::string reason = code != 0 && code != 2 ? SolverFailureReason(work / m_runFiles[kBinderSum].filename())
                                                 : std::string();
+    // The summary names the deck and result as the project has them.
+    if (code == 0)
+        NameProjectFilesInSummary(work / m_runFiles[kBinderSum].filename(), m_runFiles[kBinderZvi].filename().string(),
+                                  m_runFiles[kBinderZvi], result.filename().string(), m_runFiles[kBinderZvo]);
     // The deck first, its result last: a project result always has its deck beside it.
     if (code == 0 && TakeRunOutputs(work, {m_runFiles[kBinderZvi], m_runFiles[kBinderSum], m_runFiles[kBinderErr],
                                            m_runFiles[kBinderJad], m_runFiles[kBinderOut], m_runFiles[kBinderZvo]},

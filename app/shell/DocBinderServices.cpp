@@ -14,6 +14,7 @@ int DocBinderServices::Run(Program program, const std::vector<std::string>& argv
     ChildRunner::Result run = m_runner->RunChild(argv, kind, folder);
     if (output) *output = std::move(run.output);
     if (run.started && run.ending == ChildRunner::Ending::Cancelled) m_cancelled = true;
+    m_signal = run.started && run.ending == ChildRunner::Ending::OutputEnded ? ChildRunner::SignalOf(run.exitCode) : 0;
     if (!run.started || run.ending != ChildRunner::Ending::OutputEnded || run.exitCode > 255) return -1;
     return run.exitCode;
 }

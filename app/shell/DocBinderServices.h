@@ -25,9 +25,12 @@ public:
             std::string* output) override;
     // A run the user cancelled (Esc): nothing of it is a failure to report.
     bool Cancelled() const { return m_cancelled; }
+    // The signal that ended the last run, 0 when none did.
+    int Signal() const { return m_signal; }
 
 private:
     std::filesystem::path m_folder;
     ChildRunner* m_runner;
     bool m_cancelled = false;
+    int m_signal = 0;
 };

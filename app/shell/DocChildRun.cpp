@@ -8,6 +8,9 @@
 #include "DocMessages.h"
 #include "WorkFolder.h"
 
+#include <csignal>
+#include <string>
+
 int CDrevantoDoc::RunChildProgram(const std::vector<std::string>& argv, ChildRun run, int* exitCode, WorkFolder* work)
 {
     // No runner (a document without the desktop side): no child program is
@@ -42,4 +45,19 @@ void CDrevantoDoc::ShowRunCancelled(ChildRunner::Kind kind) const
     case ChildRunner::Kind::Translation: ShowDocMessage(*this, kMsgTranslationCancelled); break;
     case ChildRunner::Kind::Solving: ShowDocMessage(*this, kMsgSolvingCancelled); break;
     }
+}
+
+std::string CDrevantoDoc::EndedBySignalText(const std::string& program, int signal)
+{
+    static const struct {
+        int number;
+        const char* name;
+    } kNames[] = {{SIGHUP, "SIGHUP"},   {SIGINT, "SIGINT"},   {SIGQUIT, "SIGQUIT"}, {SIGILL, "SIGILL"},
+                  {SIGTRAP, "SIGTRAP"}, {SIGABRT, "SIGABRT"}, {SIGBUS, "SIGBUS"},   {SIGFPE, "SIGFPE"},
+                  {SIGKILL, "SIGKILL"}, {SIGSEGV, "SIGSEGV"}, {SIGPIPE, "SIGPIPE"}, {SIGALRM, "SIGALRM"},
+                  {SIGTERM, "SIGTERM"}, {SIGXCPU, "SIGXCPU"}, {SIGXFSZ, "SIGXFSZ"}, {SIGSYS, "SIGSYS"}};
+    std::string name = std::to_string(signal);
+    for (const auto& known : kNames)
+        if (known.number == signal) name = std::string(known.name) + " (" + name + ")";
+    return FormatDocMessage(kMsgKilledBySignal, program.c_str(), name.c_str());
 }

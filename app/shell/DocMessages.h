@@ -130,6 +130,19 @@ inline constexpr DocMessage kMsgFolderUnwritableSolve{63526};
 inline constexpr DocMessage kMsgBinderFileKept{63528};
 // The solver ended without a summary: what it said on its console ("%s").
 inline constexpr DocMessage kMsgSolverConsoleSays{63527};
+// Another run holds the project (ProjectLock): "%s" the project (folder and
+// stem); a process of this machine ("%ld"), of another machine ("%ld", "%s"
+// the machine, "%s" the mark's file to delete when nothing runs there any
+// more), or a mark that names none ("%s" its file).
+inline constexpr DocMessage kMsgProjectInUseHere{63560};
+inline constexpr DocMessage kMsgProjectInUseElsewhere{63561};
+inline constexpr DocMessage kMsgProjectInUseUnnamed{63562};
+// A child program ended by a signal ("%s" the program as the sentence's
+// subject, "%s" the signal).
+inline constexpr DocMessage kMsgKilledBySignal{63563};
+// The programs as that sentence's subject: the forming solver, the springback program.
+inline constexpr DocMessage kMsgSolverSubject{63564};
+inline constexpr DocMessage kMsgSpringbackSubject{63565};
 // A work folder that cannot be made beside the part ("%s" the folder, "%s" why): for
 // the translation, for the mesh.
 inline constexpr DocMessage kMsgFolderUnwritableTranslation{63383};

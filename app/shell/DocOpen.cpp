@@ -28,6 +28,7 @@
 #include "SurfaceModel.h"
 #include "WorkFolder.h"
 
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -132,6 +133,15 @@ int CDrevantoDoc::OpenModel(const fs::path& givenPath)
     std::error_code absoluteError;
     fs::path path = fs::absolute(givenPath, absoluteError);
     path = absoluteError ? givenPath : path.lexically_normal();
+    // A refused open leaves the prompt bar showing what it showed of the model
+    // still open (the blank's figures); the losses and notes are the open's,
+    // which say why it was refused.
+    const std::array<std::string, 2> shown = m_statusTexts;
+    const auto refused = [&] {
+        SetStatusText(shown[0], 0);
+        SetStatusText(shown[1], 1);
+        return 1;
+    };
     ClearStatusText();
     m_geometryLosses.clear();
     m_geometryNotes.clear();
@@ -149,12 +159,12 @@ int CDrevantoDoc::OpenModel(const fs::path& givenPath)
                                 : type == fs::file_type::directory                              ? kMsgIsFolder
                                                                                                 : kMsgNotAFile;
         if (m_ui) m_ui->MessageBox(FormatDocMessage(why, path.string().c_str()), DocumentUi::kError);
-        return 1;
+        return refused();
     }
     const int kind = InputKindOf(path);
     if (kind < 0) {
         ShowDocMessage(*this, kMsgUnknownFileType);
-        return 1;
+        return refused();
     }
     // A failed open leaves the old model under its own names, so that a later
     // Save cannot write it over the files of the model that did not open.
@@ -167,7 +177,7 @@ int CDrevantoDoc::OpenModel(const fs::path& givenPath)
     const int failed = kind == kInputDeck || kind == kInputNastran ? OpenMeshOrDeck(path) : OpenGeometry(path);
     if (failed) {
         RestoreProjectState(saved);
-        return 1;
+        return refused();
     }
     m_openedPath = path;
     // A deck opened is written again for the model it was written from.

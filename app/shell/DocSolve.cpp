@@ -37,12 +37,13 @@ namespace {
 // Runs the solver or the springback program in its work folder and judges the
 // run by its result file there, by how it ended and by its summary: a run that
 // crashed or stopped on an error leaves no result. 0 the result stands, 1 failed
-// (said in one box, with the solver's own reason from its summary when it gave
-// one, else from its console when it wrote no summary) or cancelled (said by
-// the run). console: the last part of what the program said.
+// (said in one box: a signal that ended the program, named with the program,
+// the sentence's subject; the solver's own reason from its summary when it
+// gave one, else from its console when it wrote no summary) or cancelled (said
+// by the run). console: the last part of what the program said.
 int RunAndJudge(CDrevantoDoc& doc, const std::vector<std::string>& argv, CDrevantoDoc::ChildRun run,
-                const DocMessage& missing, WorkFolder& work, const fs::path& result, const fs::path& summary,
-                const std::string& console)
+                const DocMessage& missing, const DocMessage& program, WorkFolder& work, const fs::path& result,
+                const fs::path& summary, const std::string& console)
 {
     int exitCode = -1;
     const int ended = doc.RunChildProgram(argv, run, &exitCode, &work);
@@ -53,17 +54,51 @@ int RunAndJudge(CDrevantoDoc& doc, const std::vector<std::string>& argv, CDrevan
     if (ended == 1) return 1;
     std::string reason = summary.empty() ? std::string() : SolverFailureReason(summary);
     if (ended == 0 && exitCode == 0 && IsNonEmptyFile(result) && reason.empty()) return 0;
-    std::error_code ec;
-    if (reason.empty() && !summary.empty() && !fs::exists(summary, ec)) {
+    if (reason.empty() && !summary.empty() && !IsNonEmptyFile(summary)) {
         const std::string said = SolverConsoleReason(console);
         if (!said.empty()) reason = FormatDocMessage(kMsgSolverConsoleSays, said.c_str());
     }
+    if (const int signal = ended == 0 ? ChildRunner::SignalOf(exitCode) : 0)
+        reason = CDrevantoDoc::EndedBySignalText(ShellString(program.id), signal) +
+                 (reason.empty() ? std::string() : "\n" + reason);
     if (reason.empty() || !doc.GetUi())
         ShowDocMessage(doc, kMsgSolveFailed);
     else
         doc.GetUi()->MessageBox(ShellString(kMsgSolveFailed.id) + "\n" + reason, DocumentUi::kError);
     return 1;
 }
+
+// The files of a failed run that say nothing: those it left empty in its work
+// folder (a program killed before it wrote them) go, so that none is taken
+// as the project's.
+void DropEmptyOutputs(const fs::path& work, const std::vector<fs::path>& files)
+{
+    for (const fs::path& file : files) {
+        const fs::path here = work / file.filename();
+        std::error_code ec;
+        if (fs::is_regular_file(fs::symlink_status(here, ec)) && fs::file_size(here, ec) == 0 && !ec)
+            fs::remove(here, ec);
+    }
+}
+
+// The open project held for one run of the document, let go when the run ends.
+class RunHold {
+public:
+    explicit RunHold(CDrevantoDoc& doc) : m_doc(doc) { m_code = doc.TakeProjectForRun(m_took); }
+    ~RunHold()
+    {
+        if (m_took) m_doc.EndProjectRun();
+    }
+    RunHold(const RunHold&) = delete;
+    RunHold& operator=(const RunHold&) = delete;
+    // 0, or kProjectInUse (said).
+    int Code() const { return m_code; }
+
+private:
+    CDrevantoDoc& m_doc;
+    bool m_took = false;
+    int m_code = 0;
+};
 
 // A deck of the part with the chosen entities and lines; the forming deck also
 // carries the mesh-generation values. Throws the writer's exceptions.
@@ -203,6 +238,9 @@ int CDrevantoDoc::WriteDecks()
         ShowDocMessage(*this, kMsgNoMaterial);
         return 1;
     }
+    // No other run writes the project's files meanwhile.
+    const RunHold hold(*this);
+    if (hold.Code() != 0) return hold.Code();
     // The deck and the run files of the old deck are the project's, or the user lets them go.
     m_deckKept = !MayReplaceProjectFiles(DeckFiles(m_deckPath, m_runFiles));
     if (m_deckKept) return kDeckKept;
@@ -276,6 +314,11 @@ int CDrevantoDoc::RunSolver()
         return 602;
     }
     if (CheckConditionsAsChosen(*this) != 0) return kConditionsLeftOut;
+    // One run of the project at a time: another run (of this program or
+    // another, here or on another machine) holding it is said, and nothing is
+    // asked or written.
+    const RunHold hold(*this);
+    if (hold.Code() != 0) return hold.Code();
     // Every file of the project's the run writes or deletes, asked for at once.
     m_deckKept = !MayReplaceProjectFiles(SolveFiles());
     if (m_deckKept) return 1;
@@ -329,8 +372,8 @@ int CDrevantoDoc::RunSolver()
     m_state[kFormingResultsLoaded] = 0;
     m_state[kSpringbackResultsLoaded] = 0;
     const fs::path result = work / m_runFiles[kZvo].filename(), summary = work / m_runFiles[kSum].filename();
-    const int judged = RunAndJudge(*this, argv, ChildRun::Forming, kMsgSolverMissing, run, result, summary,
-                                   m_solverOutput);
+    const int judged = RunAndJudge(*this, argv, ChildRun::Forming, kMsgSolverMissing, kMsgSolverSubject, run, result,
+                                   summary, m_solverOutput);
     // The summary names the deck and result as the project has them, not as
     // they were named in the work folder.
     NameProjectFilesInSummary(summary, deckName, m_deckPath, result.filename().string(), m_runFiles[kZvo]);
@@ -344,6 +387,7 @@ int CDrevantoDoc::RunSolver()
     // without a result leaves its summary and messages, which say why.
     std::string failure;
     if (judged != 0 || !notes.noStepSolved.empty()) {
+        DropEmptyOutputs(work, messages);
         TakeRunOutputs(work, messages, failure);
         return 1;
     }
@@ -385,13 +429,24 @@ int CDrevantoDoc::UpdateFormingResults()
 
 int CDrevantoDoc::RunSpringbackSolver()
 {
+    const RunHold hold(*this);
+    if (hold.Code() != 0) return hold.Code();
     if (!MayReplaceProjectFiles({m_runFiles[kSpi], m_runFiles[kSpo]})) return 1;
     if (WriteSpringbackDeck() != 0) {
         ShowDeckUnwritable();
         return 1;
     }
+    // The command line as a shell would show it, program and deck in quotes,
+    // with the project's deck: the springback program is handed no longer one.
+    const std::string program = GetProgramPaths().springbackSolver.string();
+    if (program.size() + m_runFiles[kSpi].string().size() + 11 > 256) {
+        ShowDocMessage(*this, kMsgCommandTooLong);
+        return 1;
+    }
     // In a folder of its own, as the forming solver: its deck there under the
-    // project's name, its result taken from there.
+    // project's name, handed by that name alone in its current folder (the
+    // path it takes is no longer than the project's deck path, whatever the
+    // folder's name adds), its result taken from there.
     WorkFolder run(m_folder, m_stem, "springback");
     const fs::path deckHere = run.Made() ? run.Link(m_runFiles[kSpi], m_stem + ".spi") : fs::path();
     if (deckHere.empty()) {
@@ -403,19 +458,13 @@ int CDrevantoDoc::RunSpringbackSolver()
                              DocumentUi::kError);
         return 1;
     }
-    const std::vector<std::string> argv = {GetProgramPaths().springbackSolver.string(), "-pspi", deckHere.string()};
-    // The command line as a shell would show it: program and deck in quotes.
-    const std::size_t length = argv[0].size() + argv[2].size() + 11;
-    if (length > 256) {
-        ShowDocMessage(*this, kMsgCommandTooLong);
-        return 1;
-    }
+    const std::vector<std::string> argv = {program, "-pspi", deckHere.filename().string()};
     m_state[kSpringbackResultsLoaded] = 0;
     m_resultOutdated[kSpringbackResultsOutdated] = true;
     // The springback program writes no summary of its own.
     const fs::path result = run.Path() / m_runFiles[kSpo].filename();
-    if (RunAndJudge(*this, argv, ChildRun::Springback, kMsgSpringbackMissing, run, result, fs::path(),
-                    m_solverOutput) != 0)
+    if (RunAndJudge(*this, argv, ChildRun::Springback, kMsgSpringbackMissing, kMsgSpringbackSubject, run, result,
+                    fs::path(), m_solverOutput) != 0)
         return 1;
     std::string failure;
     if (TakeRunOutputs(run.Path(), {m_runFiles[kSpo]}, failure) != 0) {

@@ -220,6 +220,16 @@ constexpr Entry kStrings[] = {
     {63529, "Die Datei %s neben dem Teil ist eine Übersetzung dieses Teils durch eine frühere Version des "
             "Programms und enthält keine Änderungen. Sie wurde nicht gelesen: das Teil wurde mit dieser Version neu "
             "übersetzt. Die Datei bleibt unverändert und ist nun vermerkt."},
+    {63560, "Das Projekt %s wird gerade von einem anderen Lauf bearbeitet (Prozess %ld auf diesem Rechner). "
+            "Warten Sie, bis er beendet ist, und starten Sie dann erneut."},
+    {63561, "Das Projekt %s wird gerade von einem anderen Lauf bearbeitet (Prozess %ld auf dem Rechner %s). "
+            "Warten Sie, bis er beendet ist, und starten Sie dann erneut. Läuft dort nichts mehr an diesem "
+            "Projekt, löschen Sie die Datei %s."},
+    {63562, "Das Projekt %s ist als in Bearbeitung vermerkt: die Datei %s nennt aber keinen Lauf dieses "
+            "Programms. Läuft kein anderer Lauf an diesem Projekt, löschen Sie die Datei und starten Sie erneut."},
+    {63563, "%s wurde durch das Signal %s beendet und hat kein Ergebnis geliefert."},
+    {63564, "Der Solver"},
+    {63565, "Das Programm für die Rückfederung"},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -1,6 +1,7 @@
 #include "WorkFolder.h"
 
-#include <signal.h>
+#include "RunOwner.h"
+
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -52,34 +53,24 @@ bool IsHeld(const fs::path& folder)
 
 std::string MarkerText(const std::string& stem)
 {
-    return std::string(kMarkerTitle) + "\nstem " + stem + "\npid " + std::to_string(::getpid()) + "\n";
+    return std::string(kMarkerTitle) + "\nstem " + stem + "\n" + RunOwner::Current().Lines();
 }
 
-// The process the folder's marker names, when the marker is this program's for
-// the stem; 0 otherwise (no marker, a link, another stem, another content).
-long MarkerProcess(const fs::path& folder, const std::string& stem)
+// Who made the folder, when its marker is this program's for the stem: the
+// machine and process, or the process alone in a marker of an earlier version,
+// which named no machine. False otherwise (no marker, a link, another stem,
+// another content).
+bool MarkerOwner(const fs::path& folder, const std::string& stem, RunOwner& owner)
 {
     const fs::path marker = folder / WorkFolder::kMarker;
     std::error_code ec;
-    if (!fs::is_regular_file(fs::symlink_status(marker, ec)) || fs::file_size(marker, ec) > 4096 || ec) return 0;
+    if (!fs::is_regular_file(fs::symlink_status(marker, ec)) || fs::file_size(marker, ec) > 4096 || ec) return false;
     std::ifstream in(marker, std::ios::binary);
-    std::string title, stemLine, pidLine, more;
-    if (!std::getline(in, title) || !std::getline(in, stemLine) || !std::getline(in, pidLine) ||
-        std::getline(in, more))
-        return 0;
-    if (title != kMarkerTitle || stemLine != "stem " + stem || pidLine.rfind("pid ", 0) != 0) return 0;
-    const std::string digits = pidLine.substr(4);
-    if (digits.empty() || digits.size() > 9 ||
-        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return 0;
-    return std::stol(digits);
-}
-
-// Whether a process of that id runs (it may be another program that took the
-// id since: then the folder stays, which loses nothing).
-bool ProcessRuns(long pid)
-{
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    std::vector<std::string> lines;
+    for (std::string line; lines.size() < 5 && std::getline(in, line);) lines.push_back(line);
+    if ((lines.size() != 3 && lines.size() != 4) || lines[0] != kMarkerTitle || lines[1] != "stem " + stem)
+        return false;
+    return lines.size() == 4 ? RunOwner::Parse(lines[2], lines[3], owner) : RunOwner::Parse("", lines[2], owner);
 }
 
 // Whether the name is ".<stem>-<purpose>-XXXXXX": a purpose of lower-case
@@ -175,10 +166,14 @@ int WorkFolder::ClearLeftBehind(const fs::path& parent, const std::string& stem)
         std::error_code typeError;
         if (!it->is_directory(typeError) || it->is_symlink(typeError)) continue;
         if (!HasWorkFolderName(it->path().filename().string(), stem)) continue;
-        const long pid = MarkerProcess(it->path(), stem);
-        if (pid <= 0) continue;
-        const bool ours = pid == static_cast<long>(::getpid());
-        if (ours ? IsHeld(it->path()) : ProcessRuns(pid)) continue;
+        // Only this machine can tell whether a process it names has ended: a
+        // folder of another machine sharing the project's folder stays. A
+        // marker of an earlier version names no machine and is judged by its
+        // process here, as that version judged it.
+        RunOwner owner;
+        if (!MarkerOwner(it->path(), stem, owner) || (!owner.host.empty() && !owner.OnThisHost())) continue;
+        const bool ours = owner.pid == static_cast<long>(::getpid());
+        if (ours ? IsHeld(it->path()) : owner.ProcessRuns()) continue;
         left.push_back(it->path());
     }
     int removed = 0;

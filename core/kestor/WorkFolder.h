@@ -8,11 +8,14 @@
 // project, or two projects in one folder, keep apart.
 //
 // Each folder holds a marker file (kMarker) naming the program, the project's
-// stem and the process that made it. A folder a run left behind (its process
-// ended while the run went on, or the folder was kept for its messages) is
-// cleared at the next open or run of the project: only a folder whose name has
-// the pattern and whose marker names this stem and a process that no longer
-// holds it is removed, never a folder of the user's.
+// stem and the machine and process that made it. A folder a run left behind
+// (its process ended while the run went on, or the folder was kept for its
+// messages) is cleared at the next open or run of the project on that machine:
+// only a folder whose name has the pattern and whose marker names this stem,
+// this machine and a process that no longer holds it is removed, never a
+// folder of the user's, nor one of another machine sharing the project's
+// folder (its process ids mean nothing here). A marker of an earlier version,
+// which named no machine, is judged by its process alone, as that version did.
 #pragma once
 
 #include <filesystem>
@@ -53,8 +56,9 @@ public:
 
     // Removes the work folders of the stem's runs in the parent folder that no
     // run holds any more: named ".<stem>-<purpose>-XXXXXX", holding the marker
-    // of this program for this stem, made by a process that has ended (or by
-    // this one, which no longer holds it). The number removed.
+    // of this program for this stem, made on this machine (or naming none, an
+    // earlier version's) by a process that has ended here (or by this one,
+    // which no longer holds it). The number removed.
     static int ClearLeftBehind(const std::filesystem::path& parent, const std::string& stem);
 
 private:

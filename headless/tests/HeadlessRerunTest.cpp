@@ -5,16 +5,21 @@
 // part wrote beside the part stays as it is, and the run says why it stopped.
 #include "ShellTestSupport.h"
 
+#include "ProjectLock.h"
 #include "ResultStamp.h"
 #include "RunProgram.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -226,4 +231,38 @@ TEST(HeadlessRerun, AMovedCadProjectKeepsItsTranslationDeckAndTheUsersFiles)
     for (const char* name : {"velt.lin", "velt-mesh.lin", "velt.msg", "trans.msg", "cup.igs.txt"})
         EXPECT_EQ(ReadText(dir / name), "the user's own file\n") << name;
     EXPECT_TRUE(WorkFoldersIn(dir).empty());
+}
+
+// A project another run holds (here the test's own process, as the desktop
+// program solving it): the job is told the project is in use and starts
+// nothing, not even the open's translation or stamps; the holder's files stay.
+// Let go, the job runs.
+TEST(HeadlessRerun, AProjectInUseIsLeftToItsRun)
+{
+    testsupport::TempDir dir("headless-in-use");
+    WriteText(dir / "plate.nas", Plate());
+    WriteText(dir / "plate.zvo", "the other run's result\n");
+    {
+        const ProjectLock held(dir.path(), "plate");
+        ASSERT_EQ(held.GetState(), ProjectLock::State::Held);
+        const auto refused = Headless(dir.path(), "plate.nas");
+        EXPECT_EQ(refused.exitCode, 1) << refused.describe() << refused.out;
+        EXPECT_NE(refused.err.find("drevanto_headless: taking the project failed: Das Projekt " +
+                                   (dir / "plate").string() +
+                                   " wird gerade von einem anderen Lauf bearbeitet (Prozess " +
+                                   std::to_string(::getpid()) + " auf diesem Rechner)."),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_EQ(refused.out.find("== open"), std::string::npos) << refused.out;
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            if (entry.path().filename() != "registry.ini") files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{ProjectLock::MarkName("plate"), "plate.nas", "plate.zvo"}));
+        EXPECT_EQ(ReadText(dir / "plate.zvo"), "the other run's result\n");
+    }
+    fs::remove(dir / "plate.zvo");
+    const auto again = Headless(dir.path(), "plate.nas");
+    EXPECT_EQ(again.exitCode, 0) << again.describe() << again.out;
+    EXPECT_FALSE(fs::exists(dir / ProjectLock::MarkName("plate")));
 }

@@ -134,6 +134,44 @@ protected:
     int binderElements = 0;
 };
 
+// A project in a deep folder: the binder run hands the solver its deck by name
+// in its work folder, as the forming run does. The path it handed before,
+// "<folder>/.cup-binder-run-XXXXXX/cup-binder.zvi", passed the solver's 255
+// characters where the folder had 218; now the run goes as deep as the
+// binder's mesher does (its geometry "<folder>/.cup-mesh-XXXXXX/cup-binder.lin"
+// within its 255 characters).
+TEST(DocBinderInADeepFolder, BinderRunHandsTheSolverItsDeckByName)
+{
+    EnsureApplication();
+    ShellFolders f;
+    MonitoredChildRunner runner;
+    for (const std::size_t length : {217u, 218u, 222u}) {
+        SCOPED_TRACE(length);
+        const fs::path project = FolderOfLength(f.dir / std::to_string(length), length);
+        ASSERT_EQ(project.string().size(), length);
+        RecordingUi ui;
+        CDrevantoDoc doc(f.Paths(), &ui);
+        doc.SetChildRunner(&runner);
+        doc.m_solverPath = testsupport::programPath("kolvex");
+        doc.m_mesherPath = testsupport::programPath("pellum");
+        fs::copy_file(kExamples / "square_cup.zvi", project / "cup.zvi");
+        ASSERT_EQ(doc.OpenModel(project / "cup.zvi"), 0) << Messages(ui);
+        ASSERT_EQ(doc.GenerateBinderSurface(2, 0, true, 0.0), CDrevantoDoc::BinderSurface::Done);
+        ASSERT_EQ(doc.MeshBinder(), 0) << Messages(ui);
+        ASSERT_EQ(doc.ReadBinderMesh(), 0) << Messages(ui);
+        ASSERT_EQ(doc.ReadBinderFePart(), 0) << Messages(ui);
+        ASSERT_EQ(doc.RunSolver(), 0) << Messages(ui) << ReadText(project / "cup-binder.sum");
+        EXPECT_TRUE(CDrevantoDoc::ResultMatchesDeck(project / "cup-binder.zvi", project / "cup-binder.zvo"));
+        EXPECT_TRUE(Contains(ReadText(project / "cup.sum"), "Curved binder analysis"));
+        // The binder's summary names the project's binder deck, not the work folder's.
+        const std::string summary = ReadText(project / "cup-binder.sum");
+        EXPECT_TRUE(Contains(summary, " Kolv_3D Input File :  " + (project / "cup-binder.zvi").string() + "\n"))
+            << summary;
+        for (const fs::path& left : WorkFoldersIn(project))
+            EXPECT_TRUE(Contains(left.filename().string(), "-mesh-")) << left;
+    }
+}
+
 TEST_F(DocBinderRuns, BinderIsSolvedBeforeThePartAndReadBackOnOpen)
 {
     ASSERT_EQ(doc->RunSolver(), 0) << Messages(ui) << ReadText(project / "cup.sum")

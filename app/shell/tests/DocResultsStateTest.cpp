@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -157,6 +160,69 @@ TEST(DocResultsState, AfterARun)
             EXPECT_TRUE(r.doc.IsOutdated(CDrevantoDoc::kSpringbackResultsOutdated)) << c.change;
         }
     }
+}
+
+// A refused open leaves the project still open as it was: the prompt bar
+// shows the figures of its blank again (the view set them), and its model and
+// names stay. Each way an open is refused.
+TEST(DocResultsState, ARefusedOpenLeavesTheOpenProjectsFigures)
+{
+    namespace fs = std::filesystem;
+    ShellFolders f;
+    RecordingUi ui;
+    ui.unitsChoice = 1;
+    CDrevantoDoc doc(f.Paths(), &ui);
+    const fs::path folder = f.dir / "project";
+    fs::create_directories(folder);
+    WriteText(folder / "plate.nas",
+              "BEGIN BULK\nGRID,1,,0.,0.,0.\nGRID,2,,10.,0.,0.\nGRID,3,,10.,10.,0.\nGRID,4,,0.,10.,0.\n"
+              "CQUAD4,1,1,1,2,3,4\nENDDATA\n");
+    ASSERT_EQ(doc.OpenModel(folder / "plate.nas"), 0);
+    const PartModel* open = doc.m_partModel.get();
+    // An IGES file drawn in metres: the round cup with its unit flag and name set so.
+    std::string metres = ReadText(fs::path(DREVANTO_SOURCE_DIR) / "examples" / "round_cup.igs");
+    const std::size_t unit = metres.find(",2,2HMM,"), record = metres.rfind('\n', unit) + 1;
+    ASSERT_NE(unit, std::string::npos);
+    // The global record's data columns kept at 72.
+    std::string data = metres.substr(record, 72);
+    data.replace(unit - record, 8, ",6,1HM,");
+    data.resize(72, ' ');
+    WriteText(folder / "metres.igs", metres.replace(record, 72, data));
+    WriteText(folder / "notes.xyz", "x");
+    WriteText(folder / "broken.nas", "BEGIN BULK\nGRID,1,,zero\nENDDATA\n");
+    fs::create_directories(folder / "folder.igs");
+    const struct {
+        const char* what;
+        fs::path path;
+        const char* said;  // in the refusal's message
+    } refusals[] = {
+        {"an IGES file in metres", folder / "metres.igs", "in Metern gezeichnet"},
+        {"no such file", folder / "gone.igs", "existiert nicht"},
+        {"a folder", folder / "folder.igs", "ist ein Ordner"},
+        {"a file of no model type", folder / "notes.xyz", ""},
+        {"an unreadable mesh", folder / "broken.nas", ""},
+    };
+    const std::string area = "Fläche: 400.000mm², Umfang: 80.000mm, Gewicht: N/A", cut = "Zuschnitt: 400.000mm²";
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.what);
+        // The view shows the blank's figures.
+        doc.SetStatusText(area, 0);
+        doc.SetStatusText(cut, 1);
+        ui.messages.clear();
+        EXPECT_NE(doc.OpenModel(c.path), 0);
+        ASSERT_FALSE(ui.messages.empty());
+        EXPECT_NE(ui.messages.front().find(c.said), std::string::npos) << ui.messages.front();
+        EXPECT_EQ(doc.StatusText(0), area);
+        EXPECT_EQ(doc.StatusText(1), cut);
+        EXPECT_EQ(ui.prompts[0], area);
+        EXPECT_EQ(ui.prompts[1], cut);
+        EXPECT_EQ(doc.m_partModel.get(), open);
+        EXPECT_EQ(doc.m_deckPath, folder / "plate.zvi");
+    }
+    // An open that succeeds shows the new part without the old one's figures.
+    ASSERT_EQ(doc.OpenModel(folder / "plate.nas"), 0);
+    EXPECT_EQ(doc.StatusText(0), "");
+    EXPECT_EQ(doc.StatusText(1), "");
 }
 
 }  // namespace

@@ -429,7 +429,14 @@ TEST_F(DocRuns, FailedSolverRunsLeaveNoResult)
         std::string script;  // empty: no solver program
         const char* message;
     } cases[] = {
-        {"crash", "echo partial > \"" + zvo + "\"\nkill -SEGV $$\n", "Fehler beim Berechnen des Teils!"},
+        // Ended by a signal: said, and the files it had only begun are not the project's.
+        {"crash", "echo partial > \"" + zvo + "\"\nkill -SEGV $$\n",
+         "Fehler beim Berechnen des Teils!\nDer Solver wurde durch das Signal SIGSEGV (11) beendet und hat kein "
+         "Ergebnis geliefert."},
+        {"killed", "for e in zvo sum jad dbg err out; do : > \"${2%.zvi}.$e\"; done\necho ' 40% complete'\n"
+                   "kill -KILL $$\n",
+         "Fehler beim Berechnen des Teils!\nDer Solver wurde durch das Signal SIGKILL (9) beendet und hat kein "
+         "Ergebnis geliefert.\nDer Solver hat keine Protokolldatei (.sum) geschrieben und meldet: 40% complete"},
         {"exit status", "echo partial > \"" + zvo + "\"\nexit 3\n", "Fehler beim Berechnen des Teils!"},
         // Without a summary, the console's last words are the reason.
         {"error line", "echo partial > \"" + zvo + "\"\necho ' Error'\nsleep 5\n",
@@ -465,6 +472,14 @@ TEST_F(DocRuns, FailedSolverRunsLeaveNoResult)
         EXPECT_TRUE(fs::exists(project / "plate.nas")) << c.what;
         EXPECT_FALSE(doc->IsSet(CDrevantoDoc::kFormingResultsLoaded)) << c.what;
         EXPECT_TRUE(WorkFoldersIn(project).empty()) << c.what;
+        // What a failed run's files take in says why; an empty one says nothing.
+        const resultstamp::RunFiles recorded = resultstamp::RunFilesOf(project / "plate.zvi");
+        for (const char* file : {"plate.sum", "plate.jad", "plate.dbg", "plate.err", "plate.out"}) {
+            EXPECT_FALSE(fs::exists(project / file) && fs::file_size(project / file) == 0) << c.what << ": " << file;
+            if (!fs::exists(project / file)) {
+                EXPECT_EQ(recorded.prints.count(file), 0u) << c.what << ": " << file;
+            }
+        }
     }
 }
 

@@ -78,6 +78,21 @@ public:
     testsupport::TempDir dir{"appshell"};
 };
 
+// A folder under base whose path is exactly length characters long, made of
+// folders of at most 200 characters each (a project in a deep folder).
+inline std::filesystem::path FolderOfLength(const std::filesystem::path& base, std::size_t length)
+{
+    std::filesystem::path folder = base;
+    while (folder.string().size() < length) {
+        const std::size_t left = length - folder.string().size() - 1;
+        // Never one character short of the length, which no folder fills.
+        const std::size_t part = left > 200 ? (left == 201 ? 150 : 200) : left;
+        folder /= std::string(part, 'd');
+    }
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
 inline std::string ReadText(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -1,9 +1,12 @@
 // Work folders of the program's runs: what a run that ended without clearing up
-// left is removed at the next open or run of the project (a new work folder of
-// its stem), and nothing else: not a folder of the user's under the same name
-// pattern, not one of another project, not one a running process holds.
+// left is removed at the next open or run of the project on its machine (a new
+// work folder of its stem), and nothing else: not a folder of the user's under
+// the same name pattern, not one of another project, not one a running process
+// holds, not one of another machine. An earlier version's marker, naming no
+// machine, is judged by its process as that version judged it.
 #include "WorkFolder.h"
 
+#include "RunOwner.h"
 #include "RunProgram.h"
 #include "TempDir.h"
 
@@ -34,6 +37,26 @@ fs::path LeftByAKilledRun(const fs::path& parent, const std::string& stem, const
     return path;
 }
 
+// A folder left by a killed run, its marker rewritten: the marker's lines
+// with the "host" line replaced by the one given, or taken out where it is
+// empty (a marker of an earlier version, which named no machine).
+fs::path LeftWithHost(const fs::path& parent, const std::string& stem, const std::string& hostLine)
+{
+    const fs::path left = LeftByAKilledRun(parent, stem, "solve");
+    std::ifstream in(left / WorkFolder::kMarker);
+    std::string text;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("host ", 0) == 0) {
+            EXPECT_EQ(line, "host " + ThisHostName());
+            line = hostLine;
+        }
+        if (!line.empty()) text += line + "\n";
+    }
+    in.close();
+    std::ofstream(left / WorkFolder::kMarker, std::ios::trunc) << text;
+    return left;
+}
+
 // A folder under the work folders' name pattern with the marker text given.
 fs::path FolderWithMarker(const fs::path& parent, const std::string& name, const std::string& marker)
 {
@@ -47,7 +70,8 @@ fs::path FolderWithMarker(const fs::path& parent, const std::string& name, const
 
 TEST(WorkFolder, WhatAKilledRunLeftGoesAtTheNextRunAndNothingElse)
 {
-    const std::string live = "drevanto work folder\nstem door\npid " + std::to_string(::getppid()) + "\n";
+    const std::string live =
+        "drevanto work folder\nstem door\nhost " + ThisHostName() + "\npid " + std::to_string(::getppid()) + "\n";
     const struct {
         const char* what;
         std::function<fs::path(const fs::path&)> make;
@@ -65,6 +89,23 @@ TEST(WorkFolder, WhatAKilledRunLeftGoesAtTheNextRunAndNothingElse)
          [](const fs::path& d) { return FolderWithMarker(d, ".door-mesh-abc124", "my notes\n"); }, false},
         {"held by a running process",
          [&](const fs::path& d) { return FolderWithMarker(d, ".door-mesh-abc125", live); }, false},
+        // A project folder shared between machines: the process a marker of
+        // another machine names may run there, whatever runs here.
+        {"another machine's, its process id ended here",
+         [](const fs::path& d) { return LeftWithHost(d, "door", "host workstation-7"); }, false},
+        {"of a machine without a name", [](const fs::path& d) { return LeftWithHost(d, "door", "host "); }, false},
+        // An earlier version named no machine: its folders are judged by their
+        // process as it judged them.
+        {"an earlier version's, its process ended",
+         [](const fs::path& d) { return LeftWithHost(d, "door", ""); }, true},
+        {"an earlier version's, held by a running process",
+         [&](const fs::path& d) {
+             return FolderWithMarker(d, ".door-mesh-abc127",
+                                     "drevanto work folder\nstem door\npid " + std::to_string(::getppid()) + "\n");
+         },
+         false},
+        {"another machine's, this one's name in a domain",
+         [](const fs::path& d) { return LeftWithHost(d, "door", "host " + ThisHostName() + ".example"); }, false},
         {"a name off the pattern",
          [](const fs::path& d) {
              const fs::path left = LeftByAKilledRun(d, "door", "mesh");
