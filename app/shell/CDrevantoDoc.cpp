@@ -67,8 +67,9 @@ int CDrevantoDoc::SetProjectFileNames(const fs::path& modelPath)
     const std::string folder = parent.empty() ? std::string() : parent.string() + "/";
     const std::string stem = modelPath.stem().string();
     const std::string base = folder + stem;
-    static const char* const kRunSuffixes[kRunFileCount] = {".err", ".jad", ".out", ".sum", ".zvo", ".spi", ".spo",
-        "-binder.zvi", "-binder.err", "-binder.jad", "-binder.out", "-binder.sum", "-binder.zvo"};
+    static const char* const kRunSuffixes[kRunFileCount] = {".jad",        ".sum",        ".zvo",
+                                                            ".spi",        ".spo",        "-binder.zvi",
+                                                            "-binder.jad", "-binder.sum", "-binder.zvo"};
     // The longest derived names: "-binder.xxx" and the work LIN file.
     if (base.size() + 11 > kMaxPath || folder.size() + 8 > kMaxPath)
         return 1;

@@ -95,9 +95,10 @@ public:
         kBinderResultsOutdated,
         kOutdatedCount
     };
-    // The run files of m_runFiles, in their order.
-    enum RunFile { kErr = 0, kJad, kOut, kSum, kZvo, kSpi, kSpo, kBinderZvi, kBinderErr, kBinderJad, kBinderOut,
-                   kBinderSum, kBinderZvo, kRunFileCount };
+    // The run files of m_runFiles, in their order: what the solver, the
+    // springback program and the binder's run write beside the deck (nothing
+    // of them writes ".err" or ".out").
+    enum RunFile { kJad = 0, kSum, kZvo, kSpi, kSpo, kBinderZvi, kBinderJad, kBinderSum, kBinderZvo, kRunFileCount };
     // Longest path a project file name may have.
     static constexpr std::size_t kMaxPath = 999;
 
@@ -650,8 +651,11 @@ public:
     std::vector<std::filesystem::path> StepFiles() const;
     // Whether the files may be written or deleted: each is absent or the
     // project's own, or the user says yes to the one question naming those that
-    // are not (recorded as the project's then). False: none of them is to be
-    // touched; KeptFiles() names those that were not the project's.
+    // are not (recorded as the project's then). A file an earlier version's
+    // runs may have written, kept apart when the project was taken over and
+    // unchanged since, is set aside under a name that says so (said once)
+    // instead. False: none of them is to be touched; KeptFiles() names those
+    // that were not the project's, or could not be set aside.
     bool MayReplaceProjectFiles(const std::vector<std::filesystem::path>& files);
     const std::vector<std::filesystem::path>& KeptFiles() const { return m_keptFiles; }
     // The files as they now stand are the project's (a file not there is dropped).
@@ -719,6 +723,10 @@ private:
     // last wrote, or its stamp says it was written from the project's model
     // (m_deckModel).
     bool IsOwnDeckOnDisk();
+    // Moves each file aside beside itself ("part.sum" to "part.sum.earlier"),
+    // replacing none, and says where; false with those that could not be
+    // moved in m_keptFiles (said why).
+    bool SetAsideEarlierFiles(const std::vector<std::filesystem::path>& files);
     // Deletes those of the files that are the project's; a file of the user's stays.
     void DeleteProjectFiles(const std::vector<std::filesystem::path>& files);
     // Moves a run's outputs from its work folder to the project's names (the
@@ -765,6 +773,9 @@ private:
         std::vector<std::string> translatorCounts;  // the translator's lines counting what it wrote and left out
         bool savedGeometry = false;               // the twin holds geometry the user saved over the translation
         std::string note;                         // names the LIN file beside that was not read
+        // What the LIN file read lacks of the part's translation, or holds
+        // otherwise, while nothing shows it to be the user's saved geometry.
+        std::vector<std::string> losses;
     };
     GeometryFile m_geometryFile;
     // The fingerprint of the project's LIN file as this document read or last

@@ -321,7 +321,7 @@ void CDrevantoDoc::ForgetBinderResults(const fs::path& imported)
     // binder came from stays, even when it is the project's binder deck.
     std::error_code ec;
     std::vector<fs::path> earlier;
-    for (RunFile f : {kBinderZvi, kBinderZvo, kBinderErr, kBinderJad, kBinderOut, kBinderSum})
+    for (RunFile f : {kBinderZvi, kBinderZvo, kBinderJad, kBinderSum})
         if (fs::is_regular_file(m_runFiles[f], ec) && !fs::equivalent(m_runFiles[f], imported, ec))
             earlier.push_back(m_runFiles[f]);
     DeleteProjectFiles(earlier);
@@ -443,8 +443,9 @@ int CDrevantoDoc::RunBinderSolver()
         NameProjectFilesInSummary(work / m_runFiles[kBinderSum].filename(), m_runFiles[kBinderZvi].filename().string(),
                                   m_runFiles[kBinderZvi], result.filename().string(), m_runFiles[kBinderZvo]);
     // The deck first, its result last: a project result always has its deck beside it.
-    if (code == 0 && TakeRunOutputs(work, {m_runFiles[kBinderZvi], m_runFiles[kBinderSum], m_runFiles[kBinderErr],
-                                           m_runFiles[kBinderJad], m_runFiles[kBinderOut], m_runFiles[kBinderZvo]},
+    if (code == 0 && TakeRunOutputs(work,
+                                    {m_runFiles[kBinderZvi], m_runFiles[kBinderSum], m_runFiles[kBinderJad],
+                                     m_runFiles[kBinderZvo]},
                                     reason) != 0)
         code = 1;
     // The binder result remembers the binder deck it was solved from.

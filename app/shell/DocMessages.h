@@ -123,6 +123,25 @@ inline constexpr DocMessage kMsgEarlierTranslationKept{63529};
 inline constexpr DocMessage kMsgEarlierProjectTaken{63522};
 inline constexpr DocMessage kMsgEarlierStampsMoved{63523};
 inline constexpr DocMessage kMsgProjectWithoutStamps{63524};
+// Files under the project's names beside an earlier version's project that
+// begin as its runs wrote them, but that nothing shows to be its own, set
+// aside instead of written over or deleted ("%s": "\n<file> → <new name>" each);
+// and those that could not be ("%s" the files, one per line, "%s" why).
+inline constexpr DocMessage kMsgEarlierFilesSetAside{63530};
+inline constexpr DocMessage kMsgEarlierFilesNotSetAside{63531};
+// A LIN file beside the CAD part without a stamp ("%s"), of the part's surfaces
+// but lacking some of its translation or holding other loops or free lines,
+// whose time does not tell whether it was written after the part ("%s" its file
+// name): is it the user's saved geometry ("%s" what it differs by, a line
+// each)? And those lines, each a loss while the user has not said so: the
+// translation's surfaces it lacks ("%s" the file, "%d" how many, "%s" the
+// part, "%s" their numbers), those whose loops differ (the same), and its free
+// lines and points against the translation's ("%s" the file, "%d" "%d",
+// "%s" the part, "%d" "%d").
+inline constexpr DocMessage kMsgTwinSavedGeometry{63532};
+inline constexpr DocMessage kMsgTwinLacksSurfaces{63533};
+inline constexpr DocMessage kMsgTwinLoopsDiffer{63534};
+inline constexpr DocMessage kMsgTwinFreeItemsDiffer{63535};
 // A work folder that cannot be made beside the part ("%s" the folder, "%s" why): for
 // the solver's run.
 inline constexpr DocMessage kMsgFolderUnwritableSolve{63526};
@@ -180,12 +199,17 @@ inline constexpr DocMessage kMsgPartPiece{63371};
 inline constexpr DocMessage kMsgMorePieces{63372};
 inline constexpr DocMessage kMsgDevelopEachPiece{63373};
 
-// The message's text with its printf fields filled in.
+// The message's text with its printf fields filled in, however long (a list
+// of files in deep folders).
 template <typename... Args>
 std::string FormatDocMessage(const DocMessage& m, Args... args)
 {
-    char text[1024];
-    std::snprintf(text, sizeof text, ShellString(m.id).c_str(), args...);
+    const std::string format = ShellString(m.id);
+    const int length = std::snprintf(nullptr, 0, format.c_str(), args...);
+    if (length < 0) return format;
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format.c_str(), args...);
+    text.resize(static_cast<std::size_t>(length));
     return text;
 }
 

@@ -331,6 +331,8 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
         std::string lost;
         for (const std::string& line : source.translatorCounts) lost += line + "\n";
         NoteTranslatorLosses(lost);
+        m_geometryLosses.insert(m_geometryLosses.end(), source.losses.begin(), source.losses.end());
+        m_openLosses = m_geometryLosses.size();
         if (!source.note.empty()) m_geometryNotes.push_back(source.note);
     }
 

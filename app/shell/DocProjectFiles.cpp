@@ -16,8 +16,10 @@
 #include "RunFileContent.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <string>
 #include <system_error>
 
@@ -112,6 +114,107 @@ std::string FileNames(const std::vector<fs::path>& files, const char* separator)
     return names;
 }
 
+// Whether the file's fingerprint is the one the list keeps for its name.
+bool Listed(const std::map<std::string, std::string>& list, const fs::path& file)
+{
+    const auto it = list.find(file.filename().string());
+    return it != list.end() && it->second == resultstamp::Fingerprint(file);
+}
+
+// A deck's nodes and elements as its control line counts them (-1 where it cannot be read).
+struct DeckCounts {
+    int nodes = -1, elements = -1;
+};
+
+DeckCounts CountsOf(const fs::path& deck)
+{
+    if (!IsProjectFileRegular(deck)) return {};
+    try {
+        QZVZviReader reader;
+        reader.ReadControl(deck);
+        return {reader.GetNodeCount(), reader.GetElementCount()};
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+bool SameNameAnyCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+// Whether a summary or status file was written by a run of the deck: it counts
+// the deck's nodes and elements; a summary also names the deck as its input,
+// and the result as its output where the run got that far (by file name: the
+// folder may have moved).
+bool RecordsRunOf(const runfilecontent::RunRecord& run, const DeckCounts& deck, const fs::path& deckPath,
+                  const fs::path& result, bool named)
+{
+    if (deck.nodes < 1 || run.nodes != deck.nodes || run.elements != deck.elements) return false;
+    return !named || (SameNameAnyCase(run.deckName, deckPath.filename().string()) &&
+                      (run.resultName.empty() || SameNameAnyCase(run.resultName, result.filename().string())));
+}
+
+// Whether two decks hold one mesh: the same nodes where they stand, and the
+// same elements on them (a springback deck is written from the part's mesh as
+// the forming deck is).
+bool SameMesh(const fs::path& deck, const fs::path& other)
+{
+    QZVZviData a, b;
+    try {
+        QZVZviReader first, second;
+        first.Read(deck);
+        second.Read(other);
+        a = first.GetData();
+        b = second.GetData();
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (a.nodes.empty() || a.nodes.size() != b.nodes.size() || a.elements.size() != b.elements.size()) return false;
+    for (std::size_t i = 0; i < a.nodes.size(); ++i)
+        if (a.nodes[i].x != b.nodes[i].x || a.nodes[i].y != b.nodes[i].y || a.nodes[i].z != b.nodes[i].z)
+            return false;
+    for (std::size_t i = 0; i < a.elements.size(); ++i)
+        if (a.elements[i].nodes != b.elements[i].nodes) return false;
+    return true;
+}
+
+// The name a file is set aside under beside itself ("part.sum.earlier", then
+// "part.sum.earlier-2" and on while a file of that name is there); the file
+// is moved there without replacing any. Empty, with why, where it cannot be.
+fs::path SetAside(const fs::path& file, std::string& why)
+{
+    std::error_code ec;
+    for (int n = 1; n <= 99; ++n) {
+        const fs::path aside = fs::path(file.string() + ".earlier" + (n > 1 ? "-" + std::to_string(n) : ""));
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        // A second name first: a file of that name made meanwhile is not replaced.
+        fs::create_hard_link(file, aside, ec);
+        if (ec == std::errc::file_exists) continue;
+        if (ec) {
+            // A file system without hard links: moved, the name being free.
+            fs::rename(file, aside, ec);
+            if (ec) {
+                why = ec.message();
+                return fs::path();
+            }
+            return aside;
+        }
+        fs::remove(file, ec);
+        if (ec) {
+            why = ec.message();
+            std::error_code undone;
+            fs::remove(aside, undone);
+            return fs::path();
+        }
+        return aside;
+    }
+    why = "99 files named " + file.filename().string() + ".earlier... are there";
+    return fs::path();
+}
+
 }  // namespace
 
 fs::path CDrevantoDoc::DebugFile() const { return m_folder / (m_stem + ".dbg"); }
@@ -164,32 +267,41 @@ bool CDrevantoDoc::MayReplaceProjectFiles(const std::vector<fs::path>& files)
 {
     m_keptFiles.clear();
     const resultstamp::RunFiles recorded = resultstamp::RunFilesOf(m_deckPath);
-    std::vector<fs::path> foreign;
+    std::vector<fs::path> foreign, earlier;
     for (const fs::path& file : files) {
         // A folder in a file's place is not replaced: the step that would write
         // the file says so.
         std::error_code ec;
         if (!IsThere(file) || fs::is_directory(fs::symlink_status(file, ec)) ||
-            std::find(foreign.begin(), foreign.end(), file) != foreign.end())
+            std::find(foreign.begin(), foreign.end(), file) != foreign.end() ||
+            std::find(earlier.begin(), earlier.end(), file) != earlier.end())
             continue;
         if (file == m_deckPath) {
             if (IsOwnDeckOnDisk()) continue;
-        } else if (const auto it = recorded.prints.find(file.filename().string());
-                   it != recorded.prints.end() && it->second == resultstamp::Fingerprint(file)) {
+        } else if (Listed(recorded.prints, file)) {
+            continue;
+        } else if (Listed(recorded.earlier, file)) {
+            earlier.push_back(file);
             continue;
         }
         foreign.push_back(file);
     }
-    if (foreign.empty()) return true;
+    if (foreign.empty() && earlier.empty()) return true;
     // Files another program, another part or the user wrote, or changed since:
     // only the user lets them be replaced; without one they stay.
-    const std::string question = foreign.size() == 1
-                                     ? FormatDocMessage(kMsgForeignDeck, foreign.front().string().c_str())
-                                     : FormatDocMessage(kMsgForeignFiles, FileNames(foreign, "\n").c_str());
-    if (!m_ui || m_ui->MessageBox(question, DocumentUi::kWarning | DocumentUi::kYesNo) != DocumentUi::kYes) {
-        m_keptFiles = foreign;
-        return false;
+    if (!foreign.empty()) {
+        const std::string question = foreign.size() == 1
+                                         ? FormatDocMessage(kMsgForeignDeck, foreign.front().string().c_str())
+                                         : FormatDocMessage(kMsgForeignFiles, FileNames(foreign, "\n").c_str());
+        if (!m_ui || m_ui->MessageBox(question, DocumentUi::kWarning | DocumentUi::kYesNo) != DocumentUi::kYes) {
+            m_keptFiles = foreign;
+            return false;
+        }
     }
+    // An earlier version's files that nothing shows to be the project's are
+    // neither written over nor deleted: they go aside under a name that says
+    // so, and the step goes on.
+    if (!SetAsideEarlierFiles(earlier)) return false;
     std::vector<fs::path> others;
     for (const fs::path& file : foreign) {
         if (file == m_deckPath)
@@ -199,6 +311,32 @@ bool CDrevantoDoc::MayReplaceProjectFiles(const std::vector<fs::path>& files)
     }
     if (!others.empty()) RecordProjectFiles(others);
     return true;
+}
+
+bool CDrevantoDoc::SetAsideEarlierFiles(const std::vector<fs::path>& files)
+{
+    std::string moved, why;
+    std::vector<fs::path> gone;
+    for (const fs::path& file : files) {
+        const fs::path aside = SetAside(file, why);
+        if (aside.empty()) {
+            m_keptFiles.push_back(file);
+            continue;
+        }
+        gone.push_back(file);
+        moved += "\n" + file.string() + " \u2192 " + aside.filename().string();
+    }
+    if (!gone.empty()) {
+        resultstamp::RecordEarlierFiles(m_deckPath, gone);
+        const std::string note = FormatDocMessage(kMsgEarlierFilesSetAside, moved.c_str());
+        if (m_ui) m_ui->MessageBox(note, DocumentUi::kInformation);
+    }
+    if (m_keptFiles.empty()) return true;
+    if (m_ui)
+        m_ui->MessageBox(FormatDocMessage(kMsgEarlierFilesNotSetAside, FileNames(m_keptFiles, "\n").c_str(),
+                                          why.c_str()),
+                         DocumentUi::kError);
+    return false;
 }
 
 void CDrevantoDoc::RecordProjectFiles(const std::vector<fs::path>& files)
@@ -267,8 +405,10 @@ void CDrevantoDoc::TakeEarlierProject()
         } else if (!stamped && ResultRepeatsDeck(m_deckPath, result)) {
             // Nothing names the part it was written from: another part's deck
             // under the project's names repeats its own result as well. It is
-            // the project's where the part meshes to the deck's very mesh.
+            // the project's where the part meshes to the deck's very mesh; a
+            // NASTRAN part is its mesh as opened.
             m_unstampedDeck = UnstampedDeck::AwaitingMesh;
+            if (m_inputKind == kInputNastran) TakeUnstampedProjectOfMesh();
             return;
         } else {
             return;
@@ -295,18 +435,55 @@ void CDrevantoDoc::TakeUnstampedProjectOfMesh()
 void CDrevantoDoc::TakeProjectFiles(const DocMessage* said)
 {
     const fs::path& result = m_runFiles[kZvo];
-    // Only what the earlier runs can be shown to have written: a result its
-    // stamp was written for (the springback program's too), or a file that
-    // begins as the solver or this program writes a file of its name. Any
-    // other file under these names is the user's: it stays unrecorded, and the
-    // step that would write or delete it asks, as in a fresh project.
-    std::vector<fs::path> taken;
+    // Only what the earlier runs can be shown to have written is the
+    // project's: a result its stamp was written for (the springback and binder
+    // results too), the main result solved from the deck, a springback or
+    // binder deck its result's stamp ties to it, a springback deck of the
+    // deck's very mesh, a step's result solved from the deck, a summary and
+    // status file of a run of the deck. A file that begins as the program
+    // writes a file of its name but shows nothing more may be the earlier
+    // runs' or a copy of the user's: it is kept apart, and set aside when a
+    // step would replace it. Any other file under these names is the user's:
+    // it stays unrecorded, and the step that would write or delete it asks,
+    // as in a fresh project.
+    const DeckCounts deck = CountsOf(m_deckPath);
+    const bool binderDeckShown =
+        resultstamp::Check(m_runFiles[kBinderZvi], m_runFiles[kBinderZvo]) == resultstamp::Verdict::Holds;
+    const DeckCounts binder = binderDeckShown ? CountsOf(m_runFiles[kBinderZvi]) : DeckCounts{};
+    const std::vector<fs::path> steps = StepFiles();
+    auto shown = [&](const fs::path& file) {
+        if (file == result)
+            return resultstamp::IsStampedResult(file) ||
+                   (!IsThere(resultstamp::StampOf(file)) && ResultRepeatsDeck(m_deckPath, file));
+        if (file == m_runFiles[kBinderZvo] || file == m_runFiles[kSpo]) return resultstamp::IsStampedResult(file);
+        if (file == m_runFiles[kBinderZvi]) return binderDeckShown;
+        if (file == m_runFiles[kSpi])
+            return resultstamp::Check(file, m_runFiles[kSpo]) == resultstamp::Verdict::Holds ||
+                   (runfilecontent::BeginsAsWritten(file, m_stem) && SameMesh(m_deckPath, file));
+        if (std::find(steps.begin(), steps.end(), file) != steps.end()) return ResultRepeatsDeck(m_deckPath, file);
+        if (!runfilecontent::BeginsAsWritten(file, m_stem)) return false;
+        if (file == m_runFiles[kSum])
+            return RecordsRunOf(runfilecontent::ReadSummary(file), deck, m_deckPath, result, true);
+        if (file == m_runFiles[kJad])
+            return RecordsRunOf(runfilecontent::ReadStatus(file), deck, m_deckPath, result, false);
+        if (file == m_runFiles[kBinderSum])
+            return RecordsRunOf(runfilecontent::ReadSummary(file), binder, m_deckPath, result, false);
+        if (file == m_runFiles[kBinderJad])
+            return RecordsRunOf(runfilecontent::ReadStatus(file), binder, m_deckPath, result, false);
+        return false;
+    };
+    std::vector<fs::path> taken, earlier;
     for (const std::vector<fs::path>& group : {ProjectRunFiles(), HeadlessExportFiles().All()})
-        for (const fs::path& file : group)
-            if (IsProjectFileRegular(file) &&
-                (resultstamp::IsStampedResult(file) || runfilecontent::BeginsAsWritten(file, m_stem)))
+        for (const fs::path& file : group) {
+            if (!IsProjectFileRegular(file) || std::find(taken.begin(), taken.end(), file) != taken.end() ||
+                std::find(earlier.begin(), earlier.end(), file) != earlier.end())
+                continue;
+            if (shown(file))
                 taken.push_back(file);
-    if (taken.empty() && !said) return;
+            else if (runfilecontent::BeginsAsWritten(file, m_stem))
+                earlier.push_back(file);
+        }
+    if (taken.empty() && earlier.empty() && !said) return;
     // Stamped anew: the deck names its model as stamps do now, the result the
     // deck it was solved from, and the run files are recorded as the project's.
     m_ownDeckPrint = resultstamp::Fingerprint(m_deckPath);
@@ -317,6 +494,7 @@ void CDrevantoDoc::TakeProjectFiles(const DocMessage* said)
          ResultRepeatsDeck(m_deckPath, result)))
         resultstamp::Write(m_deckPath, result, m_deckModel != m_deckPath ? m_deckModel : fs::path());
     RecordProjectFiles(taken);
+    resultstamp::RecordEarlierFiles(m_deckPath, earlier);
     if (!said) return;
     std::vector<fs::path> names = {m_deckPath.filename()};
     for (const fs::path& file : taken) names.push_back(file.filename());

@@ -199,15 +199,14 @@ int CDrevantoDoc::WriteSpringbackDeck()
 
 void CDrevantoDoc::DeleteRunFiles()
 {
-    DeleteProjectFiles({m_runFiles[kZvo], m_runFiles[kErr], m_runFiles[kJad], m_runFiles[kOut], m_runFiles[kSum],
-                        m_runFiles[kSpo]});
+    DeleteProjectFiles({m_runFiles[kZvo], m_runFiles[kJad], m_runFiles[kSum], m_runFiles[kSpo]});
     for (RunFile f : {kZvo, kSpo}) resultstamp::Remove(m_runFiles[f]);
 }
 
 void CDrevantoDoc::DeleteBinderRunFiles()
 {
-    DeleteProjectFiles({m_runFiles[kBinderZvi], m_runFiles[kBinderZvo], m_runFiles[kBinderErr],
-                        m_runFiles[kBinderJad], m_runFiles[kBinderOut], m_runFiles[kBinderSum]});
+    DeleteProjectFiles(
+        {m_runFiles[kBinderZvi], m_runFiles[kBinderZvo], m_runFiles[kBinderJad], m_runFiles[kBinderSum]});
     resultstamp::Remove(m_runFiles[kBinderZvo]);
 }
 
@@ -360,8 +359,7 @@ int CDrevantoDoc::RunSolver()
     const std::string deckName = deckHere.filename().string();
     const std::vector<std::string> argv = SolverCommandLine(m_solverPath.string(), deckName, ".");
     // The old run's files go, as the solver's start replaced them beside its deck.
-    const std::vector<fs::path> messages = {m_runFiles[kSum], m_runFiles[kJad], m_runFiles[kErr], m_runFiles[kOut],
-                                            DebugFile()};
+    const std::vector<fs::path> messages = {m_runFiles[kSum], m_runFiles[kJad], DebugFile()};
     // What the run writes for the deck: its messages, the steps' results the
     // deck asks for, the result last.
     std::vector<fs::path> outputs = messages;

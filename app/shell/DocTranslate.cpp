@@ -60,15 +60,20 @@ std::string TranslatorFailure(const std::string& console, const fs::path& input)
     return ShellString(kMsgTranslatorNoReason.id);
 }
 
-// Whether the file was written after the other (within the time a copy of a
-// project folder takes between its files): a LIN file of an earlier version
-// written by the open or Save after the CAD file was.
-bool WrittenAfter(const fs::path& file, const fs::path& other)
+// When a LIN file beside a CAD part was written, by the file times: after the
+// part (an earlier version's open or Save wrote it), before (the part written
+// anew since), or within the two seconds a copy of a folder, a checkout or an
+// unpacked archive gives all its files, where the times cannot tell which is
+// newer. A time that cannot be read tells nothing of the file: as before.
+enum class WrittenWhen { After, Unclear, Before };
+
+WrittenWhen WhenWritten(const fs::path& file, const fs::path& other)
 {
     std::error_code ec, otherError;
     const fs::file_time_type written = fs::last_write_time(file, ec);
     const fs::file_time_type otherWritten = fs::last_write_time(other, otherError);
-    return !ec && !otherError && written + std::chrono::seconds(2) >= otherWritten;
+    if (ec || otherError || written + std::chrono::seconds(2) < otherWritten) return WrittenWhen::Before;
+    return written > otherWritten + std::chrono::seconds(2) ? WrittenWhen::After : WrittenWhen::Unclear;
 }
 
 // The box of a loop's points in model space.
@@ -112,22 +117,32 @@ bool SameLoops(const BSplineSurface& mine, const BSplineSurface& theirs, double 
 // surfaces, loops and free lines as another translator version drew them
 // (an earlier version's translation); Edited where it differs by what the
 // geometry editor saves: a surface deleted, a loop removed or added, a
-// surface's trimming removed, free lines removed or added.
+// surface's trimming removed, free lines removed or added. For Edited, what
+// it differs by: the translation's surfaces it lacks and those whose loops
+// differ (by their numbers in the translation), and its free lines and points
+// against the translation's.
 enum class TwinGeometry { Other, Unedited, Edited };
 
-TwinGeometry CompareWithTranslation(const fs::path& lin, const fs::path& translation)
+struct TwinComparison {
+    TwinGeometry geometry = TwinGeometry::Other;
+    std::vector<int> lacked, loopsDiffer;
+    int lines = 0, points = 0, translatedLines = 0, translatedPoints = 0;
+};
+
+TwinComparison CompareWithTranslation(const fs::path& lin, const fs::path& translation)
 {
+    TwinComparison compared;
     SurfaceModel saved, translated;
     std::string error;
     LinReadReport savedRead, translatedRead;
     if (read_lin_file(lin, 1, 1, &saved, &error, &savedRead) != 0 ||
         read_lin_file(translation, 1, 1, &translated, &error, &translatedRead) != 0 || saved.surfaceCount == 0)
-        return TwinGeometry::Other;
+        return compared;
     // A surface either file holds but the reader left out would make a count
     // that says nothing of what was edited.
     if (!savedRead.losses.empty() || !translatedRead.losses.empty() || savedRead.surfacesNotTaken != 0 ||
         translatedRead.surfacesNotTaken != 0)
-        return TwinGeometry::Other;
+        return compared;
     double size = 0.0;
     for (int k = 0; k < 3; ++k)
         size = std::max(size, double(translated.surfaceBox[k + 3]) - double(translated.surfaceBox[k]));
@@ -145,7 +160,6 @@ TwinGeometry CompareWithTranslation(const fs::path& lin, const fs::path& transla
     std::vector<const BSplineSurface*> unmatched;
     for (const BSplineSurface* theirs = translated.firstSurface; theirs; theirs = theirs->next)
         unmatched.push_back(theirs);
-    bool loopsEdited = false;
     for (const BSplineSurface* mine = saved.firstSurface; mine; mine = mine->next) {
         const auto match = std::find_if(unmatched.begin(), unmatched.end(), [&](const BSplineSurface* theirs) {
             return mine->degreeU == theirs->degreeU && mine->degreeV == theirs->degreeV && mine->nu == theirs->nu &&
@@ -153,12 +167,59 @@ TwinGeometry CompareWithTranslation(const fs::path& lin, const fs::path& transla
                    knotsNear(mine->knotsV, theirs->knotsV) && near(mine->weights, theirs->weights, 1e-4) &&
                    near(mine->controlPoints, theirs->controlPoints, tolerance);
         });
-        if (match == unmatched.end()) return TwinGeometry::Other;
-        if (!SameLoops(*mine, **match, tolerance)) loopsEdited = true;
+        if (match == unmatched.end()) return compared;
+        if (!SameLoops(*mine, **match, tolerance)) compared.loopsDiffer.push_back((*match)->id);
         unmatched.erase(match);
     }
-    const bool freeItemsEdited = saved.curveCount != translated.curveCount || saved.pointCount != translated.pointCount;
-    return !unmatched.empty() || loopsEdited || freeItemsEdited ? TwinGeometry::Edited : TwinGeometry::Unedited;
+    for (const BSplineSurface* theirs : unmatched) compared.lacked.push_back(theirs->id);
+    std::sort(compared.lacked.begin(), compared.lacked.end());
+    std::sort(compared.loopsDiffer.begin(), compared.loopsDiffer.end());
+    compared.lines = saved.curveCount, compared.points = saved.pointCount;
+    compared.translatedLines = translated.curveCount, compared.translatedPoints = translated.pointCount;
+    const bool freeItemsEdited = compared.lines != compared.translatedLines || compared.points != compared.translatedPoints;
+    compared.geometry = !compared.lacked.empty() || !compared.loopsDiffer.empty() || freeItemsEdited
+                            ? TwinGeometry::Edited
+                            : TwinGeometry::Unedited;
+    return compared;
+}
+
+// Surface numbers as a list ("SURF 3, SURF 17"), the first twenty named.
+std::string SurfaceNumbers(const std::vector<int>& numbers)
+{
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size() && i < 20; ++i)
+        text += (i ? ", " : "") + std::string("SURF ") + std::to_string(numbers[i]);
+    if (numbers.size() > 20) text += ", \u2026";
+    return text;
+}
+
+// What the LIN file lacks of the part's fresh translation, or holds otherwise,
+// one line each: the surfaces it lacks, those whose loops differ (a hole or
+// the trimming gone, or a loop the part lacks), its free lines and points
+// where they differ in number. Each may be missing from the part developed,
+// but free lines and points added to the file lose nothing.
+struct TwinDifferences {
+    std::vector<std::string> losses, notes;
+};
+
+TwinDifferences DifferencesOf(const TwinComparison& c, const fs::path& twin, const fs::path& cad)
+{
+    const std::string file = twin.string(), part = cad.filename().string();
+    TwinDifferences differences;
+    std::vector<std::string>& lines = differences.losses;
+    if (!c.lacked.empty())
+        lines.push_back(FormatDocMessage(kMsgTwinLacksSurfaces, file.c_str(), int(c.lacked.size()), part.c_str(),
+                                         SurfaceNumbers(c.lacked).c_str()));
+    if (!c.loopsDiffer.empty())
+        lines.push_back(FormatDocMessage(kMsgTwinLoopsDiffer, file.c_str(), int(c.loopsDiffer.size()), part.c_str(),
+                                         SurfaceNumbers(c.loopsDiffer).c_str()));
+    if (c.lines != c.translatedLines || c.points != c.translatedPoints) {
+        const bool fewer = c.lines < c.translatedLines || c.points < c.translatedPoints;
+        (fewer ? differences.losses : differences.notes)
+            .push_back(FormatDocMessage(kMsgTwinFreeItemsDiffer, file.c_str(), c.lines, c.points, part.c_str(),
+                                        c.translatedLines, c.translatedPoints));
+    }
+    return differences;
 }
 
 }  // namespace
@@ -244,21 +305,47 @@ int CDrevantoDoc::TranslateBeside(const fs::path& cad, int& kind, GeometryFile& 
     // written after the file may have changed since, and a file of other
     // surfaces is another part's: the translation is read and the file stays,
     // as a file of the user's.
+    //
+    // Where the file times cannot tell which was written last (a copied
+    // folder, a checkout, an unpacked archive), a file that differs by such
+    // edits may as well be a translation of the part before it gained what
+    // the file lacks: it is read (it may hold the user's edit), what it lacks
+    // of the translation is named as a loss, and it is stamped as the part's
+    // saved geometry only where the user says it is (the question, or Save).
     if (IsRegularFile(twin) && !fs::exists(fs::symlink_status(resultstamp::StampOf(twin), ec))) {
         const bool same = resultstamp::Fingerprint(made) == resultstamp::Fingerprint(twin);
-        const TwinGeometry geometry =
-            same || !WrittenAfter(twin, cad) ? TwinGeometry::Other : CompareWithTranslation(twin, made);
-        if (same || geometry == TwinGeometry::Edited) {
+        const WrittenWhen when = WhenWritten(twin, cad);
+        const TwinComparison compared =
+            same || when == WrittenWhen::Before ? TwinComparison{} : CompareWithTranslation(twin, made);
+        const bool edited = compared.geometry == TwinGeometry::Edited;
+        bool confirmed = same || (edited && when == WrittenWhen::After);
+        const TwinDifferences differences = edited ? DifferencesOf(compared, twin, cad) : TwinDifferences();
+        if (edited && !confirmed) {
+            std::string listed;
+            for (const auto* lines : {&differences.losses, &differences.notes})
+                for (const std::string& line : *lines) listed += "\n" + line;
+            const std::string question = FormatDocMessage(kMsgTwinSavedGeometry, twin.string().c_str(),
+                                                          cad.filename().string().c_str(), listed.c_str());
+            confirmed = m_ui && m_ui->MessageBox(question, DocumentUi::kWarning | DocumentUi::kYesNo) == DocumentUi::kYes;
+        }
+        if (same || edited) {
             source.origin = GeometryOrigin::Twin;
             source.read = twin;
             source.savedGeometry = !same;
+            if (!confirmed) {
+                source.losses = differences.losses;
+                for (const std::string& note : differences.notes)
+                    source.note += (source.note.empty() ? "" : "\n") + note;
+                return 0;
+            }
             StampTwinFor(source, twin);
-            if (!same)
+            // The user who just said so is not told again.
+            if (!same && when == WrittenWhen::After)
                 source.note = FormatDocMessage(kMsgEarlierTwinTaken, twin.string().c_str(),
                                                cad.filename().string().c_str());
             return 0;
         }
-        if (geometry == TwinGeometry::Unedited) {
+        if (compared.geometry == TwinGeometry::Unedited) {
             translationstamp::Stamp earlier;
             earlier.holds = translationstamp::Stamp::Holds::EarlierTranslation;
             earlier.source = cad.filename().string();

@@ -43,12 +43,21 @@ namespace {
 // absolute path "model", its path from the stamp's folder "modelname" and its
 // fingerprint "modelprint" (a deck's own stamp has no "result"; stamps written
 // before have only "model"). A deck's stamp also keeps the files the project's
-// runs wrote beside it: "runfiles recorded", then "file <print> <name>" each.
+// runs wrote beside it: "runfiles recorded", then "file <print> <name>" each,
+// and those an earlier version's runs may have written, "earlier <print> <name>".
 struct Stamp {
     std::string deck, result, model, modelName, modelPrint;
     bool runFilesRecorded = false;
     std::map<std::string, std::string> runFiles;  // file name -> fingerprint
+    std::map<std::string, std::string> earlier;   // file name -> fingerprint
 };
+
+// A line "<print> <name>": the fingerprint has no blank; the name, which may, follows it.
+void TakeNamedPrint(const std::string& value, std::map<std::string, std::string>& into)
+{
+    const std::size_t gap = value.find(' ');
+    if (gap != std::string::npos && gap + 1 < value.size()) into[value.substr(gap + 1)] = value.substr(0, gap);
+}
 
 Stamp ReadStamp(const fs::path& file)
 {
@@ -65,12 +74,8 @@ Stamp ReadStamp(const fs::path& file)
         else if (key == "modelname") stamp.modelName = value;
         else if (key == "modelprint") stamp.modelPrint = value;
         else if (key == "runfiles") stamp.runFilesRecorded = true;
-        else if (key == "file") {
-            // The fingerprint has no blank; the name, which may, follows it.
-            const std::size_t gap = value.find(' ');
-            if (gap != std::string::npos && gap + 1 < value.size())
-                stamp.runFiles[value.substr(gap + 1)] = value.substr(0, gap);
-        }
+        else if (key == "file") TakeNamedPrint(value, stamp.runFiles);
+        else if (key == "earlier") TakeNamedPrint(value, stamp.earlier);
     }
     return stamp;
 }
@@ -81,6 +86,7 @@ std::string RunFileLines(const Stamp& stamp)
     if (!stamp.runFilesRecorded) return std::string();
     std::string lines = "runfiles recorded\n";
     for (const auto& [name, print] : stamp.runFiles) lines += "file " + print + " " + name + "\n";
+    for (const auto& [name, print] : stamp.earlier) lines += "earlier " + print + " " + name + "\n";
     return lines;
 }
 
@@ -236,17 +242,22 @@ fs::path StampedModelPath(const fs::path& deck, const fs::path& result)
 RunFiles RunFilesOf(const fs::path& deck)
 {
     const Stamp stamp = ReadStamp(deck);
-    return RunFiles{stamp.runFilesRecorded, stamp.runFiles};
+    return RunFiles{stamp.runFilesRecorded, stamp.runFiles, stamp.earlier};
 }
 
-bool RecordRunFiles(const fs::path& deck, const std::vector<fs::path>& files)
+namespace {
+
+// The files as they now stand into one of the stamp's lists of files (a file
+// not there dropped from it); the stamp's other lines stay as they stand.
+bool RecordFiles(const fs::path& deck, const std::vector<fs::path>& files,
+                 std::map<std::string, std::string> Stamp::*list)
 {
-    // The stamp's other lines stay as they stand, whatever they say.
     std::string kept;
     {
         std::ifstream in(StampOf(deck));
         for (std::string line; std::getline(in, line);)
-            if (line.rfind("runfiles ", 0) != 0 && line.rfind("file ", 0) != 0) kept += line + "\n";
+            if (line.rfind("runfiles ", 0) != 0 && line.rfind("file ", 0) != 0 && line.rfind("earlier ", 0) != 0)
+                kept += line + "\n";
     }
     Stamp stamp = ReadStamp(deck);
     stamp.runFilesRecorded = true;
@@ -254,11 +265,25 @@ bool RecordRunFiles(const fs::path& deck, const std::vector<fs::path>& files)
         const std::string name = file.filename().string();
         const std::string print = Fingerprint(file);
         if (print.empty())
-            stamp.runFiles.erase(name);
+            (stamp.*list).erase(name);
         else
-            stamp.runFiles[name] = print;
+            (stamp.*list)[name] = print;
+        // A file the project's run wrote is no earlier version's.
+        if (list == &Stamp::runFiles) stamp.earlier.erase(name);
     }
     return kestor::writeFileAtomically(StampOf(deck), kept + RunFileLines(stamp));
+}
+
+}  // namespace
+
+bool RecordRunFiles(const fs::path& deck, const std::vector<fs::path>& files)
+{
+    return RecordFiles(deck, files, &Stamp::runFiles);
+}
+
+bool RecordEarlierFiles(const fs::path& deck, const std::vector<fs::path>& files)
+{
+    return RecordFiles(deck, files, &Stamp::earlier);
 }
 
 void Remove(const fs::path& file)

@@ -80,9 +80,16 @@ std::filesystem::path StampedModelPath(const std::filesystem::path& deck, const 
 // that a file of the user's under one of the project's names is told from the
 // project's own as the deck is. recorded is false for a stamp written before
 // run files were recorded (and without a stamp).
+//
+// A project of an earlier version recorded none: taken over, the files beside
+// its deck that begin as its runs wrote them but that nothing shows to be its
+// own are kept in the stamp apart ("earlier <print> <name>"), so that a step
+// that would replace one sets it aside instead, and asks for it once it is
+// changed.
 struct RunFiles {
     bool recorded = false;
-    std::map<std::string, std::string> prints;  // file name -> fingerprint
+    std::map<std::string, std::string> prints;   // file name -> fingerprint
+    std::map<std::string, std::string> earlier;  // file name -> fingerprint when taken over
 };
 RunFiles RunFilesOf(const std::filesystem::path& deck);
 
@@ -90,6 +97,10 @@ RunFiles RunFilesOf(const std::filesystem::path& deck);
 // file not there is dropped. The stamp's other lines stay; without a stamp one
 // is made holding the files alone. False when the stamp cannot be written.
 bool RecordRunFiles(const std::filesystem::path& deck, const std::vector<std::filesystem::path>& files);
+
+// Records the files as an earlier version's runs may have written them (see
+// RunFiles::earlier), as they now stand; a file not there is dropped from them.
+bool RecordEarlierFiles(const std::filesystem::path& deck, const std::vector<std::filesystem::path>& files);
 
 // Removes the stamp of a result or a deck where it exists.
 void Remove(const std::filesystem::path& file);

@@ -220,6 +220,19 @@ constexpr Entry kStrings[] = {
     {63529, "Die Datei %s neben dem Teil ist eine Übersetzung dieses Teils durch eine frühere Version des "
             "Programms und enthält keine Änderungen. Sie wurde nicht gelesen: das Teil wurde mit dieser Version neu "
             "übersetzt. Die Datei bleibt unverändert und ist nun vermerkt."},
+    {63530, "Diese Dateien neben dem Teil beginnen wie Dateien einer früheren Version dieses Projekts, doch nichts "
+            "zeigt, dass seine Läufe sie schrieben. Sie wurden weder überschrieben noch gelöscht, sondern unter "
+            "diesen Namen beiseitegelegt:%s"},
+    {63531, "Diese Dateien konnten nicht beiseitegelegt werden und bleiben unverändert; es wurde nichts "
+            "geschrieben:\n%s\nGrund: %s"},
+    {63532, "Die Datei %s neben dem Teil trägt keinen Vermerk dieses Programms, und ihre Zeit sagt nicht, ob sie "
+            "nach %s geschrieben wurde, und sie weicht von der Übersetzung des Teils ab:%s\nIst sie Ihre gespeicherte "
+            "Geometrie des Teils? Ja: sie wird als solche gelesen und vermerkt. Nein: sie wird gelesen, und was ihr "
+            "fehlt, ist als Verlust genannt; beim nächsten Öffnen wird wieder gefragt. Soll das Teil neu übersetzt "
+            "werden, benennen Sie die Datei um."},
+    {63533, "Der Datei %s fehlen %d Fläche(n) der Übersetzung von %s: %s"},
+    {63534, "In der Datei %s haben %d Fläche(n) der Übersetzung von %s andere Randkurven: %s"},
+    {63535, "Die Datei %s hat %d freie Linie(n) und %d Punkt(e), die Übersetzung von %s %d und %d"},
     {63560, "Das Projekt %s wird gerade von einem anderen Lauf bearbeitet (Prozess %ld auf diesem Rechner). "
             "Warten Sie, bis er beendet ist, und starten Sie dann erneut."},
     {63561, "Das Projekt %s wird gerade von einem anderen Lauf bearbeitet (Prozess %ld auf dem Rechner %s). "

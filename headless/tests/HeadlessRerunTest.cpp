@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -265,4 +268,81 @@ TEST(HeadlessRerun, AProjectInUseIsLeftToItsRun)
     const auto again = Headless(dir.path(), "plate.nas");
     EXPECT_EQ(again.exitCode, 0) << again.describe() << again.out;
     EXPECT_FALSE(fs::exists(dir / ProjectLock::MarkName("plate")));
+}
+
+// The previous version's project in every format (LIN, IGES, STEP, VDA-FS,
+// NASTRAN) as its drevanto_headless left it at an element size of 20 mm
+// (app/shell/tests/data/earlier_project), moved here and run again at that
+// size beside files of the user's that begin as the program's (the example's
+// deck as the binder deck, a summary, a PDF); the NASTRAN project without its
+// stamps; the IGES project beside the user's notes under names no run writes.
+// (The document's tests run each of these in every format.) Each run solves
+// without a question (exit 0). Every file before the run is there afterwards
+// byte for byte, under its own name or set aside as "<name>.earlier" (said on
+// the console), but for the project's own deck, result, summary, status file
+// and springback deck, which the run writes anew.
+TEST(HeadlessRerun, AnEarlierVersionsProjectSolvesAgainInEveryFormat)
+{
+    const fs::path earlier = fs::path(DREVANTO_SOURCE_DIR) / "app" / "shell" / "tests" / "data" / "earlier_project";
+    const std::pair<const char*, const char*> formats[] = {
+        {"lin", "part.lin"}, {"igs", "part.igs"}, {"stp", "part.stp"}, {"vda", "part.vda"}, {"nas", "part.nas"}};
+    const struct {
+        const char* what;
+        std::vector<std::string> formats;
+        std::function<void(const fs::path&)> change;
+        std::vector<std::string> users;  // the user's files that begin as the program's
+    } cases[] = {
+        {"its stamps deleted",
+         {"nas"},
+         [](const fs::path& dir) {
+             for (const auto& entry : fs::directory_iterator(dir))
+                 if (entry.path().extension() == ".stamp") fs::remove(entry.path());
+         },
+         {}},
+        {"beside the user's notes",
+         {"igs"},
+         [](const fs::path& dir) {
+             for (const char* name : {"part.err", "part.out"}) WriteText(dir / name, "the user's notes\n");
+         },
+         {}},
+        {"beside the user's files that begin as the program's",
+         {"lin", "igs", "stp", "vda", "nas"},
+         [](const fs::path& dir) {
+             fs::copy_file(kExampleDeck, dir / "part-binder.zvi");
+             WriteText(dir / "part.sum", " Kolv_3D version number:  the user's notes of another job\n");
+             // Qt begins every PDF it writes alike.
+             WriteText(dir / "part_report.pdf", "%PDF-1.4\n%\xc3\xa2\xc3\xa3\n1 0 obj\n<<\n/Title (the user's page)\n");
+         },
+         {"part-binder.zvi", "part.sum", "part_report.pdf"}},
+    };
+    const std::set<std::string> projects = {"part.zvi", "part.zvo", "part.sum", "part.jad", "part.spi"};
+    for (const auto& c : cases)
+        for (const auto& [format, part] : formats) {
+            if (std::find(c.formats.begin(), c.formats.end(), format) == c.formats.end()) continue;
+            SCOPED_TRACE(std::string(c.what) + ", " + format);
+            testsupport::TempDir dir("headless-earlier");
+            fs::copy(earlier / format, dir.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            c.change(dir.path());
+            std::map<std::string, std::string> before;
+            for (const auto& entry : fs::directory_iterator(dir.path()))
+                if (entry.path().extension() != ".stamp")
+                    before[entry.path().filename().string()] = ReadText(entry.path());
+            testsupport::RunOptions in;
+            in.workDir = dir.path();
+            in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.path().string()}};
+            const auto run =
+                testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), part, "20"}, in);
+            EXPECT_EQ(run.exitCode, 0) << run.describe() << run.out << run.err;
+            EXPECT_EQ(run.err.find(kQuestion), std::string::npos) << run.err;
+            for (const auto& [name, text] : before) {
+                SCOPED_TRACE(name);
+                const bool users = std::find(c.users.begin(), c.users.end(), name) != c.users.end();
+                if (ReadText(dir / name) == text || (projects.count(name) && !users)) continue;
+                EXPECT_EQ(ReadText(dir / (name + ".earlier")), text);
+                EXPECT_NE(run.err.find((dir / name).string() + " \u2192 " + name + ".earlier\n"), std::string::npos)
+                    << run.err;
+            }
+            for (const std::string& name : c.users) EXPECT_TRUE(fs::exists(dir / (name + ".earlier"))) << name;
+            EXPECT_TRUE(WorkFoldersIn(dir.path()).empty());
+        }
 }

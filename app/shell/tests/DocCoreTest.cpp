@@ -23,8 +23,8 @@ TEST(DocCore, ProjectFileNames)
     EXPECT_EQ(doc.m_linPath, "/home/anna/parts/door.lin");
     EXPECT_EQ(doc.m_folder, "/home/anna/parts/");
     EXPECT_EQ(doc.m_stem, "door");
-    const char* suffixes[] = {".err", ".jad", ".out", ".sum", ".zvo", ".spi", ".spo", "-binder.zvi", "-binder.err",
-                              "-binder.jad", "-binder.out", "-binder.sum", "-binder.zvo"};
+    const char* suffixes[] = {".jad", ".sum", ".zvo", ".spi", ".spo", "-binder.zvi", "-binder.jad", "-binder.sum",
+                              "-binder.zvo"};
     for (int i = 0; i < CDrevantoDoc::kRunFileCount; ++i)
         EXPECT_EQ(doc.m_runFiles[static_cast<std::size_t>(i)], std::string("/home/anna/parts/door") + suffixes[i]);
 

@@ -9,6 +9,7 @@
 #include "ShellApplication.h"
 #include "MonitoredChildRunner.h"
 #include "ShellTestSupport.h"
+#include "VdaPlates.h"
 #include "WhenRunning.h"
 
 #include "DocFiles.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -80,6 +82,44 @@ void StampsOfThePreviousVersion(const fs::path& folder, const std::string& stem,
     WriteText(resultstamp::StampOf(result),
               deckLine + "result " + resultstamp::Fingerprint(result) + "\n" + modelLine);
     fs::remove(resultstamp::StampOf(folder / (stem + ".lin")));
+}
+
+// The geometry editor's edit of the given mode on the part's first surface
+// (5: its inner loops removed, 8: its trimming removed); its message.
+std::string EditFirstSurface(SurfaceModel& geometry, int mode)
+{
+    class Pick : public GeometryEditSelection {
+    public:
+        int GetMode() const override { return mode; }
+        void SetMode(int) override { surfaces.clear(); }
+        std::vector<ModelPoint*> GetPoints() const override { return {}; }
+        std::vector<ModelCurve*> GetLines() const override { return {}; }
+        std::vector<BSplineSurface*> GetSurfaces() const override { return surfaces; }
+        void ClearSheetSideList() override {}
+        void ResetPickBuffer() override {}
+        int mode = 0;
+        std::vector<BSplineSurface*> surfaces;
+    };
+    Pick pick;
+    pick.mode = mode;
+    pick.surfaces = {geometry.firstSurface};
+    std::string message;
+    ApplyGeometryEdit(geometry, pick, message);
+    return message;
+}
+
+int LoopsOfFirstSurface(const SurfaceModel& geometry)
+{
+    int count = 0;
+    for (const ModelCurve* c = geometry.firstSurface->firstLoop; c; c = c->next) ++count;
+    return count;
+}
+
+// A part written before the program's files beside it, as a part exported from
+// a CAD system is: its file an hour old.
+void WrittenAnHourAgo(const fs::path& part)
+{
+    fs::last_write_time(part, fs::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
 std::string BlankSizeLine(const fs::path& summary)
@@ -136,6 +176,7 @@ protected:
     {
         fs::create_directories(folder);
         fs::copy_file(kExamples / "square_cup.igs", folder / "cup.igs");
+        WrittenAnHourAgo(folder / "cup.igs");
         auto doc = Program();
         EXPECT_EQ(doc->OpenModel(folder / "cup.igs"), 0) << LastMessage();
         SurfaceModel& geometry = *doc->m_partModel->m_geometry;
@@ -274,33 +315,8 @@ TEST_F(DocUserFilesRun, AnUnstampedLinFileOfOtherSurfacesOrOlderThanThePartStays
 // the file stays byte for byte either way.
 TEST_F(DocUserFilesRun, AnEarlierVersionsLinFileIsReadWhereItHoldsAnEdit)
 {
-    class Pick : public GeometryEditSelection {
-    public:
-        int GetMode() const override { return mode; }
-        void SetMode(int) override { surfaces.clear(); }
-        std::vector<ModelPoint*> GetPoints() const override { return {}; }
-        std::vector<ModelCurve*> GetLines() const override { return {}; }
-        std::vector<BSplineSurface*> GetSurfaces() const override { return surfaces; }
-        void ClearSheetSideList() override {}
-        void ResetPickBuffer() override {}
-        int mode = 0;
-        std::vector<BSplineSurface*> surfaces;
-    };
-    const auto edit = [](int mode) {
-        return [mode](SurfaceModel& geometry) {
-            Pick pick;
-            pick.mode = mode;
-            pick.surfaces = {geometry.firstSurface};
-            std::string message;
-            ApplyGeometryEdit(geometry, pick, message);
-            return message;
-        };
-    };
-    const auto loops = [](const SurfaceModel& geometry) {
-        int count = 0;
-        for (const ModelCurve* c = geometry.firstSurface->firstLoop; c; c = c->next) ++count;
-        return count;
-    };
+    const auto edit = [](int mode) { return [mode](SurfaceModel& geometry) { return EditFirstSurface(geometry, mode); }; };
+    const auto loops = LoopsOfFirstSurface;
     const struct {
         const char* what;
         std::function<std::string(SurfaceModel&)> change;
@@ -337,6 +353,7 @@ TEST_F(DocUserFilesRun, AnEarlierVersionsLinFileIsReadWhereItHoldsAnEdit)
         const fs::path folder = f.dir.path() / c.what;
         fs::create_directories(folder);
         fs::copy_file(plate, folder / "plate.igs");
+        WrittenAnHourAgo(folder / "plate.igs");
         const fs::path twin = folder / "plate.lin";
         int translatedLoops = 0, savedLoops = 0, savedLines = 0;
         {
@@ -377,6 +394,93 @@ TEST_F(DocUserFilesRun, AnEarlierVersionsLinFileIsReadWhereItHoldsAnEdit)
     }
 }
 
+// A LIN file beside a CAD part without a stamp, whose time does not tell
+// whether it was written after the part (both of one time, as a copied
+// folder, a checkout or an unpacked archive has them), holding the part with a
+// surface or a hole less: the user's edit as an earlier version saved it, or
+// that version's translation of the part before it gained them. It is read,
+// what it lacks of the part's translation is named as a loss on every open,
+// and it is stamped as the part's saved geometry only on the user's yes; then
+// every open reads it without a word. The file stays byte for byte.
+TEST_F(DocUserFilesRun, AnUnstampedLinFileOfUnclearTimeIsSavedGeometryOnlyOnTheUsersWord)
+{
+    const auto lastSurfaceDeleted = [](SurfaceModel& geometry) {
+        const int id = geometry.lastSurface->id;
+        surface_model_remove_surface(geometry.lastSurface, &geometry.firstSurface, &geometry.lastSurface);
+        --geometry.surfaceCount;
+        return "Der Datei %s fehlen 1 Fläche(n) der Übersetzung von %s: SURF " + std::to_string(id);
+    };
+    const struct {
+        const char* part;
+        std::function<void(const fs::path& part)> write;
+        std::function<std::string(SurfaceModel&)> edit;  // the loss it makes ("%s" the file, "%s" the part)
+    } cases[] = {
+        {"cup.igs", [](const fs::path& part) { fs::copy_file(kExamples / "square_cup.igs", part); },
+         lastSurfaceDeleted},
+        {"plates.vda",
+         [](const fs::path& part) { WriteText(part, VdaPlate("S1", 0, 100) + VdaPlate("S2", 100, 120)); },
+         lastSurfaceDeleted},
+        {"plate.stp",
+         [](const fs::path& part) {
+             fs::copy_file(fs::path(DREVANTO_SOURCE_DIR) / "app/shell/tests/data/earlier_project/stp/part.stp", part);
+         },
+         [](SurfaceModel& geometry) {
+             EXPECT_EQ(EditFirstSurface(geometry, 5), "");
+             return std::string("In der Datei %s haben 1 Fläche(n) der Übersetzung von %s andere Randkurven: SURF 1");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        const fs::path folder = f.dir.path() / c.part;
+        fs::create_directories(folder);
+        const fs::path part = folder / c.part, twin = fs::path(part).replace_extension(".lin");
+        c.write(part);
+        std::string lacks;
+        int surfaces = 0, loops = 0;
+        {
+            auto doc = Program();
+            ASSERT_EQ(doc->OpenModel(part), 0) << LastMessage();
+            SurfaceModel& geometry = *doc->m_partModel->m_geometry;
+            lacks = c.edit(geometry);
+            surfaces = geometry.surfaceCount;
+            loops = LoopsOfFirstSurface(geometry);
+            ASSERT_EQ(doc->SaveGeometry(), 0) << LastMessage();
+            fs::remove(resultstamp::StampOf(twin));
+        }
+        char loss[1024];
+        std::snprintf(loss, sizeof loss, lacks.c_str(), twin.c_str(), c.part);
+        const std::string lost = loss;
+        const auto time = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        fs::last_write_time(part, time);
+        fs::last_write_time(twin, time);
+        const std::string text = ReadText(twin);
+        for (const DocumentUi::Answer answer : {DocumentUi::kNo, DocumentUi::kNo, DocumentUi::kYes, DocumentUi::kNo}) {
+            const bool confirmed = fs::exists(resultstamp::StampOf(twin));
+            SCOPED_TRACE(confirmed ? "stamped" : answer == DocumentUi::kYes ? "answered yes" : "answered no");
+            ui.messages.clear();
+            ui.answer = answer;
+            auto doc = Program();
+            ASSERT_EQ(doc->OpenModel(part), 0) << LastMessage();
+            const SurfaceModel& geometry = *doc->m_partModel->m_geometry;
+            EXPECT_EQ(geometry.surfaceCount, surfaces);
+            EXPECT_EQ(LoopsOfFirstSurface(geometry), loops);
+            const std::size_t asked = std::count_if(ui.messages.begin(), ui.messages.end(), [&](const std::string& m) {
+                return m.rfind("Die Datei " + twin.string() + " neben dem Teil trägt keinen Vermerk dieses Programms, "
+                               "und ihre Zeit sagt nicht",
+                               0) == 0 &&
+                       m.find("\n" + lost + "\n") != std::string::npos;
+            });
+            EXPECT_EQ(asked, confirmed ? 0u : 1u) << ::testing::PrintToString(ui.messages);
+            const bool saved = confirmed || answer == DocumentUi::kYes;
+            EXPECT_EQ(doc->GetGeometryLosses(), saved ? std::vector<std::string>() : std::vector<std::string>{lost});
+            EXPECT_TRUE(doc->GetGeometryNotes().empty()) << doc->GetGeometryNotes().front();
+            EXPECT_EQ(fs::exists(resultstamp::StampOf(twin)), saved);
+            EXPECT_EQ(ReadText(twin), text);
+            EXPECT_TRUE(WorkFoldersIn(folder).empty());
+        }
+    }
+}
+
 // A project of the previous version (in place, copied, its stamps gone, or a
 // deck of the user's opened) with the user's own files under the names its
 // runs write: only what its runs wrote is taken as the project's; the user's
@@ -387,11 +491,21 @@ TEST_F(DocUserFilesRun, AnEarlierProjectTakesOnlyWhatItsRunsWrote)
     const fs::path solved = f.dir.path() / "solved";
     fs::create_directories(solved);
     fs::copy_file(kExamples / "square_cup.igs", solved / "cup.igs");
+    int nodes = 0, elements = 0;
     {
         auto doc = Program();
         ASSERT_EQ(OpenAndMesh(*doc, solved / "cup.igs"), "");
         ASSERT_EQ(doc->RunSolver(), 0) << LastMessage();
+        nodes = doc->m_partModel->GetFePart()->GetNodeCount();
+        elements = doc->m_partModel->GetFePart()->GetElementCount();
     }
+    // The summary and the status file say what the takeover reads of the run's deck.
+    const runfilecontent::RunRecord summary = runfilecontent::ReadSummary(solved / "cup.sum");
+    EXPECT_EQ(summary.deckName, "cup.zvi");
+    EXPECT_EQ(summary.resultName, "cup.zvo");
+    EXPECT_EQ(std::make_pair(summary.nodes, summary.elements), std::make_pair(nodes, elements));
+    const runfilecontent::RunRecord status = runfilecontent::ReadStatus(solved / "cup.jad");
+    EXPECT_EQ(std::make_pair(status.nodes, status.elements), std::make_pair(nodes, elements));
     // What the run wrote begins as the takeover knows its kind: the writers and the
     // table of beginnings agree.
     int known = 0;
@@ -451,9 +565,11 @@ TEST_F(DocUserFilesRun, AnEarlierProjectTakesOnlyWhatItsRunsWrote)
         ASSERT_EQ(ui.messages.size(), 1u);
         const std::string question = ui.messages.front();
         EXPECT_EQ(question.rfind("Diese Dateien wurden nicht von diesem Projekt geschrieben:\n", 0), 0u) << question;
+        // Exports are the headless program's to ask for; no run writes notes of the user's (".err", ".out").
         for (const std::string& name : users) {
             const bool exported = name.find('_') != std::string::npos;
-            EXPECT_EQ(question.find((folder / name).string()) != std::string::npos, !exported) << name;
+            const bool notes = fs::path(name).extension() == ".err" || fs::path(name).extension() == ".out";
+            EXPECT_EQ(question.find((folder / name).string()) != std::string::npos, !exported && !notes) << name;
         }
         EXPECT_FALSE(doc->MayReplaceProjectFiles(doc->HeadlessExportFiles().All()));
         EXPECT_EQ(doc->KeptFiles(), (std::vector<fs::path>{folder / "cup_blank.dxf", folder / "cup_report.pdf"}));
@@ -492,16 +608,18 @@ TEST_F(DocUserFilesRun, AnUnstampedDeckOfAnotherMeshIsNotTaken)
 // The user's files under every name a run of the project writes or deletes:
 // the run asks once, naming them; answered no, nothing is written and every
 // file stays; answered yes, the part is solved. A log of the user's named as
-// the solver's stays either way: the solver logs in its own folder.
+// the solver's stays either way: the solver logs in its own folder; and so do
+// the user's notes under names no run writes (".err", ".out"), never asked for.
 TEST_F(DocUserFilesRun, TheUsersFilesUnderTheRunsNamesAreAskedFor)
 {
     fs::copy_file(kExamples / "square_cup.igs", project / "part.igs");
-    const std::vector<std::string> named = {
-        "part.err", "part.out", "part.spo", "part.dbg", "part-binder.zvi", "part-binder.zvo", "part.spi",
-        "part.jad", "part.sum", "part.zvo"};
+    const std::vector<std::string> named = {"part.spo", "part.dbg", "part-binder.zvi", "part-binder.zvo",
+                                            "part.spi", "part.jad", "part.sum",        "part.zvo"};
+    const std::vector<std::string> unwritten = {"kolvex.log", "trans.msg", "velt.msg", "part.err", "part.out",
+                                                "part-binder.err", "part-binder.out"};
     for (const std::string& name : named) WriteText(project / name, kUsers);
-    for (const char* name : {"kolvex.log", "part_blank.dxf", "part_report.pdf", "trans.msg", "velt.msg"})
-        WriteText(project / name, kUsers);
+    for (const std::string& name : unwritten) WriteText(project / name, kUsers);
+    for (const char* name : {"part_blank.dxf", "part_report.pdf"}) WriteText(project / name, kUsers);
     const std::map<std::string, std::string> before = FilesIn(project);
 
     auto doc = Program();
@@ -514,6 +632,7 @@ TEST_F(DocUserFilesRun, TheUsersFilesUnderTheRunsNamesAreAskedFor)
     EXPECT_EQ(question.rfind("Diese Dateien wurden nicht von diesem Projekt geschrieben:\n", 0), 0u) << question;
     for (const std::string& name : named)
         EXPECT_NE(question.find((project / name).string() + "\n"), std::string::npos) << name;
+    for (const std::string& name : unwritten) EXPECT_EQ(question.find(name), std::string::npos) << name;
     EXPECT_EQ(Now(project, before), before);
     EXPECT_FALSE(fs::exists(project / "part.zvi"));
     // The exports drevanto_headless writes are asked for by the same rule.
@@ -525,7 +644,12 @@ TEST_F(DocUserFilesRun, TheUsersFilesUnderTheRunsNamesAreAskedFor)
     ui.answer = DocumentUi::kYes;
     ASSERT_EQ(doc->RunSolver(), 0) << LastMessage();
     EXPECT_NE(ReadText(project / "part.zvo"), kUsers);
-    for (const char* name : {"kolvex.log", "trans.msg", "velt.msg"}) EXPECT_EQ(ReadText(project / name), kUsers);
+    for (const std::string& name : unwritten) EXPECT_EQ(ReadText(project / name), kUsers) << name;
+    // Solved again, the project's own files are replaced without a question; the notes stay.
+    ui.messages.clear();
+    ASSERT_EQ(doc->RunSolver(), 0) << LastMessage();
+    EXPECT_FALSE(Asked()) << LastMessage();
+    for (const std::string& name : unwritten) EXPECT_EQ(ReadText(project / name), kUsers) << name;
     EXPECT_TRUE(WorkFoldersIn(project).empty());
 }
 

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -162,4 +163,45 @@ TEST(ResultStamp, TheResultsStampAndStampsWrittenBeforeTellTheDeck)
                       folder / "part.nas");
         }
     }
+}
+
+// The files an earlier version's runs may have written, kept apart in the
+// deck's stamp when the project was taken over: they stay through the deck's
+// stamp written anew and the run files recorded, until the project writes
+// one of them (it is the project's then) or it goes (set aside).
+TEST(ResultStamp, AnEarlierVersionsFilesAreKeptApartUntilTheProjectWritesThem)
+{
+    testsupport::TempDir root("result-stamp");
+    const fs::path folder = root / "project";
+    WriteProject(folder);
+    const fs::path deck = folder / "part.zvi", summary = folder / "part.sum", report = folder / "my part_report.pdf";
+    WriteText(summary, " Kolv_3D version number: an earlier run\n");
+    WriteText(report, "%PDF-1.4\nan earlier report\n");
+    ASSERT_TRUE(resultstamp::MarkDeck(deck, folder / "part.nas"));
+    ASSERT_TRUE(resultstamp::RecordEarlierFiles(deck, {summary, report}));
+    const std::map<std::string, std::string> earlier = {{"part.sum", resultstamp::Fingerprint(summary)},
+                                                        {"my part_report.pdf", resultstamp::Fingerprint(report)}};
+    EXPECT_EQ(resultstamp::RunFilesOf(deck).earlier, earlier);
+    EXPECT_TRUE(resultstamp::RunFilesOf(deck).recorded);
+    EXPECT_TRUE(resultstamp::RunFilesOf(deck).prints.empty());
+
+    // The deck written anew: its stamp keeps them.
+    WriteText(deck, "the deck written anew\n");
+    ASSERT_TRUE(resultstamp::MarkDeck(deck, folder / "part.nas"));
+    EXPECT_EQ(resultstamp::RunFilesOf(deck).earlier, earlier);
+    EXPECT_EQ(resultstamp::DeckModel(deck), folder / "part.nas");
+
+    // A run writes the summary: the project's now, no earlier version's.
+    WriteText(summary, " Kolv_3D version number: this run\n");
+    ASSERT_TRUE(resultstamp::RecordRunFiles(deck, {summary}));
+    EXPECT_EQ(resultstamp::RunFilesOf(deck).prints,
+              (std::map<std::string, std::string>{{"part.sum", resultstamp::Fingerprint(summary)}}));
+    EXPECT_EQ(resultstamp::RunFilesOf(deck).earlier,
+              (std::map<std::string, std::string>{{"my part_report.pdf", resultstamp::Fingerprint(report)}}));
+
+    // The report set aside: no longer there, no longer kept apart.
+    fs::rename(report, folder / "my part_report.pdf.earlier");
+    ASSERT_TRUE(resultstamp::RecordEarlierFiles(deck, {report}));
+    EXPECT_TRUE(resultstamp::RunFilesOf(deck).earlier.empty());
+    EXPECT_EQ(resultstamp::RunFilesOf(deck).prints.size(), 1u);
 }

@@ -1,0 +1,264 @@
+// Projects of the previous version in every format (LIN, IGES, STEP, VDA-FS,
+// NASTRAN) as that version left them: data/earlier_project holds, for each
+// part, what its drevanto_headless wrote beside it at an element size of
+// 20 mm (the deck, the result and their stamps naming the part where it was
+// solved, the summary, status file and springback deck, the translation and
+// its stamp, the exports but for the report's picture and printed report).
+// Moved here, opened and solved by the document as the desktop and
+// drevanto_headless do, with and without their stamps, beside files of the
+// user's: what its runs can be shown to have written is taken as the
+// project's; what merely begins as they write it is set aside under a name
+// that says so, its bytes kept; the user's own files are asked for; no file is
+// deleted, and the project's own deck is taken in every format.
+#include "ShellApplication.h"
+#include "MonitoredChildRunner.h"
+#include "ShellTestSupport.h"
+
+#include "PartModel.h"
+#include "QZVFEModel.h"
+#include "QZVMaterial.h"
+#include "RunFileContent.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// Named apart: the test files of this folder are built as one.
+namespace userfilesearlier {
+
+const fs::path kEarlier = fs::path(DREVANTO_SOURCE_DIR) / "app" / "shell" / "tests" / "data" / "earlier_project";
+const fs::path kExamples = fs::path(DREVANTO_SOURCE_DIR) / "examples";
+const std::string kUsers = "the user's own file\n";
+const char* const kQuestion = "nicht von diesem Projekt geschrieben";
+const char* const kSetAside = "sondern unter diesen Namen beiseitegelegt:";
+
+// The formats: the fixture's folder and the part opened.
+const std::pair<const char*, const char*> kFormats[] = {
+    {"lin", "part.lin"}, {"igs", "part.igs"}, {"stp", "part.stp"}, {"vda", "part.vda"}, {"nas", "part.nas"}};
+
+// The regular files of a folder with their content.
+std::map<std::string, std::string> FilesIn(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadText(entry.path());
+    return files;
+}
+
+// A printed page of the user's, as Qt writes any PDF: it begins as the
+// program's printed report does.
+void WriteUsersPdf(const fs::path& path)
+{
+    QPdfWriter writer(QString::fromStdString(path.string()));
+    QPainter painter(&writer);
+    painter.drawText(100, 100, "the user's own page");
+}
+
+class DocUserFilesEarlier : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        ui.unitsChoice = 1;  // a LIN or NASTRAN part in millimetres, as drevanto_headless takes it
+        fs::create_symlink(testsupport::programPath("VELQUOR"), f.Bin("VELQUOR"));
+    }
+
+    // The earlier project of a format copied into a folder of its own (moved
+    // there: its stamps name the folder it was solved in).
+    fs::path Project(const std::string& name, const char* format)
+    {
+        const fs::path folder = f.dir.path() / name / format;
+        fs::create_directories(folder.parent_path());
+        fs::copy(kEarlier / format, folder, fs::copy_options::recursive);
+        return folder;
+    }
+
+    // The part opened as the program opens it, meshed at 20 mm where it has no
+    // mesh, and given a steel: "", or what failed.
+    std::string OpenAndMesh(CDrevantoDoc& doc, const fs::path& part)
+    {
+        if (doc.OpenModel(part) != 0) return "open: " + LastMessage();
+        if (doc.m_partModel->m_mesh == nullptr) {
+            const float size = 20.0f / 25.4f;
+            if (doc.MeshPart(size, size, false) != 0) return "mesh: " + LastMessage();
+            doc.InstallNewMesh(size, size, false);
+        }
+        QZVMaterial* steel = QZVMaterial::Create();
+        steel->m_thickness = 0.03;
+        steel->m_yieldStress = 21755.0;
+        steel->m_n = 0.22;
+        steel->m_r = 1.65;
+        steel->m_K = 78000.0;
+        doc.m_partModel->m_materials.push_back(steel);
+        doc.m_partModel->GetFePart()->SetMaterial(steel);
+        return std::string();
+    }
+
+    std::unique_ptr<CDrevantoDoc> Program()
+    {
+        auto doc = std::make_unique<CDrevantoDoc>(f.Paths(), &ui);
+        doc->SetChildRunner(&runner);
+        doc->m_mesherPath = testsupport::programPath("pellum");
+        doc->m_solverPath = testsupport::programPath("kolvex");
+        doc->m_units = 2;
+        return doc;
+    }
+
+    std::string LastMessage() const { return ui.messages.empty() ? std::string() : ui.messages.back(); }
+    // The messages that contain the text.
+    std::vector<std::string> Said(const char* text) const
+    {
+        std::vector<std::string> said;
+        for (const std::string& m : ui.messages)
+            if (m.find(text) != std::string::npos) said.push_back(m);
+        return said;
+    }
+
+    ShellFolders f;
+    RecordingUi ui;
+    MonitoredChildRunner runner;
+};
+
+// The earlier project as it was left, without its stamps, and beside files
+// of the user's: the solve and the exports the headless program writes go on
+// without a question where nothing of the user's would be lost, and every
+// file before them is there byte for byte afterwards, under its own name or
+// set aside ("<name>.earlier"), but the project's own run files, which the
+// solve writes anew. Solved again, nothing more is set aside or asked.
+TEST_F(DocUserFilesEarlier, WhatItsRunsWroteIsTakenWhatMerelyBeginsSoIsSetAside)
+{
+    // The project's own files, shown by their stamps or by what they say of its deck.
+    const std::set<std::string> projects = {"part.zvi", "part.zvo", "part.sum", "part.jad", "part.spi"};
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& folder)> change;
+        std::set<std::string> setAside;  // by the solve, besides the exports
+        const char* taken;               // the takeover's note: the files taken, and why
+    } cases[] = {
+        {"as it was left", [](const fs::path&) {}, {},
+         "part.zvi, part.jad, part.sum, part.zvo, part.spi (ihre Vermerke stammen von einer früheren Version"},
+        {"its stamps deleted",
+         [](const fs::path& folder) {
+             for (const auto& entry : fs::directory_iterator(folder))
+                 if (entry.path().extension() == ".stamp") fs::remove(entry.path());
+         },
+         {}, "part.zvi, part.jad, part.sum, part.zvo, part.spi (sie haben keine Vermerke"},
+        {"beside the user's files that begin as the program's",
+         [](const fs::path& folder) {
+             fs::copy_file(kExamples / "square_cup.zvi", folder / "part-binder.zvi");
+             WriteText(folder / "part.sum", " Kolv_3D version number:  notes of the user's on another job\n");
+             WriteUsersPdf(folder / "part_report.pdf");
+         },
+         {"part-binder.zvi", "part.sum"},
+         "part.zvi, part.jad, part.zvo, part.spi (ihre Vermerke stammen von einer früheren Version"},
+        {"beside the user's notes no run writes",
+         [](const fs::path& folder) {
+             for (const char* name : {"part.err", "part.out", "part-binder.err", "part-binder.out"})
+                 WriteText(folder / name, kUsers);
+         },
+         {}, "part.zvi, part.jad, part.sum, part.zvo, part.spi (ihre Vermerke stammen von einer früheren Version"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [format, part] : kFormats) {
+            SCOPED_TRACE(format);
+            const fs::path folder = Project(c.what, format);
+            c.change(folder);
+            if (fs::exists(folder / "part_report.pdf"))
+                EXPECT_TRUE(runfilecontent::BeginsAsWritten(folder / "part_report.pdf", "part"));
+            const std::map<std::string, std::string> before = FilesIn(folder);
+
+            ui.messages.clear();
+            ui.answer = DocumentUi::kNo;
+            auto doc = Program();
+            ASSERT_EQ(OpenAndMesh(*doc, folder / part), "");
+            // Moved, or without its stamps, the project is said to be taken, with what was taken.
+            const std::vector<std::string> taken = Said("Als Dateien dieses Projekts übernommen");
+            ASSERT_EQ(taken.size(), 1u);
+            EXPECT_EQ(taken[0].rfind(std::string("Als Dateien dieses Projekts übernommen und nun vermerkt: ") + c.taken, 0),
+                      0u)
+                << taken[0];
+            // The solve, then the exports drevanto_headless writes.
+            ui.messages.clear();
+            EXPECT_EQ(doc->RunSolver(), 0) << LastMessage();
+            EXPECT_TRUE(doc->MayReplaceProjectFiles(doc->HeadlessExportFiles().All()));
+            EXPECT_TRUE(Said(kQuestion).empty()) << Said(kQuestion).front();
+            std::set<std::string> setAside = c.setAside;
+            for (const fs::path& file : doc->HeadlessExportFiles().All())
+                if (before.count(file.filename().string())) setAside.insert(file.filename().string());
+            const std::map<std::string, std::string> after = FilesIn(folder);
+            for (const auto& [name, text] : before) {
+                SCOPED_TRACE(name);
+                if (setAside.count(name)) {
+                    EXPECT_EQ(after.count(name + ".earlier") ? after.at(name + ".earlier") : "(none)", text);
+                } else if (!projects.count(name) && fs::path(name).extension() != ".stamp") {
+                    EXPECT_EQ(after.count(name) ? after.at(name) : "(gone)", text);
+                }
+            }
+            // Each step said what it set aside, naming where.
+            std::string said;
+            for (const std::string& m : Said(kSetAside)) said += m;
+            for (const std::string& name : setAside)
+                EXPECT_NE(said.find((folder / name).string() + " \u2192 " + name + ".earlier"), std::string::npos)
+                    << said;
+            for (const auto& [name, text] : after)
+                if (name.find(".earlier") != std::string::npos)
+                    EXPECT_TRUE(setAside.count(name.substr(0, name.find(".earlier")))) << name;
+
+            // The project's now: solved again, nothing is asked or set aside.
+            ui.messages.clear();
+            EXPECT_EQ(doc->RunSolver(), 0) << LastMessage();
+            EXPECT_TRUE(doc->MayReplaceProjectFiles(doc->HeadlessExportFiles().All()));
+            EXPECT_TRUE(Said(kQuestion).empty());
+            EXPECT_TRUE(Said(kSetAside).empty());
+            EXPECT_TRUE(WorkFoldersIn(folder).empty());
+        }
+    }
+}
+
+// Files of the user's under the names the earlier project's runs wrote, that
+// do not begin as the program writes them (a note in the debug file, the
+// springback result's and the binder deck's names): the solve asks once,
+// naming them; answered no, nothing is written, and every file stays byte for
+// byte. Answered yes, the part is solved.
+TEST_F(DocUserFilesEarlier, TheUsersOwnFilesBesideItAreAskedFor)
+{
+    const std::vector<std::string> users = {"part.dbg", "part.spo", "part-binder.zvi"};
+    for (const auto& [format, part] : kFormats) {
+        SCOPED_TRACE(format);
+        const fs::path folder = Project("asked", format);
+        for (const std::string& name : users) WriteText(folder / name, kUsers);
+        const std::map<std::string, std::string> before = FilesIn(folder);
+
+        auto doc = Program();
+        ASSERT_EQ(OpenAndMesh(*doc, folder / part), "");
+        ui.messages.clear();
+        ui.answer = DocumentUi::kNo;
+        EXPECT_NE(doc->RunSolver(), 0);
+        ASSERT_EQ(Said(kQuestion).size(), 1u) << ::testing::PrintToString(ui.messages);
+        for (const std::string& name : users)
+            EXPECT_NE(Said(kQuestion)[0].find((folder / name).string()), std::string::npos) << name;
+        EXPECT_TRUE(Said(kSetAside).empty());
+        // The open stamps the project's own files anew; nothing else is written.
+        std::map<std::string, std::string> after = FilesIn(folder);
+        for (const auto& [name, text] : before)
+            if (fs::path(name).extension() != ".stamp") EXPECT_EQ(after[name], text) << name;
+        for (const auto& [name, text] : after)
+            EXPECT_TRUE(before.count(name) || fs::path(name).extension() == ".stamp") << name;
+
+        ui.answer = DocumentUi::kYes;
+        EXPECT_EQ(doc->RunSolver(), 0) << LastMessage();
+        EXPECT_TRUE(WorkFoldersIn(folder).empty());
+    }
+}
+
+}  // namespace userfilesearlier
