@@ -190,12 +190,13 @@ NastranMesh ParseNastranBulk(const std::string& text, const std::string& name, d
         if (!position.emplace(id, mesh.NodeCount() + 1).second)
             src.Fail(c.line, Format("GRID %d is defined twice", id));
         // The displacement system after the coordinates is an integer. In fields of 8
-        // columns a number there is a coordinate pushed on by a field before it that ran
+        // columns a real there is a coordinate pushed on by a field before it that ran
         // over its columns: the coordinates read would be other than the card means.
         int cd = 0;
-        if (c.smallFields && !field(c, 5).empty() && !fetext::ParseInt(field(c, 5), cd))
-            src.Fail(c.line, Format("GRID %d: displacement system '%s' is not an integer: a field before it runs "
-                                    "over its 8 columns",
+        double pushed = 0.0;
+        if (c.smallFields && !fetext::ParseInt(field(c, 5), cd) && ParseNastranReal(field(c, 5), pushed))
+            src.Fail(c.line, Format("GRID %d: displacement system '%s' is a real, not an integer: a field before "
+                                    "it runs over its 8 columns",
                                     id, field(c, 5).c_str()));
         mesh.nodeIds.push_back(id);
         mesh.coordinates.push_back(real(c, 2, "x") * unitToInch);

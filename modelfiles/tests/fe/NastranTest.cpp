@@ -243,7 +243,8 @@ TEST(Nastran, BadInputGivesStatusAndLine)
          "coordinate system 5"},
         // x written in 16 columns: its zeros read as y, y as z, z as the displacement system.
         {"field over its columns", "GRID    1       0       55.000000000000040.000000.00E+00\n", QZV_NASTRAN_FORMAT,
-         "line 1: GRID 1: displacement system '0.00E+00' is not an integer"},
+         "line 1: GRID 1: displacement system '0.00E+00' is a real"},
+
     };
     const testsupport::TempDir dir("nastran_bad");
     const fs::path file = dir / "bad.bdf";
@@ -260,8 +261,9 @@ TEST(Nastran, BadInputGivesStatusAndLine)
 }
 
 // The field after a node's coordinates, its displacement system, just inside the
-// rule in every field form: blank, 0 or another system's number in fixed fields of
-// 8 columns, and any text in free and 16-column fields, read in inches and millimetres.
+// rule in every field form: blank, 0, another system's number or text that is no
+// number (a line of asterisks read as the card's continuation) in fixed fields of 8
+// columns, and any text in free and 16-column fields, read in inches and millimetres.
 TEST(Nastran, SoundGridCardsOfEachFieldFormRead)
 {
     const std::string cards[] = {
@@ -269,6 +271,7 @@ TEST(Nastran, SoundGridCardsOfEachFieldFormRead)
         "GRID           7       0 55.000040.00000-2.50000       0\n",
         "GRID           7        55.0000040.00000-2.50000       3\n",
         "GRID           7       055.0000040.00000-2.500003\n",
+        "GRID           7       0 55.000040.00000-2.50000\n" + std::string(48, '*') + "\n",
         "GRID,7,0,55.,40.,-2.5,0.00E+00\n",
         "GRID*                  7               0           55.00           40.00\n*                  -2.50"
         "            0.00\n",
