@@ -523,8 +523,13 @@ std::unique_ptr<DisplayMesh> CDrevantoDoc::ReadMeshFile(const fs::path& path, in
     QZVNastranMeshReader reader(path, unitState, status);
     std::unique_ptr<BasicMesh> basic(status == 0 ? reader.CreateBasicMesh() : nullptr);
     if (!basic) {
-        if (GetUi())
-            GetUi()->MessageBox(QZVFileErrorReport(status ? status : QZV_NASTRAN_FORMAT).GetText(), DocumentUi::kError);
+        if (GetUi()) {
+            // The reader's words below the box's own: the line and what it holds.
+            const std::string& reason = reader.GetMessage();
+            GetUi()->MessageBox(QZVFileErrorReport(status ? status : QZV_NASTRAN_FORMAT).GetText() +
+                                    (reason.empty() ? "" : "\n" + reason),
+                                DocumentUi::kError);
+        }
         return nullptr;
     }
     return std::make_unique<DisplayMesh>(basic.get());

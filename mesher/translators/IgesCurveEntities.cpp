@@ -29,6 +29,13 @@ void placeWithOwnMatrix(IgesState& s, int xform, int idrec, int is, int ilast) {
   if (n > 0) xformBuffer(s, is, ilast);
 }
 
+// The interpretation flag of a copious data entity is 1 (pairs), 2 (triples)
+// or 3 (sextuples, not read).
+void interpretationOutOfRange(IgesState& s, int prec, int ip) {
+  s.log(Rec() << "COPIOUS DATA TYPE 106 ON P RECORD " << prec << ": INTERPRETATION FLAG " << ip
+              << " IS NOT 1, 2 OR 3");
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -77,7 +84,10 @@ void READT106(IgesState& s, int& prec, IgesLine& line, int pass, int xform, int 
     return;
   }
   if (ip != 1 && ip != 2) {
-    s.log(Rec() << "COPIOUS DATA TYPE 106 WITH IP=3 IGNORED");
+    // No point stored: a caller would take whatever its slots held before.
+    if (ip == 3) s.log(Rec() << "COPIOUS DATA TYPE 106 WITH IP=3 IGNORED");
+    else interpretationOutOfRange(s, startPrec, ip);
+    istat = 3;
     return;
   }
   // A record with fewer coordinates than it declares is bad data.
@@ -248,7 +258,14 @@ void PROC106(IgesState& s, int& prec, IgesLine& line, int pass, int xform, int i
     if (delim == ';') break;
   }
   w.chunk(buf, pointsHeld(), zt, firstChunk);
-  if (w.failed) istat = 2;
+  if (w.failed) {
+    istat = 2;
+  } else if (w.ip != 1 && w.ip != 2 && !(blank == 1 && s.SOLIDSEEN == 1)) {
+    // Nothing written: the entity is lost.
+    if (w.ip != 3) interpretationOutOfRange(s, startPrec, w.ip);
+    ++s.entitiesLeftOut;
+    s.log(Rec() << "LEFT OUT: ENTITY OF TYPE 106, D RECORD " << idrec);
+  }
 }
 
 // ---------------------------------------------------------------------------

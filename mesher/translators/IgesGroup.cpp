@@ -144,6 +144,14 @@ void GROUP402(IgesState& s, int prec) {
     if (!toInt(f[k], m) || m < 1) continue;
     IdxRec idx{};
     if (!s.sc5.read(m, &idx)) continue;
+    if (idx.type == 0 && idx.prec > 0) {
+      // A member made the null entity: whatever the group held there is gone.
+      s.leftOutNames.beginEntity();
+      ++s.entitiesLeftOut;
+      s.log(Rec() << "LEFT OUT: ENTITY OF D RECORD " << m << ", MEMBER OF THE GROUP (TYPE 402) AT D RECORD " << idrec
+                  << ": IT IS THE NULL ENTITY");
+      continue;
+    }
     idx.grp = group;
     s.sc5.write(m, &idx);
   }

@@ -322,7 +322,9 @@ void processPlane(IgesState& s, int& prec, IgesLine& line, int& istat, int& ieof
   // A bounded plane: its bounding curve is collected in model space and the
   // plane is written as a trimmed surface over its own patch.
   SET_OUTERBND(s, p.PTR);
+  const int errorsBefore = s.surfaceErrors;
   writeBoundedPlane(s, p, s.IPREC, idrec, s.IXFORM);
+  if (s.surfaceErrors > errorsBefore) s.log(Rec() << "LEFT OUT: ENTITY OF TYPE 108, D RECORD " << idrec);
 }
 
 void writeBoundedPlane(IgesState& s, const Plane108& p, int prec, int idrec, int xform) {

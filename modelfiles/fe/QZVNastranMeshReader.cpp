@@ -49,6 +49,7 @@ struct Card {
     std::string name;
     std::vector<std::string> fields;  // data fields after the name
     std::size_t line = 0;
+    bool smallFields = false;         // fixed fields of 8 columns
 };
 
 bool IsContinuation(const std::string& line)
@@ -120,6 +121,7 @@ std::vector<Card> ReadCards(const TextSource& src)
         if (!c.name.empty() && c.name.back() == '*') c.name.pop_back();
         c.fields.assign(f.begin() + 1, f.end());
         c.line = i;
+        c.smallFields = !large && line.find(',') == std::string::npos;
         if (c.name.empty() || !std::isalpha(static_cast<unsigned char>(c.name[0])))
             src.Fail(i, "card name expected, found '" + f[0].substr(0, 16) + "'");
         cards.push_back(std::move(c));
@@ -187,6 +189,15 @@ NastranMesh ParseNastranBulk(const std::string& text, const std::string& name, d
             src.Fail(c.line, Format("GRID %d: coordinate system %s is not supported", id, field(c, 1).c_str()));
         if (!position.emplace(id, mesh.NodeCount() + 1).second)
             src.Fail(c.line, Format("GRID %d is defined twice", id));
+        // The displacement system after the coordinates is an integer. In fields of 8
+        // columns a real there is a coordinate pushed on by a field before it that ran
+        // over its columns: the coordinates read would be other than the card means.
+        int cd = 0;
+        double pushed = 0.0;
+        if (c.smallFields && !fetext::ParseInt(field(c, 5), cd) && ParseNastranReal(field(c, 5), pushed))
+            src.Fail(c.line, Format("GRID %d: displacement system '%s' is a real, not an integer: a field before "
+                                    "it runs over its 8 columns",
+                                    id, field(c, 5).c_str()));
         mesh.nodeIds.push_back(id);
         mesh.coordinates.push_back(real(c, 2, "x") * unitToInch);
         mesh.coordinates.push_back(real(c, 3, "y") * unitToInch);

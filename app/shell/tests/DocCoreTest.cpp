@@ -124,3 +124,20 @@ TEST(DocCore, DeckCutShortNamesTheRecordThatBrokeOff)
     EXPECT_EQ(doc.m_partModel, nullptr);
     EXPECT_EQ(ReadText(deck), cut);
 }
+
+// A NASTRAN mesh file refused is named with the reader's words below the box's own:
+// a node card whose x ran over its 8 columns.
+TEST(DocCore, NastranCardRefusedNamesItsLine)
+{
+    ShellFolders f;
+    RecordingUi ui;
+    CDrevantoDoc doc(f.Paths(), &ui);
+    const fs::path mesh = f.dir.path() / "pushed.bdf";
+    WriteText(mesh, "BEGIN BULK\nGRID    1       0       55.000000000000040.000000.00E+00\nENDDATA\n");
+    EXPECT_EQ(doc.OpenModel(mesh), 1);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back(), "NASTRAN Datei fehlerhaft!\nInput error: " + mesh.string() +
+                                      ", line 2: GRID 1: displacement system '0.00E+00' is a real, not an integer: a "
+                                      "field before it runs over its 8 columns");
+    EXPECT_EQ(doc.m_partModel, nullptr);
+}

@@ -385,3 +385,76 @@ TEST(IgesLosses, BrokenSolidsAndShells) {
     EXPECT_NE(r.trans.find(c.message), std::string::npos) << r.trans;
   }
 }
+
+namespace {
+
+// A square of 100 bounded by copious data (106 form 12, interpretation flag ip)
+// as a bounded plane (108 form 1) or standing alone, in millimetres or inches.
+std::string copiousSquare(const std::string& ip, bool bounded, bool inch) {
+  const std::string points = ip == "1" ? "0.,0.,0.,100.,0.,100.,100.,0.,100.,0.,0."
+                                       : "0.,0.,0.,100.,0.,0.,100.,100.,0.,0.,100.,0.,0.,0.,0.";
+  igestest::IgesBuilder b;
+  igestest::Entity c;
+  c.type = 106;
+  c.form = 12;
+  c.subord = bounded ? 1 : 0;
+  c.params = ip + ",5," + points;
+  const int cde = b.add(c);
+  if (bounded) b.add(108, "0.,0.,1.,0.," + std::to_string(cde) + ",50.,50.,0.,10.", 1);
+  std::string t = b.text();
+  if (inch) t.replace(t.find("1.,2,2HMM"), 9, "1.,1,2HIN");
+  return t;
+}
+
+// A group (402 form 7) of two plates, one of them made the null entity or not.
+std::string groupOfPlates(bool nulled) {
+  igestest::IgesBuilder b;
+  const int first = b.add(128, Plate().square);
+  const int second = nulled ? b.add(0, "") : b.add(128, Plate().square);
+  b.add(402, "2," + std::to_string(first) + "," + std::to_string(second), 7);
+  return b.text();
+}
+
+}  // namespace
+
+// Copious data is read by its interpretation flag: 1 (pairs), 2 (triples); 3
+// (sextuples) is not read, and any other flag is out of range. A curve not read
+// is not taken from the points held before: the plane it bounds is left out and
+// named, as is a curve standing alone; a group's member made the null entity is
+// named as what the group lost. In millimetres and inches alike.
+TEST(IgesLosses, CopiousDataByItsFlagAndNullMembers) {
+  struct Case {
+    const char* name;
+    std::function<std::string(bool inch)> file;
+    int surfaces, lines, leftOut;
+    const char* message;  // in "trans.msg"
+  };
+  auto plane = [](const char* ip) { return [=](bool inch) { return copiousSquare(ip, true, inch); }; };
+  auto alone = [](const char* ip) { return [=](bool inch) { return copiousSquare(ip, false, inch); }; };
+  const Case cases[] = {
+      {"plane bounded by pairs", plane("1"), 1, 2, 0, nullptr},
+      {"plane bounded by triples", plane("2"), 1, 2, 0, nullptr},
+      {"plane bounded by sextuples", plane("3"), 0, 0, 1, "LEFT OUT: ENTITY OF TYPE 108"},
+      {"plane bounded by flag 0", plane("0"), 0, 0, 1, "INTERPRETATION FLAG 0 IS NOT 1, 2 OR 3"},
+      {"plane bounded by flag -2", plane("-2"), 0, 0, 1, "INTERPRETATION FLAG -2 IS NOT 1, 2 OR 3"},
+      {"plane bounded by flag 4", plane("4"), 0, 0, 1, "INTERPRETATION FLAG 4 IS NOT 1, 2 OR 3"},
+      {"curve of triples alone", alone("2"), 0, 1, 0, nullptr},
+      {"curve of flag -2 alone", alone("-2"), 0, 0, 1, "LEFT OUT: ENTITY OF TYPE 106"},
+      {"curve of sextuples alone", alone("3"), 0, 0, 1, "LEFT OUT: ENTITY OF TYPE 106"},
+      {"group of two plates", [](bool) { return groupOfPlates(false); }, 2, 2, 0, nullptr},
+      {"group of a plate and the null entity", [](bool) { return groupOfPlates(true); }, 1, 1, 1,
+       "IT IS THE NULL ENTITY"},
+  };
+  for (const Case& c : cases)
+    for (const bool inch : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (inch ? " in inches" : " in millimetres"));
+      igestest::ScratchDir dir("copious");
+      std::ofstream(dir / "part.igs", std::ios::binary) << c.file(inch);
+      const auto r = igestest::translate(dir, dir / "part.igs");
+      EXPECT_EQ(r.summary.surfaces, c.surfaces) << r.trans;
+      EXPECT_EQ(r.summary.leftOut(), c.leftOut) << r.trans;
+      if (c.leftOut > 0) EXPECT_NE(r.trans.find("LEFT OUT"), std::string::npos) << r.trans;
+      if (c.message != nullptr) EXPECT_NE(r.trans.find(c.message), std::string::npos) << r.trans;
+      if (c.leftOut == 0) EXPECT_EQ(r.lin.lines.size(), static_cast<size_t>(c.lines)) << r.trans;
+    }
+}

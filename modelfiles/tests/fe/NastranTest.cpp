@@ -241,6 +241,10 @@ TEST(Nastran, BadInputGivesStatusAndLine)
         {"long line", "GRID" + std::string(300, ' ') + "1\n", QZV_NASTRAN_FORMAT, "longer than 256"},
         {"coordinate system", grid(1, "5", "0.", "0."), QZV_NASTRAN_FORMAT,
          "coordinate system 5"},
+        // x written in 16 columns: its zeros read as y, y as z, z as the displacement system.
+        {"field over its columns", "GRID    1       0       55.000000000000040.000000.00E+00\n", QZV_NASTRAN_FORMAT,
+         "line 1: GRID 1: displacement system '0.00E+00' is a real"},
+
     };
     const testsupport::TempDir dir("nastran_bad");
     const fs::path file = dir / "bad.bdf";
@@ -254,6 +258,41 @@ TEST(Nastran, BadInputGivesStatusAndLine)
     int status = -1;
     QZVNastranMeshReader missing("/nonexistent/x.bdf", 1, status);
     EXPECT_EQ(status, QZV_NASTRAN_OPEN);
+}
+
+// The field after a node's coordinates, its displacement system, just inside the
+// rule in every field form: blank, 0, another system's number or text that is no
+// number (a line of asterisks read as the card's continuation) in fixed fields of 8
+// columns, and any text in free and 16-column fields, read in inches and millimetres.
+TEST(Nastran, SoundGridCardsOfEachFieldFormRead)
+{
+    const std::string cards[] = {
+        "GRID           7       0 55.000040.00000-2.50000\n",
+        "GRID           7       0 55.000040.00000-2.50000       0\n",
+        "GRID           7        55.0000040.00000-2.50000       3\n",
+        "GRID           7       055.0000040.00000-2.500003\n",
+        "GRID           7       0 55.000040.00000-2.50000\n" + std::string(48, '*') + "\n",
+        "GRID,7,0,55.,40.,-2.5,0.00E+00\n",
+        "GRID*                  7               0           55.00           40.00\n*                  -2.50"
+        "            0.00\n",
+    };
+    const testsupport::TempDir dir("nastran_grid_forms");
+    const fs::path file = dir / "p.bdf";
+    for (const std::string& card : cards) {
+        std::ofstream(file) << "BEGIN BULK\n" << card << "ENDDATA\n";
+        for (const int unit : {1, 2}) {
+            int status = -1;
+            QZVNastranMeshReader r(file, unit, status);
+            ASSERT_EQ(status, QZV_NASTRAN_OK) << card << r.GetMessage();
+            const double f = unit == 2 ? 1 / 25.4 : 1.0;
+            const NastranMesh& m = r.GetMesh();
+            ASSERT_EQ(m.NodeCount(), 1) << card;
+            EXPECT_EQ(m.nodeIds[1], 7);
+            EXPECT_NEAR(m.coordinates[3], 55 * f, 1e-12) << card;
+            EXPECT_NEAR(m.coordinates[4], 40 * f, 1e-12) << card;
+            EXPECT_NEAR(m.coordinates[5], -2.5 * f, 1e-12) << card;
+        }
+    }
 }
 
 TEST(Nastran, ShortExponentsAndCommasRead)
