@@ -332,35 +332,31 @@ TEST(MainJobSize, ExampleCupsWholeAtFineSizes)
 
 // Open CASCADE's round cup (wall radius 40, depth 30, radii 6, a 20 mm flange) written
 // with its faces as they are: the flange a plane with a round hole given by 40 chords,
-// the fillets beside it finely sampled. At the sizes a user gives, the cut for the node
-// table ended the flange's cuts 0.17 from the seam of the fillet meeting the hole
-// tangentially (0.5, 0.6: the fillet's loops crossed, two surfaces lost, 93.7 %), ran a
-// cut almost along the hole (0.4) and ended the bottom's first cut on a point of its
-// polygon (0.4: gaps along both chords there); at the automatic sizes it was whole.
-// Each is meshed whole and developed, the mesh sound with the flange's rim its one free
-// loop and Open CASCADE's area within 1 %.
-TEST(MainJobSize, OpenCascadeRoundCupWholeAtGivenSizes)
+// the fillets beside it finely sampled. At 0.5, a size a user gives, the cut for the node
+// table ended a flange cut 0.17 from the seam of the fillet meeting the hole tangentially:
+// the fillet's loops crossed, two surfaces were lost (93.7 %). Meshed whole and developed
+// through the document, the mesh sound with the flange's rim its one free loop, Open
+// CASCADE's area within 1 %, the blank as before (19,258.6 mm2). The cup at 0.4, 0.6 and
+// its automatic sizes is the mesher's fixture (PellumCadCauses): the solver adds nothing
+// there but minutes.
+TEST(MainJobSize, OpenCascadeRoundCupWholeAtAGivenSize)
 {
     testsupport::TempDir dir("main-job-occ-cup");
     sheetparts::setWriting(sheetparts::Writing::Faces);
     const double area = sheetparts::writeFlatBottomCup(dir / "cup.igs");
     sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
     ASSERT_NEAR(area, 19930.15, 1.0);
-    for (const char* size : {"0.4", "0.5", "0.6", ""}) {
-        SCOPED_TRACE(*size ? std::string("size ") + size : std::string("automatic sizes"));
-        std::vector<std::string> arguments{"cup.igs"};
-        if (*size) arguments.push_back(size);
-        const auto run = RunHeadless(dir.path(), arguments);
-        ASSERT_TRUE(run.ok()) << run.describe() << run.out;
-        EXPECT_EQ(run.out.find("\nlost:"), std::string::npos) << run.out;
-        pellum::testing::MeshData mesh;
-        std::string error;
-        ASSERT_TRUE(pellum::testing::readNastran(dir / "cup_res.nas", mesh, error)) << error;
-        const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
-        EXPECT_TRUE(m.sound()) << m.summary();
-        EXPECT_EQ(m.freeLoops.size(), 1u) << m.summary();
-        EXPECT_NEAR(m.area, area, 0.01 * area) << m.summary();
-    }
+    const auto run = RunHeadless(dir.path(), {"cup.igs", "0.5"});
+    ASSERT_TRUE(run.ok()) << run.describe() << run.out;
+    EXPECT_EQ(run.out.find("\nlost:"), std::string::npos) << run.out;
+    EXPECT_NEAR(Field(run.out, "area"), 19258.6, 0.01 * 19258.6) << run.out;
+    pellum::testing::MeshData mesh;
+    std::string error;
+    ASSERT_TRUE(pellum::testing::readNastran(dir / "cup_res.nas", mesh, error)) << error;
+    const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+    EXPECT_TRUE(m.sound()) << m.summary();
+    EXPECT_EQ(m.freeLoops.size(), 1u) << m.summary();
+    EXPECT_NEAR(m.area, area, 0.01 * area) << m.summary();
 }
 
 TEST_P(MainJob, ExportsReadBackByThePeers)
