@@ -454,9 +454,7 @@ class CommonEdgeStep {
   // Where they come to a corner of their loop that is a corner of another chain's loop too,
   // they go on once along that loop where it turns from them by less than a corner (a cut
   // ending on a point of a coarse round: the round goes on in the piece on the cut's other
-  // side, and the chord the edge ends in shows its turn there). Where none goes on straight
-  // and the end is a corner of its loop, the points of such a loop going on from the end
-  // bent by less than a corner.
+  // side, and the chord the edge ends in shows its turn there).
   std::vector<std::array<float, 3>> continuation(const float* end, const double* dir, float* farTurn = nullptr);
   // Sets off for the boundary points of the chain (its edges' sags set).
   void setPointOffsets(int chainHead);

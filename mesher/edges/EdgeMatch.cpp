@@ -170,10 +170,9 @@ std::vector<std::array<float, 3>> CommonEdgeStep::continuation(const float* end,
     }
     return found;
   };
-  // Away from the end: the run going straight on (or, with `bent`, turning by less than a
-  // corner), the run after it, no corner; where the loop turns by a corner, on once on the
-  // other side of a cut ending there.
-  auto walk = [&](int l, int pos, int step, bool bent) {
+  // Away from the end: the run going straight on, the run after it, no corner; where the
+  // loop turns by a corner, on once on the other side of a cut ending there.
+  auto walk = [&](int l, int pos, int step) {
     std::vector<std::array<float, 3>> pts;
     double run[3] = {0, 0, 0}, last[3] = {0, 0, 0};
     int runs = 0;
@@ -192,7 +191,7 @@ std::vector<std::array<float, 3>> CommonEdgeStep::continuation(const float* end,
       double d[3];
       if (!(unit(prev, q, d) >= same)) continue;
       if (runs == 0) {
-        if (!(bent ? angle(dir, d) <= kCornerTurn : along(dir, d))) break;
+        if (!along(dir, d)) break;
         std::copy(d, d + 3, run);
         runs = 1;
       } else {
@@ -223,19 +222,13 @@ std::vector<std::array<float, 3>> CommonEdgeStep::continuation(const float* end,
     }
     return std::make_pair(pts, stop);
   };
-  const auto at = loopsAt(end);
-  // A boundary going straight on; else, where the end is a corner of another loop too, one
-  // going on from it bent by less than a corner (a cut ending on a point of a coarse round:
-  // the round goes on in the piece on the cut's other side).
-  for (const bool bent : {false, true})
-    for (const auto& [l, pos] : at) {
-      if (bent && !cornerAt(l, pos)) continue;
-      for (const int step : {1, -1}) {
-        auto [pts, stop] = walk(l, pos, step, bent);
-        if (pts.empty()) continue;
-        if (farTurn != nullptr) *farTurn = stop;
-        return pts;
-      }
+  // A boundary going straight on from the end.
+  for (const auto& [l, pos] : loopsAt(end))
+    for (const int step : {1, -1}) {
+      auto [pts, stop] = walk(l, pos, step);
+      if (pts.empty()) continue;
+      if (farTurn != nullptr) *farTurn = stop;
+      return pts;
     }
   return out;
 }
