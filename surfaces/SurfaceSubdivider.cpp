@@ -300,6 +300,45 @@ bool cut_ends_near_corner(const std::vector<std::vector<const ModelPoint*>>& loo
     return false;
 }
 
+// Places in space: the corners of other surfaces' loops beside a surface being cut.
+using Places = std::vector<std::array<double, 3>>;
+
+// The corners of every loop of the surface (turns of more than 30 degrees).
+Places loop_corners(const BSplineSurface* s) {
+    Places corners;
+    for (const auto& loop : loop_points(s)) {
+        const std::size_t n = loop.size();
+        for (std::size_t i = 0; n >= 3 && i < n; ++i)
+            if (turn_at(loop[(i + n - 1) % n], loop[i], loop[(i + 1) % n]) > kCornerTurn)
+                corners.push_back({double(loop[i]->x), double(loop[i]->y), double(loop[i]->z)});
+    }
+    return corners;
+}
+
+// The iso line of u (mode 1) or v (mode 2) at `value` meets one of the surface's loops
+// within `reach` of one of the places: where another surface's corner lies on the edge
+// the cut ends on (the seam between two pieces of a fillet beside a flange's hole), the
+// cut would leave the mesher two ends on that edge closer than an element, the one on
+// the chord off the curve the other lies on (a flange's cut ending 0.17 from the seam of
+// the fillet meeting it tangentially: the fillet's loops crossed, and it was given up).
+bool cut_ends_near_places(const std::vector<std::vector<const ModelPoint*>>& loops, int mode, double value,
+                          double reach, const Places& places) {
+    if (places.empty()) return false;
+    for (const auto& loop : loops) {
+        const std::size_t n = loop.size();
+        for (std::size_t i = 0; n >= 3 && i < n; ++i) {
+            const ModelPoint *a = loop[i], *b = loop[(i + 1) % n];
+            const double pa = mode == 1 ? a->u : a->v, pb = mode == 1 ? b->u : b->v;
+            if (!((pa <= value && value < pb) || (pa >= value && value > pb))) continue;
+            const double t = (value - pa) / (pb - pa);
+            const double x = a->x + t * (b->x - a->x), y = a->y + t * (b->y - a->y), z = a->z + t * (b->z - a->z);
+            for (const auto& c : places)
+                if (std::hypot(x - c[0], y - c[1], z - c[2]) < reach) return true;
+        }
+    }
+    return false;
+}
+
 // A cut's end on a chord of a curved stretch of a loop keeps this share of the chord at
 // least from either of its ends (see IsoCrossings).
 constexpr double kChordEndShare = 0.15;
@@ -470,7 +509,7 @@ enum class IsoCutWay { kFirst, kClearest };
 // outer loop into at most maxPieces (2 at least) pieces, appended to `made`; their number,
 // 0 where no such line cuts it.
 int cut_at_iso_line(const BSplineSurface* s, int mode, double elementSize, std::size_t maxPieces, IsoCutWay way,
-                    std::vector<std::unique_ptr<BSplineSurface>>& made) {
+                    const Places& others, std::vector<std::unique_ptr<BSplineSurface>>& made) {
     // The splitter takes the iso line's place as a fraction of the surface's range.
     const ParameterBox b = outer_loop_box(s);
     const double from = mode == 1 ? b.u0 : b.v0, to = mode == 1 ? b.u1 : b.v1;
@@ -478,12 +517,14 @@ int cut_at_iso_line(const BSplineSurface* s, int mode, double elementSize, std::
     if (!(range1 > range0) || !(to > from) || maxPieces < 2) return 0;
     const auto loops = loop_points(s);
     // Lines near the middle, the clearest first: those whose ends keep an element size from
-    // the outer loop's corners, that cross the loops at 30 degrees at least and pass no
-    // loop's turning point within an element size; then those that pass none; then the
-    // rest. Of one kind, a line that cuts the surface in two before one along stretches.
+    // the outer loop's corners and the other surfaces' corners (`others`), that cross the
+    // loops at 30 degrees at least and pass no loop's turning point within an element size;
+    // then those that pass none; then the rest. Of one kind, a line that cuts the surface
+    // in two before one along stretches.
     auto kind = [&](double value) {
         if (passes_near_turning_point(s, loops, mode, value, elementSize)) return 2;
         return cut_ends_near_corner(loops, mode, value, elementSize) ||
+                       cut_ends_near_places(loops, mode, value, elementSize, others) ||
                        iso_crossings(s, loops, mode, value).slant < kCornerTurn
                    ? 1
                    : 0;
@@ -497,8 +538,12 @@ int cut_at_iso_line(const BSplineSurface* s, int mode, double elementSize, std::
     // line there as clear.
     auto onChords = [&](double value) {
         const int k = kind(value);
+        const double slant = std::min(kCornerTurn, iso_crossings(s, loops, mode, value).slant);
         return iso_value_near_chord_ends(s, loops, mode, value, from + 0.25 * (to - from), from + 0.75 * (to - from),
-                                         [&](double other) { return kind(other) <= k; });
+                                         [&](double other) {
+                                             return kind(other) <= k &&
+                                                    iso_crossings(s, loops, mode, other).slant >= slant;
+                                         });
     };
     // A line crossing the outer loop twice: two pieces.
     auto cutInTwo = [&](double value) {
@@ -556,7 +601,7 @@ bool beyond_node_table(const BSplineSurface* s, double elementSize) {
 // line cuts it, within kMaxNodeTablePieces pieces: the pieces made (`made`), those left
 // (`kept`, pointing into `made`; none where no line cuts it). False where a piece left,
 // or the surface left uncut, is beyond the whole node table.
-bool cut_to_fit(BSplineSurface* surface, double elementSize, IsoCutWay way,
+bool cut_to_fit(BSplineSurface* surface, double elementSize, IsoCutWay way, const Places& others,
                 std::vector<std::unique_ptr<BSplineSurface>>& made, std::vector<BSplineSurface*>& kept) {
     // Every cut of one surface is an iso line of one parameter: across the longer
     // way unless those lines run together at a side (a pole) and the others do not,
@@ -564,10 +609,10 @@ bool cut_to_fit(BSplineSurface* surface, double elementSize, IsoCutWay way,
     const ParameterBox box = outer_loop_box(surface);
     int mode = box_line_length(surface, box, 1) >= box_line_length(surface, box, 2) ? 1 : 2;
     if (iso_lines_converge(surface, box, mode) && !iso_lines_converge(surface, box, 3 - mode)) mode = 3 - mode;
-    int n = cut_at_iso_line(surface, mode, elementSize, kMaxNodeTablePieces, way, made);
+    int n = cut_at_iso_line(surface, mode, elementSize, kMaxNodeTablePieces, way, others, made);
     if (n == 0) {
         mode = 3 - mode;
-        n = cut_at_iso_line(surface, mode, elementSize, kMaxNodeTablePieces, way, made);
+        n = cut_at_iso_line(surface, mode, elementSize, kMaxNodeTablePieces, way, others, made);
         if (n == 0) return !beyond_node_table(surface, elementSize);
     }
     bool within = true;
@@ -581,11 +626,12 @@ bool cut_to_fit(BSplineSurface* surface, double elementSize, IsoCutWay way,
         // pieces the surface is in now, this one among them.
         const std::size_t pieces = todo.size() + kept.size() + 1;
         if (way == IsoCutWay::kFirst)
-            n = tooLarge && made.size() + 2 <= kMaxNodeTablePieces ? cut_at_iso_line(s, mode, elementSize, 2, way, made)
-                                                                    : 0;
+            n = tooLarge && made.size() + 2 <= kMaxNodeTablePieces
+                    ? cut_at_iso_line(s, mode, elementSize, 2, way, others, made)
+                    : 0;
         else
             n = tooLarge && pieces < kMaxNodeTablePieces
-                    ? cut_at_iso_line(s, mode, elementSize, kMaxNodeTablePieces - pieces + 1, way, made)
+                    ? cut_at_iso_line(s, mode, elementSize, kMaxNodeTablePieces - pieces + 1, way, others, made)
                     : 0;
         if (n == 0) {
             kept.push_back(s);
@@ -598,7 +644,8 @@ bool cut_to_fit(BSplineSurface* surface, double elementSize, IsoCutWay way,
 
 }  // namespace
 
-void SurfaceSubdivider::CutToFitNodeTable(BSplineSurface* surface, double elementSize, SurfacePtrList& pieces) {
+void SurfaceSubdivider::CutToFitNodeTable(BSplineSurface* surface, double elementSize,
+                                          const std::vector<std::array<double, 3>>& others, SurfacePtrList& pieces) {
     pieces.RemoveAll();
     if (!surface || !surface->firstLoop) return;
     // The first way where it leaves no piece beyond the node table (or leaves the surface
@@ -606,10 +653,10 @@ void SurfaceSubdivider::CutToFitNodeTable(BSplineSurface* surface, double elemen
     // the clearest lines, from the start.
     std::vector<std::unique_ptr<BSplineSurface>> made;
     std::vector<BSplineSurface*> kept;
-    if (!cut_to_fit(surface, elementSize, IsoCutWay::kFirst, made, kept)) {
+    if (!cut_to_fit(surface, elementSize, IsoCutWay::kFirst, others, made, kept)) {
         made.clear();
         kept.clear();
-        cut_to_fit(surface, elementSize, IsoCutWay::kClearest, made, kept);
+        cut_to_fit(surface, elementSize, IsoCutWay::kClearest, others, made, kept);
     }
     for (BSplineSurface* s : kept)
         for (auto& piece : made)
@@ -627,9 +674,29 @@ int SurfaceSubdivider::CutForNodeTable(SurfaceModel* model, double elementSize) 
     std::vector<BSplineSurface*> large;
     for (BSplineSurface* s = model->firstSurface; s; s = s->next)
         if (TooLargeForNodeTable(s, elementSize)) large.push_back(s);
+    // The corners of every surface's loops, as the surfaces are cut: a surface's cuts are
+    // kept clear of the corners of the surfaces beside it.
+    std::vector<std::pair<const BSplineSurface*, Places>> corners;
+    if (!large.empty())
+        for (const BSplineSurface* s = model->firstSurface; s; s = s->next) corners.emplace_back(s, loop_corners(s));
     int cut = 0;
     SurfacePtrList pieces;
     for (BSplineSurface* split : large) {
+        // Those within an element size of the surface's box.
+        const std::vector<std::vector<const ModelPoint*>> loops = loop_points(split);
+        double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        for (const auto& loop : loops)
+            for (const ModelPoint* p : loop)
+                for (int k = 0; k < 3; ++k) {
+                    const double c = k == 0 ? p->x : k == 1 ? p->y : p->z;
+                    lo[k] = std::min(lo[k], c - elementSize), hi[k] = std::max(hi[k], c + elementSize);
+                }
+        Places others;
+        for (const auto& [s, places] : corners)
+            if (s != split)
+                for (const auto& c : places)
+                    if (c[0] >= lo[0] && c[0] <= hi[0] && c[1] >= lo[1] && c[1] <= hi[1] && c[2] >= lo[2] && c[2] <= hi[2])
+                        others.push_back(c);
         // A surface whose parameters lie far from zero is cut with its parameters
         // starting at zero: the points of a cut made there fell on the floats' coarse
         // steps, off the cut's line, and the pieces' loops folded over themselves
@@ -637,15 +704,18 @@ int SurfaceSubdivider::CutForNodeTable(SurfaceModel* model, double elementSize) 
         const float du = far_from_zero(split->umin, split->umax) && !split->knotsU.empty() ? split->knotsU.front() : 0.0f;
         const float dv = far_from_zero(split->vmin, split->vmax) && !split->knotsV.empty() ? split->knotsV.front() : 0.0f;
         if ((du != 0.0f || dv != 0.0f)) shift_parameters(split, du, dv);
-        CutToFitNodeTable(split, elementSize, pieces);
+        CutToFitNodeTable(split, elementSize, others, pieces);
         if (pieces.GetCount() == 0) {
             if ((du != 0.0f || dv != 0.0f)) shift_parameters(split, -du, -dv);
             continue;
         }
         const int32_t id = split->id;
+        corners.erase(std::remove_if(corners.begin(), corners.end(), [split](const auto& c) { return c.first == split; }),
+                      corners.end());
         while (BSplineSurface* piece = pieces.RemoveHead()) {
             surface_model_append_surface(piece, model);
             piece->id = id;
+            corners.emplace_back(piece, loop_corners(piece));
         }
         surface_list_unlink(&model->firstSurface, &model->lastSurface, split);
         --model->surfaceCount;

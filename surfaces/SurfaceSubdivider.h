@@ -2,6 +2,7 @@
 
 #include "QZVObject.h"
 
+#include <array>
 #include <vector>
 
 class BSplineSurface;
@@ -123,7 +124,10 @@ private:
     void RemoveSurface(BSplineSurface* surface);
     // Cuts the surface into pieces that fit the node table, left in the list; the
     // list is left empty when no cut could be made.
-    static void CutToFitNodeTable(BSplineSurface* surface, double elementSize, SurfacePtrList& pieces);
+    // Its cuts' ends keep an element size from `others`, the corners of the surfaces beside
+    // it, where they can.
+    static void CutToFitNodeTable(BSplineSurface* surface, double elementSize,
+                                  const std::vector<std::array<double, 3>>& others, SurfacePtrList& pieces);
 
     SurfaceModel* model_;
     std::vector<SurfaceBoundary*> records_;

@@ -46,7 +46,9 @@
 #include "LegendClearance.h"
 #include "Peers.h"
 #include "RunProgram.h"
+#include "SheetParts.h"
 #include "TempDir.h"
+#include "meshcheck.h"
 
 namespace fs = std::filesystem;
 
@@ -326,6 +328,35 @@ TEST(MainJobSize, ExampleCupsWholeAtFineSizes)
         EXPECT_EQ(run.out.find("\nlost:"), std::string::npos) << run.out;
         EXPECT_NEAR(Field(run.out, "area"), c.blank, 0.01 * c.blank) << run.out;
     }
+}
+
+// Open CASCADE's round cup (wall radius 40, depth 30, radii 6, a 20 mm flange) written
+// with its faces as they are: the flange a plane with a round hole given by 40 chords,
+// the fillets beside it finely sampled. At 0.5, a size a user gives, the cut for the node
+// table ended a flange cut 0.17 from the seam of the fillet meeting the hole tangentially:
+// the fillet's loops crossed, two surfaces were lost (93.7 %). Meshed whole and developed
+// through the document, the mesh sound with the flange's rim its one free loop, Open
+// CASCADE's area within 1 %, the blank as before (19,258.6 mm2). The cup at 0.4, 0.6 and
+// its automatic sizes is the mesher's fixture (PellumCadCauses): the solver adds nothing
+// there but minutes.
+TEST(MainJobSize, OpenCascadeRoundCupWholeAtAGivenSize)
+{
+    testsupport::TempDir dir("main-job-occ-cup");
+    sheetparts::setWriting(sheetparts::Writing::Faces);
+    const double area = sheetparts::writeFlatBottomCup(dir / "cup.igs");
+    sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+    ASSERT_NEAR(area, 19930.15, 1.0);
+    const auto run = RunHeadless(dir.path(), {"cup.igs", "0.5"});
+    ASSERT_TRUE(run.ok()) << run.describe() << run.out;
+    EXPECT_EQ(run.out.find("\nlost:"), std::string::npos) << run.out;
+    EXPECT_NEAR(Field(run.out, "area"), 19258.6, 0.01 * 19258.6) << run.out;
+    pellum::testing::MeshData mesh;
+    std::string error;
+    ASSERT_TRUE(pellum::testing::readNastran(dir / "cup_res.nas", mesh, error)) << error;
+    const pellum::testing::MeshReport m = pellum::testing::checkMesh(mesh);
+    EXPECT_TRUE(m.sound()) << m.summary();
+    EXPECT_EQ(m.freeLoops.size(), 1u) << m.summary();
+    EXPECT_NEAR(m.area, area, 0.01 * area) << m.summary();
 }
 
 TEST_P(MainJob, ExportsReadBackByThePeers)

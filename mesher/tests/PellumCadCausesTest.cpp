@@ -899,6 +899,34 @@ TEST(PellumCadCauses, PiecesFilledAnewInTheSizeRangeFitTheNodeTable) {
   }
 }
 
+// Open CASCADE's round cup (wall radius 40, depth 30, radii 6, a 20 mm flange) written with
+// its faces as they are: the flange a plane whose round hole is given by 40 chords, the
+// bottom a disc of 40 chords, the fillets beside them finely sampled. Cut for the node
+// table at the sizes a user gives, a flange cut ended 0.17 from the seam of the fillet
+// meeting the hole tangentially (0.5, 0.6: the fillet's loops crossed, and it and its
+// neighbour were given up); at 0.4 a cut ran almost along the hole and the bottom's first
+// cut ended on a point of its polygon (gaps along both chords there). Each size, and the
+// desktop's automatic range (cut at its largest size), meshes whole.
+TEST(PellumCadCauses, RoundCupOfCoarseHolesCutForTheNodeTableMeshesWhole) {
+  const struct {
+    const char* cut;
+    const char* range;
+  } cases[] = {{"0.4", ""}, {"0.5", ""}, {"0.6", ""}, {"2.80652", "0.280652,2.80652,0.05"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("size ") + c.cut + " " + c.range);
+    const testsupport::TempDir dir("cad-causes-occ-cup");
+    sheetparts::setWriting(sheetparts::Writing::Faces);
+    const double area = sheetparts::writeFlatBottomCup(dir / "part.igs");
+    sheetparts::setWriting(sheetparts::Writing::NurbsFaces);
+    ASSERT_NEAR(area, 19930.15, 1.0);
+    const Meshed r = meshPrepared(dir, c.cut, true, c.range);
+    EXPECT_EQ(r.pellum.exitCode, 0) << r.pellum.describe() << r.msg;
+    EXPECT_TRUE(r.report.sound()) << r.report.summary();
+    EXPECT_EQ(r.report.freeLoops.size(), 1u) << r.report.summary();  // the flange's rim
+    EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
+  }
+}
+
 TEST(PellumCadCauses, SurfaceTooLargeForTheNodeTableNamesTheSizeThatFits) {
   const std::string lin =
       pellum::testing::planeLin(-1, 401, -1, 401, {pellum::testing::rectangle(0, 0, 400, 400)});
