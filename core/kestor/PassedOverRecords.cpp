@@ -6,6 +6,7 @@
 
 #include "EditFormat.h"
 #include "LinFields.h"
+#include "LinHeader.h"
 
 namespace kestor {
 
@@ -51,40 +52,103 @@ bool holdsWord(std::string_view record) {
     return false;
 }
 
+// The record's text without the blanks at its end.
+std::string_view trimmedEnd(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(" \t");
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+// A number, or one damaged: the field reads as one, or most of what it holds is digits,
+// signs and decimal points.
+bool numberField(std::string_view field) {
+    std::size_t held = 0, numeric = 0;
+    for (char c : field)
+        if (c != ' ' && c != '\t') {
+            ++held;
+            if (std::isdigit((unsigned char)c) || c == '.' || c == '+' || c == '-') ++numeric;
+        }
+    double value = 0;
+    return held > 0 && (2 * numeric > held || readLinReal(field, value));
+}
+
+// A word run into a number with a decimal point ("0.0PART", "1.0XYZ"): letters written over
+// a number's field, where text sets its words apart.
+bool wordRunIntoNumber(std::string_view record) {
+    const auto letter = [](char c) { return std::isalpha((unsigned char)c) != 0; };
+    const auto numeric = [](char c) { return std::isdigit((unsigned char)c) || c == '.'; };
+    for (std::size_t i = 0; i < record.size();) {
+        if (!letter(record[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < record.size() && letter(record[end])) ++end;
+        if (end - i >= 3 && holdsWord(record.substr(i, end - i))) {
+            // The number the word touches, before or after it.
+            std::size_t a = i, b = end;
+            while (a > 0 && numeric(record[a - 1])) --a;
+            while (b < record.size() && numeric(record[b])) ++b;
+            const std::string_view before = record.substr(a, i - a), after = record.substr(end, b - end);
+            const auto isNumber = [](std::string_view t) {
+                return t.find('.') != std::string_view::npos &&
+                       std::any_of(t.begin(), t.end(), [](char c) { return std::isdigit((unsigned char)c) != 0; });
+            };
+            if (isNumber(before) || isNumber(after)) return true;
+        }
+        i = end;
+    }
+    return false;
+}
+
+// Laid out as a PART record: four characters in its keyword's columns, a blank, one name
+// of up to eight characters, nothing after it; a header ("VELT DATA") is none.
+bool partLayout(std::string_view record) {
+    record = trimmedEnd(record);
+    if (record.size() < 6 || record[4] != ' ' || linHeaderOf(record, false) != LinHeader::None) return false;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (record[i] == ' ' || record[i] == '\t') return false;
+    const std::string_view name = record.substr(5);
+    return name.size() <= 8 && name.find_first_of(" \t") == std::string_view::npos;
+}
+
 }  // namespace
 
 LinRecordShape linRecordShape(std::string_view record, int fieldWidth) {
     record = record.substr(0, std::min(record.size(), kLinRecordColumns));
     LinRecordShape shape;
     if (record.find('*') != std::string_view::npos || !holdsWord(record)) return shape;
-    // A number, or one damaged: it reads as one, or most of what it holds is digits, signs
-    // and decimal points.
-    const auto number = [](std::string_view field) {
-        std::size_t held = 0, numeric = 0;
-        for (char c : field)
-            if (c != ' ' && c != '\t') {
-                ++held;
-                if (std::isdigit((unsigned char)c) || c == '.' || c == '+' || c == '-') ++numeric;
-            }
-        double value = 0;
-        return held > 0 && (2 * numeric > held || readLinReal(field, value));
-    };
-    shape.point = false;
-    for (int k = 0; k < 3 && !shape.point; ++k) {
+    int numbers = 0;
+    for (int k = 0; k < 3; ++k) {
         const std::size_t start = std::size_t(k) * std::size_t(fieldWidth);
         if (start >= record.size()) break;
-        shape.point = number(record.substr(start, std::size_t(fieldWidth)));
+        numbers += numberField(record.substr(start, std::size_t(fieldWidth)));
     }
+    shape.point = numbers >= 2 || wordRunIntoNumber(record);
     const std::size_t first = std::min(record.find_first_not_of(" \t"), record.size());
     const std::string_view head = record.substr(first);
-    shape.part = false;
+    shape.part = partLayout(record);
     for (std::size_t n = 3; n <= 5 && !shape.part; ++n) shape.part = editsBetween(head.substr(0, n), "PART") <= 1;
-    if (shape.part) {
-        std::string upper(head.substr(std::min(head.find_first_of(" \t"), head.size())));
-        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-        shape.outline = upper.find(kBlankOutlinePart) != std::string::npos;
-    }
+    shape.outline = editsBetween(trimmedEnd(record), "PART BLANKPAR") <= 4;
     return shape;
+}
+
+bool linPartMayBeTheOutline(std::string_view record) {
+    record = record.substr(0, std::min(record.size(), kLinRecordColumns));
+    if (record.size() < 4) return false;
+    std::string_view name = record.substr(std::min<std::size_t>(5, record.size()), 8);
+    name = trimmedEnd(name);
+    if (name == kBlankOutlinePart) return false;
+    std::string_view after = trimmedEnd(record.substr(4));
+    after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
+    return editsBetween(after, kBlankOutlinePart) <= 1;
+}
+
+std::string describePartLikeTheOutline(int record, std::string_view text, std::string_view part, bool capitals) {
+    const auto words = [&](std::string t) { return capitals ? inCapitals(std::move(t)) : t; };
+    return words("record " + std::to_string(record) + " '") + std::string(text) + words("': part '") +
+           std::string(part) +
+           words("' may be the blank outline's part " + std::string(kBlankOutlinePart) +
+                 ", its name damaged: what follows is meshed into it");
 }
 
 void PassedOverRecords::add(int record, std::string_view text, std::string_view whole, int fieldWidth,
@@ -103,10 +167,16 @@ void PassedOverRecords::add(int record, std::string_view text, std::string_view 
     m_open = true;
 }
 
-void PassedOverRecords::settle(LinNext next) {
+void PassedOverRecords::settle(LinNext next, int record) {
     if (!m_open) return;
     m_runs.back().next = next;
+    m_runs.back().closedBy = record;
     m_open = false;
+}
+
+void PassedOverRecords::boundaryLineTaken(int record) {
+    if (!m_open && !m_runs.empty() && m_runs.back().next == LinNext::Line && m_runs.back().closedBy == record)
+        m_runs.back().next = LinNext::BoundaryLine;
 }
 
 bool PassedOverRecords::endsLine(int record, int line) const {
