@@ -116,7 +116,12 @@ bool partLayout(std::string_view record) {
 LinRecordShape linRecordShape(std::string_view record, int fieldWidth) {
     record = record.substr(0, std::min(record.size(), kLinRecordColumns));
     LinRecordShape shape;
-    if (record.find('*') != std::string_view::npos || !holdsWord(record)) return shape;
+    // Asterisks overwrite a record whatever it was; text, or a record without a word ("$$",
+    // a line of dashes, numbers with commas), was the outline's PART record only by its own
+    // characters.
+    const bool overwritten = record.find('*') != std::string_view::npos;
+    shape.outline = overwritten || editsBetween(trimmedEnd(record), "PART BLANKPAR") <= 4;
+    if (overwritten || !holdsWord(record)) return shape;
     int numbers = 0;
     for (int k = 0; k < 3; ++k) {
         const std::size_t start = std::size_t(k) * std::size_t(fieldWidth);
@@ -128,7 +133,6 @@ LinRecordShape linRecordShape(std::string_view record, int fieldWidth) {
     const std::string_view head = record.substr(first);
     shape.part = partLayout(record);
     for (std::size_t n = 3; n <= 5 && !shape.part; ++n) shape.part = editsBetween(head.substr(0, n), "PART") <= 1;
-    shape.outline = editsBetween(trimmedEnd(record), "PART BLANKPAR") <= 4;
     return shape;
 }
 

@@ -38,9 +38,10 @@ struct LinRecordShape {
     bool part = true;     // a PART record: not text, or text that begins within one letter
                           // of "PART", or is laid out as one (four characters, a blank, one
                           // name of up to eight characters and nothing after it: "QQRT P1")
-    bool outline = true;  // the blank outline's PART record: not text, or text within four
-                          // edits of "PART BLANKPAR" (a third of it): it may have put what
-                          // follows out of the mesh
+    bool outline = true;  // the blank outline's PART record: asterisks in it (overwritten: it
+                          // may have been any record), or within four edits of "PART
+                          // BLANKPAR" (a third of it): it may have put what follows out of
+                          // the mesh
 };
 LinRecordShape linRecordShape(std::string_view record, int fieldWidth);
 

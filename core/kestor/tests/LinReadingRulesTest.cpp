@@ -211,9 +211,9 @@ TEST(LinFields, RealFields)
 
 // What a record passed over may have been, from its text: text (a word, no asterisk) is no
 // point unless two of its point fields are numbers or a word runs into a number, no PART
-// record unless it begins within one edit of "PART" or is laid out as one, and not the
-// blank outline's PART record unless within four edits of "PART BLANKPAR"; anything else
-// may have been any record.
+// record unless it begins within one edit of "PART" or is laid out as one; anything else
+// may have been any record. The blank outline's PART record it may have been where it holds
+// an asterisk or lies within four edits of "PART BLANKPAR".
 TEST(PassedOverRecords, ARecordsTextTellsWhatItMayHaveBeen)
 {
     struct Case {
@@ -265,13 +265,14 @@ TEST(PassedOverRecords, ARecordsTextTellsWhatItMayHaveBeen)
         {"      .500000000E+02********************      .300000000E+01", 20, true, true, true},
         {"******************************", 10, true, true, true},
         {"PA*T BLANKPAR", 10, true, true, true},
-        {"      .500000000E+02      .40000X000E+02      .300000000E+01", 20, true, true, true},
+        {"      .500000000E+02      .40000X000E+02      .300000000E+01", 20, true, true, false},
         {"   1.0XYZ      2.0       3.0", 10, true, false, false},
         {"       1.0       2.0   by hand", 10, true, false, false},
-        {"       NaN       NaN       NaN", 10, true, true, true},
-        {"       Inf      -inf  Infinity", 10, true, true, true},
-        {"1.0, 2.0, 3.0", 10, true, true, true},
-        {"----------", 10, true, true, true},
+        {"       NaN       NaN       NaN", 10, true, true, false},
+        {"       Inf      -inf  Infinity", 10, true, true, false},
+        {"1.0, 2.0, 3.0", 10, true, true, false},
+        {"----------", 10, true, true, false},
+        {"$$", 10, true, true, false},
         {"  000 0.0PART   ", 10, true, false, false},
     };
     for (const Case& c : cases) {
@@ -382,6 +383,8 @@ TEST(PassedOverRecords, ARunIsJudgedByWhatStandsAroundIt)
          "it may have named the blank outline's part BLANKPAR for what follows, which is meshed into part P1"},
         {"a record overwritten between meshed surfaces", stars, 1, loop, "P1", LinNext::Surf, 0, true,
          "it may have named the blank outline's part BLANKPAR for what follows, which is meshed into part P1"},
+        {"a line of dashes between meshed surfaces", "----------", 1, loop, "P1", LinNext::Surf, 0, false,
+         "no geometry in it"},
         {"a PART record two letters off after the blank outline's", "QQRT P1", 1, loop, "BLANKPAR", LinNext::Surf, 0,
          true, "it may have named the part of what follows, which is read into part BLANKPAR"},
         // Inside a surface, before its own boundary line, no PART record can have stood.
