@@ -134,7 +134,11 @@ public:
         while (have) {
             Xyz p;
             if (read_point(rec, m_width, &p)) {
-                // Points before the first LINE record belong to no line and are ignored.
+                // Points outside any line or surface belong to nothing: passed over, and
+                // named as the mesher names them (a blank record there unnamed).
+                if (current < 0 && rec.substr(0, kestor::kLinRecordColumns).find_first_not_of(' ') != std::string::npos &&
+                    m_strayPoints++ == 0)
+                    m_strayFirst = m_in.Record();
                 if (current >= 0) {
                     CountPoint();
                     // A point out of range is left out of its line, as the mesher leaves it out.
@@ -148,6 +152,7 @@ public:
                 have = Next(rec);
                 continue;
             }
+            NoteStrayPoints(doc);
             const std::string kw = keyword(rec);
             if (kw == "LINE" || kw == "SURF") TellPartLikeTheOutline(doc);
             if (kw == "PART") {
@@ -178,6 +183,7 @@ public:
             }
         }
         close_line();
+        NoteStrayPoints(doc);
         JudgeTheWhole(doc);
         return doc;
     }
@@ -207,6 +213,13 @@ private:
                 m_passedOver.settle(kestor::LinNext::Surf, at);
         }
         return have;
+    }
+    // Point records outside any line or surface met since the last word on them: a loss.
+    void NoteStrayPoints(Document& doc) {
+        if (m_strayPoints == 0) return;
+        doc.losses.push_back(std::to_string(m_strayPoints) + " point records outside any line or surface passed over from " +
+                             describe_record(m_strayFirst));
+        m_strayPoints = 0;
     }
     // Geometry read into a part whose PART record may be the blank outline's damaged: named
     // once, at its first LINE or SURF record.
@@ -434,6 +447,7 @@ private:
 
     RecordReader m_in;
     std::string m_part;  // the part in force
+    int m_strayPoints = 0, m_strayFirst = 0;  // point records outside any line or surface
     int m_partLikeTheOutline = 0;  // its PART record, where kestor::linPartMayBeTheOutline
     std::string m_partLikeTheOutlineText;
     kestor::PassedOverRecords m_passedOver;

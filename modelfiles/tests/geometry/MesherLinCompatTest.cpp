@@ -256,6 +256,12 @@ TEST(MesherLinCompat, DamagedFilesGetOneVerdict) {
          replaced(good, point({200, 0, 0}), "12345678901234567890123456789012345\n"), true, 0, 1},
         {"a free line's point out of range", good + "LINE\n" + point({1, 2, 3}) + "   1.0E+30       0.0       0.0\n",
          true, 0, 2},
+        // Point records outside any line or surface belong to nothing: the first surface's
+        // records without its SURF record, a point after the PART record; a blank record
+        // there reads as nothing.
+        {"a SURF record dropped", replaced(good, "SURF      1\n", ""), true, 0, 1},
+        {"a point after the PART record", replaced(good, "PART P1\n", "PART P1\n" + point({1, 2, 3})), true, 0, 2},
+        {"a blank record after the PART record", replaced(good, "PART P1\n", "PART P1\n\n"), false, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
