@@ -484,6 +484,36 @@ TEST(HeadlessDamagedInput, TheBlankOutlineIsNoLossItsDamagedPartRecordIs)
          "lost: Aus der Geometriedatei nicht übernommen: record 53 'PART BLANKPRA': part 'BLANKPRA' may be the blank "
          "outline's part BLANKPAR, its name damaged: what follows is meshed into it",
          22500},
+        {"its PART record, a letter changed", outline("PQRT BLANKPAR"), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: record 53 not known, passed over: 'PQRT BLANKPAR': it may have "
+         "named the blank outline's part BLANKPAR",
+         22500},
+        {"its PART record, a letter overwritten", outline("PA*T BLANKPAR"), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: record 53 not known, passed over: 'PA*T BLANKPAR': it may have "
+         "named the blank outline's part BLANKPAR",
+         22500},
+        {"its PART record in lower case, a letter changed", outline("pqrt blankpar"), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: record 53 not known, passed over: 'pqrt blankpar': it may have "
+         "named the blank outline's part BLANKPAR",
+         22500},
+        {"its name, a letter overwritten", outline("PART BLANK*AR"), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: record 53 'PART BLANK*AR': part 'BLANK*AR' may be the blank "
+         "outline's part BLANKPAR",
+         22500},
+        {"its name a column late", outline("PART  BLANKPAR"), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: record 53 'PART  BLANKPAR': part ' BLANKPA' may be the blank "
+         "outline's part BLANKPAR",
+         22500},
+        // Just outside: five edits off, a line of dashes, a bare comment mark hold no geometry
+        // and name no part; the third plate is the part's, as in a file without the record.
+        {"five edits off", outline("XXXXX BLANKPAR"), 0,
+         "note: record 53 not known, passed over: 'XXXXX BLANKPAR'; no geometry in it", 22500},
+        {"a line of dashes in its place", outline("----------"), 0,
+         "note: record 53 not known, passed over: '----------'; no geometry in it", 22500},
+        {"a bare comment mark in its place", outline("$$"), 0,
+         "note: record 53 not known, passed over: '$$'; no geometry in it", 22500},
+        {"a comment beginning with numbers in its place", outline("1 2 3 this is a note"), 0,
+         "note: record 53 not known, passed over: '1 2 3 this is a note'; no geometry in it", 22500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
