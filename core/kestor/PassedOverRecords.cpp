@@ -13,7 +13,8 @@ namespace kestor {
 namespace {
 
 // The edits (a letter changed, left out, put in, or two neighbours exchanged) that make
-// `a` of `b`, in upper case.
+// `a` of `b`, in upper case; an asterisk of `a` is any one letter of `b` (a letter written
+// over).
 int editsBetween(std::string_view a, std::string_view b) {
     const std::size_t n = a.size(), m = b.size();
     std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1));
@@ -22,12 +23,30 @@ int editsBetween(std::string_view a, std::string_view b) {
     const auto up = [](char c) { return char(std::toupper((unsigned char)c)); };
     for (std::size_t i = 1; i <= n; ++i)
         for (std::size_t j = 1; j <= m; ++j) {
-            const int change = up(a[i - 1]) == up(b[j - 1]) ? 0 : 1;
+            const int change = a[i - 1] == '*' || up(a[i - 1]) == up(b[j - 1]) ? 0 : 1;
             d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
             if (i > 1 && j > 1 && up(a[i - 1]) == up(b[j - 2]) && up(a[i - 2]) == up(b[j - 1]))
                 d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
         }
     return d[n][m];
+}
+
+// `name` is `b` with runs of its letters written over by asterisks, as many or fewer, in
+// any case ("BLAN****", "********", "****").
+bool overwrittenFrom(std::string_view name, std::string_view b) {
+    if (name.find('*') == std::string_view::npos) return false;
+    // Where name[..i] can stand for b[..j].
+    std::vector<std::vector<char>> can(name.size() + 1, std::vector<char>(b.size() + 1, 0));
+    can[0][0] = 1;
+    for (std::size_t i = 1; i <= name.size(); ++i)
+        for (std::size_t j = 0; j <= b.size(); ++j) {
+            if (name[i - 1] == '*')
+                can[i][j] = can[i - 1][j] || (j > 0 && can[i][j - 1]);
+            else
+                can[i][j] = j > 0 && can[i - 1][j - 1] &&
+                            std::toupper((unsigned char)name[i - 1]) == std::toupper((unsigned char)b[j - 1]);
+        }
+    return can[name.size()][b.size()] != 0;
 }
 
 // A word of text: three letters in a row that are not a number's own ("NaN", "Inf",
@@ -59,16 +78,17 @@ std::string_view trimmedEnd(std::string_view text) {
 }
 
 // A number, or one damaged: the field reads as one, or most of what it holds is digits,
-// signs and decimal points.
+// signs and decimal points, or it holds nothing but asterisks (a number too long for it).
 bool numberField(std::string_view field) {
-    std::size_t held = 0, numeric = 0;
+    std::size_t held = 0, numeric = 0, stars = 0;
     for (char c : field)
         if (c != ' ' && c != '\t') {
             ++held;
             if (std::isdigit((unsigned char)c) || c == '.' || c == '+' || c == '-') ++numeric;
+            stars += c == '*';
         }
     double value = 0;
-    return held > 0 && (2 * numeric > held || readLinReal(field, value));
+    return held > 0 && (2 * numeric > held || stars == held || readLinReal(field, value));
 }
 
 // A word run into a number with a decimal point ("0.0PART", "1.0XYZ"): letters written over
@@ -116,12 +136,15 @@ bool partLayout(std::string_view record) {
 LinRecordShape linRecordShape(std::string_view record, int fieldWidth) {
     record = record.substr(0, std::min(record.size(), kLinRecordColumns));
     LinRecordShape shape;
-    // Asterisks overwrite a record whatever it was; text, or a record without a word ("$$",
-    // a line of dashes, numbers with commas), was the outline's PART record only by its own
-    // characters.
-    const bool overwritten = record.find('*') != std::string_view::npos;
-    shape.outline = overwritten || editsBetween(trimmedEnd(record), "PART BLANKPAR") <= 4;
-    if (overwritten || !holdsWord(record)) return shape;
+    // Asterisks without a word overwrite a record whatever it was. Text keeps what it says
+    // beside its asterisks, each a letter written over ("PA*T BLANKPAR", "QQRT ********" the
+    // outline's PART record, "*** SURFACE 2 ***" a comment); text, or a record without a
+    // word and without asterisks ("$$", a line of dashes, numbers with commas), was the
+    // outline's PART record only by its own characters.
+    const bool text = holdsWord(record);
+    shape.outline = (!text && record.find('*') != std::string_view::npos) ||
+                    editsBetween(trimmedEnd(record), "PART BLANKPAR") <= 4;
+    if (!text) return shape;
     int numbers = 0;
     for (int k = 0; k < 3; ++k) {
         const std::size_t start = std::size_t(k) * std::size_t(fieldWidth);
@@ -144,7 +167,7 @@ bool linPartMayBeTheOutline(std::string_view record) {
     if (name == kBlankOutlinePart) return false;
     std::string_view after = trimmedEnd(record.substr(4));
     after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
-    return editsBetween(after, kBlankOutlinePart) <= 1;
+    return editsBetween(after, kBlankOutlinePart) <= 1 || overwrittenFrom(after, kBlankOutlinePart);
 }
 
 std::string describePartLikeTheOutline(int record, std::string_view text, std::string_view part, bool capitals) {

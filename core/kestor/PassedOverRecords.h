@@ -27,21 +27,24 @@ namespace kestor {
 // What a single record passed over may have been, read from its own text: its first
 // `kLinRecordColumns` characters (what pellum reads of a record), its point fields
 // `fieldWidth` wide. A record that holds a word (three letters in a row, other than a
-// number's "NaN", "Inf" or "Infinity") and no asterisk is text; anything else (asterisks,
-// as a number too long for its field and a record overwritten show, or no word at all:
-// digits with a letter changed, numbers written with commas) may have been any record.
+// number's "NaN", "Inf" or "Infinity") is text, its asterisks letters written over; one
+// without a word (asterisks, as a number too long for its field and a record overwritten
+// show, digits with a letter changed, numbers written with commas) may have been any point
+// or PART record.
 struct LinRecordShape {
     bool point = true;    // a point record: not text, or text with two of its point fields
-                          // numbers (they read as one, or are mostly digits, signs and
-                          // decimal points: a point with one field damaged), or with a word
-                          // run into a number ("0.0PART": letters written over a field)
+                          // numbers (they read as one, are mostly digits, signs and decimal
+                          // points, or all asterisks: a point with one field damaged), or
+                          // with a word run into a number ("0.0PART": letters written over a
+                          // field)
     bool part = true;     // a PART record: not text, or text that begins within one letter
-                          // of "PART", or is laid out as one (four characters, a blank, one
-                          // name of up to eight characters and nothing after it: "QQRT P1")
-    bool outline = true;  // the blank outline's PART record: asterisks in it (overwritten: it
-                          // may have been any record), or within four edits of "PART
-                          // BLANKPAR" (a third of it): it may have put what follows out of
-                          // the mesh
+                          // of "PART" (an asterisk any letter), or is laid out as one (four
+                          // characters, a blank, one name of up to eight characters and
+                          // nothing after it: "QQRT P1")
+    bool outline = true;  // the blank outline's PART record: asterisks without a word
+                          // (overwritten: it may have been any record), or within four edits
+                          // of "PART BLANKPAR" (a third of it; an asterisk any letter): it
+                          // may have put what follows out of the mesh
 };
 LinRecordShape linRecordShape(std::string_view record, int fieldWidth);
 
@@ -51,8 +54,9 @@ enum class LinNext { Point, Part, Line, BoundaryLine, Surf, End };
 
 // A PART record (the whole record) whose part is not the blank outline's though its name,
 // blanks aside and in any case, is within one edit of it ("PART BLANKPRA", "PART
-// BLANK*AR", "PART  BLANKPAR", whose name's columns hold " BLANKPA"): the outline's PART
-// record damaged, maybe, and what follows, meshed as the part it names, the outline.
+// BLANK*AR", "PART  BLANKPAR", whose name's columns hold " BLANKPA"), or is it with runs of
+// its letters written over by asterisks ("PART ********", "PART BLAN**"): the outline's
+// PART record damaged, maybe, and what follows, meshed as the part it names, the outline.
 bool linPartMayBeTheOutline(std::string_view record);
 // What is said of such a record (numbered `record`, `text` as the file has it) where a
 // LINE or SURF record follows it: a loss; in capitals but for the record's text and the

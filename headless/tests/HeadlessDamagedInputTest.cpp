@@ -504,6 +504,14 @@ TEST(HeadlessDamagedInput, TheBlankOutlineIsNoLossItsDamagedPartRecordIs)
          "lost: Aus der Geometriedatei nicht übernommen: record 53 'PART  BLANKPAR': part ' BLANKPA' may be the blank "
          "outline's part BLANKPAR",
          22500},
+        {"its name overwritten", outline("PART ********"), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: record 53 'PART ********': part '********' may be the blank "
+         "outline's part BLANKPAR",
+         22500},
+        {"a comment in asterisks between the part's surfaces",
+         "VELT DATA (LARGE FORMAT)\nPART P1\n" + PlateLin(1, 0, 100, 0, 100) + "*** SURFACE 2 ***\n" +
+             PlateLin(2, 100, 200, 0, 100) + "PART BLANKPAR\n" + PlateLin(3, 200, 250, 0, 50),
+         0, "note: record 28 not known, passed over: '*** SURFACE 2 ***'; no geometry in it", 20000},
         // Just outside: five edits off, a line of dashes, a bare comment mark hold no geometry
         // and name no part; the third plate is the part's, as in a file without the record.
         {"five edits off", outline("XXXXX BLANKPAR"), 0,

@@ -264,7 +264,17 @@ TEST(PassedOverRecords, ARecordsTextTellsWhatItMayHaveBeen)
         // two fields reading as numbers, or a word run into a number.
         {"      .500000000E+02********************      .300000000E+01", 20, true, true, true},
         {"******************************", 10, true, true, true},
-        {"PA*T BLANKPAR", 10, true, true, true},
+        // Text with letters written over by asterisks, each one letter: a damaged PART
+        // record of the outline; asterisks round a comment leave it one.
+        {"PA*T BLANKPAR", 10, false, true, true},
+        {"**** BLANKPAR", 10, false, true, true},
+        {"QQRT ********", 10, false, true, true},
+        {"*** SURFACE 2 ***", 10, false, true, false},
+        {"**** note ***", 10, false, true, false},
+        {"** end of part P1 **", 10, false, false, false},
+        {"** BLANKPAR **", 10, false, false, false},
+        {"  ********  by hand", 10, false, true, false},
+        {"  ********       2.0  by hand", 10, true, true, false},
         {"      .500000000E+02      .40000X000E+02      .300000000E+01", 20, true, true, false},
         {"   1.0XYZ      2.0       3.0", 10, true, false, false},
         {"       1.0       2.0   by hand", 10, true, false, false},
@@ -298,6 +308,9 @@ TEST(PassedOverRecords, APartRecordNamingTheOutlineDamaged)
         {"PART BLANK", false},     {"PART BLANKXXX", false},  {"PART", false},           {"PART BLANKPRA", true},
         {"PART BLANK*AR", true},   {"PART  BLANKPAR", true},  {"PART blankpar", true},   {"PART BLANKPA", true},
         {"PARTBLANKPAR", true},    {"PART BLANKPAR X", false},
+        // Letters of its name written over by asterisks, as many or fewer.
+        {"PART ********", true},   {"PART BLAN****", true},   {"PART ****", true},       {"PART *", true},
+        {"PART P*", false},        {"PART *1", false},        {"PART BLANKPAR*", false}, {"PART BLANK**R", true},
     };
     for (const Case& c : cases) EXPECT_EQ(kestor::linPartMayBeTheOutline(c.record), c.outline) << c.record;
     EXPECT_EQ(kestor::describePartLikeTheOutline(12, "PART  blankpar", " blankpa", true),
@@ -378,7 +391,13 @@ TEST(PassedOverRecords, ARunIsJudgedByWhatStandsAroundIt)
         {"its keyword two letters off, before a free line", "QQRT BLANKPAR", 1, loop, "P1", LinNext::Line, 0, true,
          "it may have named the blank outline's part BLANKPAR for what follows, which is meshed into part P1"},
         {"a letter of it overwritten", "PA*T BLANKPAR", 1, model, "P1", LinNext::Surf, 0, true,
-         "the line before it may lack points it held"},
+         "it may have named the blank outline's part BLANKPAR for what follows, which is meshed into part P1"},
+        {"its name overwritten", "QQRT ********", 1, loop, "P1", LinNext::Surf, 0, true,
+         "it may have named the blank outline's part BLANKPAR for what follows, which is meshed into part P1"},
+        {"a comment in asterisks between meshed surfaces", "*** SURFACE 2 ***", 1, loop, "P1", LinNext::Surf, 0,
+         false, "no geometry in it"},
+        {"a comment in asterisks after a model line's points", "*** SURFACE 2 ***", 1, model, "P1", LinNext::Surf, 0,
+         false, "no geometry in it"},
         {"a letter of it overwritten after a loop", "PA*T BLANKPAR", 1, loop, "P1", LinNext::Surf, 0, true,
          "it may have named the blank outline's part BLANKPAR for what follows, which is meshed into part P1"},
         {"a record overwritten between meshed surfaces", stars, 1, loop, "P1", LinNext::Surf, 0, true,
