@@ -9,7 +9,9 @@
 #include "BSplineSurface.h"
 #include "DisplayMeshRepair.h"
 #include "DocMessages.h"
+#include "LinFields.h"
 #include "LinGeometry.h"
+#include "LinHeader.h"
 #include "MesherMessages.h"
 #include "PartModel.h"
 #include "PartPieces.h"
@@ -106,20 +108,28 @@ TranslatorCounts ReadTranslatorConsole(const std::string& console)
     return c;
 }
 
-// Surfaces of the LIN file and those of them in the blank outline "BLANKPAR".
+// Surfaces of the LIN file and those of them in the blank outline "BLANKPAR", its records
+// and parts taken as the LIN readers take them.
 void CountLinSurfaces(const fs::path& lin, int& surfaces, int& hidden)
 {
     surfaces = hidden = 0;
-    std::ifstream in(lin, std::ios::binary);
+    std::FILE* in = std::fopen(lin.c_str(), "rb");
+    if (!in) return;
     bool blankOutline = false;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("PART ", 0) == 0)
-            blankOutline = line.compare(5, 8, "BLANKPAR") == 0;
-        else if (line.rfind("SURF", 0) == 0) {
+    std::string record;
+    std::size_t length = 0;
+    for (bool first = true; kestor::readLinRecord(in, record, kestor::kLinRecordColumns, length); first = false) {
+        if (first) kestor::dropByteOrderMark(record);
+        if (record.rfind("PART", 0) == 0) {
+            std::string name = record.size() > 5 ? record.substr(5, 8) : std::string();
+            name.erase(name.find_last_not_of(' ') + 1);
+            blankOutline = name == kestor::kBlankOutlinePart;
+        } else if (record.rfind("SURF", 0) == 0) {
             ++surfaces;
             if (blankOutline) ++hidden;
         }
     }
+    std::fclose(in);
 }
 
 }  // namespace
@@ -175,10 +185,13 @@ void CDrevantoDoc::NoteTranslatorLosses(const std::string& console)
 void CDrevantoDoc::NoteHiddenSurfaces(const fs::path& lin)
 {
     CountLinSurfaces(lin, m_surfacesFound, m_hiddenSurfaces);
-    if (m_hiddenSurfaces > 0)
-        m_geometryLosses.push_back(AllSurfacesHidden()
-                                       ? Format(kMsgAllSurfacesHidden)
-                                       : Format(kMsgSurfacesHidden, m_hiddenSurfaces, m_surfacesFound));
+    // A LIN file's own PART BLANKPAR record says that its surfaces are the blank
+    // outline, never meshed: nothing of the part is missing, a note. A file of
+    // nothing else fails the open with its line.
+    if (AllSurfacesHidden())
+        m_geometryLosses.push_back(Format(kMsgAllSurfacesOutline));
+    else if (m_hiddenSurfaces > 0)
+        m_geometryNotes.push_back(Format(kMsgSurfacesOfOutline, m_hiddenSurfaces, m_surfacesFound));
     m_openLosses = m_geometryLosses.size();
 }
 

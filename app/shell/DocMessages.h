@@ -65,6 +65,10 @@ inline constexpr DocMessage kMsgEntitiesLeftOut{63304};
 inline constexpr DocMessage kMsgStatementsLeftOut{63305};
 inline constexpr DocMessage kMsgAllSurfacesHidden{63306};
 inline constexpr DocMessage kMsgSurfacesHidden{63307};
+// The blank outline "BLANKPAR" of a LIN file opened as such (a note; a file of
+// nothing else is not opened).
+inline constexpr DocMessage kMsgAllSurfacesOutline{63324};
+inline constexpr DocMessage kMsgSurfacesOfOutline{63325};
 inline constexpr DocMessage kMsgSurfacesNotMeshed{63308};
 inline constexpr DocMessage kMsgMeshAreaShort{63309};
 // Where the mesh check finds the mesher's mesh not joined.

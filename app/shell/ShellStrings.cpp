@@ -138,6 +138,9 @@ constexpr Entry kStrings[] = {
     {63321, "Der Vernetzer endete mit dem Code %d."},
     {63322, "Der Vernetzer nennt keinen Grund; seine Meldungen stehen in %s."},
     {63323, "... und %d weitere; alle stehen in %s."},
+    {63324, "Alle Flächen der Datei gehören zur Platinenkontur BLANKPAR, die nicht vernetzt wird: dem Teil bleibt "
+            "keine Fläche."},
+    {63325, "%d von %d Flächen der Datei gehören zur Platinenkontur BLANKPAR, die nicht vernetzt wird."},
     {63330, "Die Datei %s wurde nicht von diesem Projekt geschrieben.\nSoll sie überschrieben werden?"},
     {63331, "Die Datei %s wurde beim Öffnen nicht vollständig übernommen. Gespeichert fehlte ihr:"},
     {63332, "%d Fläche(n) und %d Kurve(n) der Datei, die nicht in das Modell übernommen wurden (die "

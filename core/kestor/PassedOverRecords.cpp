@@ -6,13 +6,15 @@
 
 #include "EditFormat.h"
 #include "LinFields.h"
+#include "LinHeader.h"
 
 namespace kestor {
 
 namespace {
 
 // The edits (a letter changed, left out, put in, or two neighbours exchanged) that make
-// `a` of `b`, in upper case.
+// `a` of `b`, in upper case; an asterisk of `a` is any one letter of `b` (a letter written
+// over).
 int editsBetween(std::string_view a, std::string_view b) {
     const std::size_t n = a.size(), m = b.size();
     std::vector<std::vector<int>> d(n + 1, std::vector<int>(m + 1));
@@ -21,12 +23,30 @@ int editsBetween(std::string_view a, std::string_view b) {
     const auto up = [](char c) { return char(std::toupper((unsigned char)c)); };
     for (std::size_t i = 1; i <= n; ++i)
         for (std::size_t j = 1; j <= m; ++j) {
-            const int change = up(a[i - 1]) == up(b[j - 1]) ? 0 : 1;
+            const int change = a[i - 1] == '*' || up(a[i - 1]) == up(b[j - 1]) ? 0 : 1;
             d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
             if (i > 1 && j > 1 && up(a[i - 1]) == up(b[j - 2]) && up(a[i - 2]) == up(b[j - 1]))
                 d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
         }
     return d[n][m];
+}
+
+// `name` is `b` with runs of its letters written over by asterisks, as many or fewer, in
+// any case ("BLAN****", "********", "****").
+bool overwrittenFrom(std::string_view name, std::string_view b) {
+    if (name.find('*') == std::string_view::npos) return false;
+    // Where name[..i] can stand for b[..j].
+    std::vector<std::vector<char>> can(name.size() + 1, std::vector<char>(b.size() + 1, 0));
+    can[0][0] = 1;
+    for (std::size_t i = 1; i <= name.size(); ++i)
+        for (std::size_t j = 0; j <= b.size(); ++j) {
+            if (name[i - 1] == '*')
+                can[i][j] = can[i - 1][j] || (j > 0 && can[i][j - 1]);
+            else
+                can[i][j] = j > 0 && can[i - 1][j - 1] &&
+                            std::toupper((unsigned char)name[i - 1]) == std::toupper((unsigned char)b[j - 1]);
+        }
+    return can[name.size()][b.size()] != 0;
 }
 
 // A word of text: three letters in a row that are not a number's own ("NaN", "Inf",
@@ -51,40 +71,111 @@ bool holdsWord(std::string_view record) {
     return false;
 }
 
+// The record's text without the blanks at its end.
+std::string_view trimmedEnd(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(" \t");
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+// A number, or one damaged: the field reads as one, or most of what it holds is digits,
+// signs and decimal points, or it holds nothing but asterisks (a number too long for it).
+bool numberField(std::string_view field) {
+    std::size_t held = 0, numeric = 0, stars = 0;
+    for (char c : field)
+        if (c != ' ' && c != '\t') {
+            ++held;
+            if (std::isdigit((unsigned char)c) || c == '.' || c == '+' || c == '-') ++numeric;
+            stars += c == '*';
+        }
+    double value = 0;
+    return held > 0 && (2 * numeric > held || stars == held || readLinReal(field, value));
+}
+
+// A word run into a number with a decimal point ("0.0PART", "1.0XYZ"): letters written over
+// a number's field, where text sets its words apart.
+bool wordRunIntoNumber(std::string_view record) {
+    const auto letter = [](char c) { return std::isalpha((unsigned char)c) != 0; };
+    const auto numeric = [](char c) { return std::isdigit((unsigned char)c) || c == '.'; };
+    for (std::size_t i = 0; i < record.size();) {
+        if (!letter(record[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < record.size() && letter(record[end])) ++end;
+        if (end - i >= 3 && holdsWord(record.substr(i, end - i))) {
+            // The number the word touches, before or after it.
+            std::size_t a = i, b = end;
+            while (a > 0 && numeric(record[a - 1])) --a;
+            while (b < record.size() && numeric(record[b])) ++b;
+            const std::string_view before = record.substr(a, i - a), after = record.substr(end, b - end);
+            const auto isNumber = [](std::string_view t) {
+                return t.find('.') != std::string_view::npos &&
+                       std::any_of(t.begin(), t.end(), [](char c) { return std::isdigit((unsigned char)c) != 0; });
+            };
+            if (isNumber(before) || isNumber(after)) return true;
+        }
+        i = end;
+    }
+    return false;
+}
+
+// Laid out as a PART record: four characters in its keyword's columns, a blank, one name
+// of up to eight characters, nothing after it; a header ("VELT DATA") is none.
+bool partLayout(std::string_view record) {
+    record = trimmedEnd(record);
+    if (record.size() < 6 || record[4] != ' ' || linHeaderOf(record, false) != LinHeader::None) return false;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (record[i] == ' ' || record[i] == '\t') return false;
+    const std::string_view name = record.substr(5);
+    return name.size() <= 8 && name.find_first_of(" \t") == std::string_view::npos;
+}
+
 }  // namespace
 
 LinRecordShape linRecordShape(std::string_view record, int fieldWidth) {
     record = record.substr(0, std::min(record.size(), kLinRecordColumns));
     LinRecordShape shape;
-    if (record.find('*') != std::string_view::npos || !holdsWord(record)) return shape;
-    // A number, or one damaged: it reads as one, or most of what it holds is digits, signs
-    // and decimal points.
-    const auto number = [](std::string_view field) {
-        std::size_t held = 0, numeric = 0;
-        for (char c : field)
-            if (c != ' ' && c != '\t') {
-                ++held;
-                if (std::isdigit((unsigned char)c) || c == '.' || c == '+' || c == '-') ++numeric;
-            }
-        double value = 0;
-        return held > 0 && (2 * numeric > held || readLinReal(field, value));
-    };
-    shape.point = false;
-    for (int k = 0; k < 3 && !shape.point; ++k) {
+    // Asterisks without a word overwrite a record whatever it was. Text keeps what it says
+    // beside its asterisks, each a letter written over ("PA*T BLANKPAR", "QQRT ********" the
+    // outline's PART record, "*** SURFACE 2 ***" a comment); text, or a record without a
+    // word and without asterisks ("$$", a line of dashes, numbers with commas), was the
+    // outline's PART record only by its own characters.
+    const bool text = holdsWord(record);
+    shape.outline = (!text && record.find('*') != std::string_view::npos) ||
+                    editsBetween(trimmedEnd(record), "PART BLANKPAR") <= 4;
+    if (!text) return shape;
+    int numbers = 0;
+    for (int k = 0; k < 3; ++k) {
         const std::size_t start = std::size_t(k) * std::size_t(fieldWidth);
         if (start >= record.size()) break;
-        shape.point = number(record.substr(start, std::size_t(fieldWidth)));
+        numbers += numberField(record.substr(start, std::size_t(fieldWidth)));
     }
+    shape.point = numbers >= 2 || wordRunIntoNumber(record);
     const std::size_t first = std::min(record.find_first_not_of(" \t"), record.size());
     const std::string_view head = record.substr(first);
-    shape.part = false;
+    shape.part = partLayout(record);
     for (std::size_t n = 3; n <= 5 && !shape.part; ++n) shape.part = editsBetween(head.substr(0, n), "PART") <= 1;
-    if (shape.part) {
-        std::string upper(head.substr(std::min(head.find_first_of(" \t"), head.size())));
-        for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-        shape.outline = upper.find(kBlankOutlinePart) != std::string::npos;
-    }
     return shape;
+}
+
+bool linPartMayBeTheOutline(std::string_view record) {
+    record = record.substr(0, std::min(record.size(), kLinRecordColumns));
+    if (record.size() < 4) return false;
+    std::string_view name = record.substr(std::min<std::size_t>(5, record.size()), 8);
+    name = trimmedEnd(name);
+    if (name == kBlankOutlinePart) return false;
+    std::string_view after = trimmedEnd(record.substr(4));
+    after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
+    return editsBetween(after, kBlankOutlinePart) <= 1 || overwrittenFrom(after, kBlankOutlinePart);
+}
+
+std::string describePartLikeTheOutline(int record, std::string_view text, std::string_view part, bool capitals) {
+    const auto words = [&](std::string t) { return capitals ? inCapitals(std::move(t)) : t; };
+    return words("record " + std::to_string(record) + " '") + std::string(text) + words("': part '") +
+           std::string(part) +
+           words("' may be the blank outline's part " + std::string(kBlankOutlinePart) +
+                 ", its name damaged: what follows is meshed into it");
 }
 
 void PassedOverRecords::add(int record, std::string_view text, std::string_view whole, int fieldWidth,
@@ -103,10 +194,16 @@ void PassedOverRecords::add(int record, std::string_view text, std::string_view 
     m_open = true;
 }
 
-void PassedOverRecords::settle(LinNext next) {
+void PassedOverRecords::settle(LinNext next, int record) {
     if (!m_open) return;
     m_runs.back().next = next;
+    m_runs.back().closedBy = record;
     m_open = false;
+}
+
+void PassedOverRecords::boundaryLineTaken(int record) {
+    if (!m_open && !m_runs.empty() && m_runs.back().next == LinNext::Line && m_runs.back().closedBy == record)
+        m_runs.back().next = LinNext::BoundaryLine;
 }
 
 bool PassedOverRecords::endsLine(int record, int line) const {

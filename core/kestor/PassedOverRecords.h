@@ -6,14 +6,16 @@
 // held its last points), it is more than one record (together they may have held a line
 // of their own), it follows a model line's points and may have been a point record (a
 // model line gives no count of its points: its last one would be missing), or a LINE or
-// SURF record follows it while the part in force is not meshed (none yet, or the blank
-// outline) and it may have been a PART record (it may have named the meshed part of what
-// follows), or while the part in force is meshed its text begins like a PART record and
-// names the blank outline's part (what follows may be the outline, meshed as the part).
-// A single record that leaves the part in force, no line short before it and
-// every count whole (a misspelt header, a comment after a PART record, after a model
-// line, between two surfaces, before a LINE record or at the end) holds no geometry: a
-// note.
+// SURF record follows it that the file may have put under a PART record of its own (not a
+// boundary line of the surface being read) and it may have named the part of what
+// follows: while the part in force is not meshed (none yet, or the blank outline) any
+// PART record, the meshed part; while it is meshed the blank outline's (what follows may
+// be the outline, meshed as the part).
+// A single record that leaves the part in force, no line short before it and every count
+// whole (a misspelt header, a comment after a PART record, after a model line, between
+// two surfaces, before a LINE record or at the end) holds no geometry: a note.
+// And a PART record read whose name is the blank outline's damaged: what the file reads
+// into its part is meshed, and may be the outline.
 #pragma once
 
 #include <string>
@@ -25,20 +27,41 @@ namespace kestor {
 // What a single record passed over may have been, read from its own text: its first
 // `kLinRecordColumns` characters (what pellum reads of a record), its point fields
 // `fieldWidth` wide. A record that holds a word (three letters in a row, other than a
-// number's "NaN", "Inf" or "Infinity") and no asterisk is text; anything else (asterisks,
-// as a number too long for its field and a record overwritten show, or no word at all:
-// digits with a letter changed, numbers written with commas) may have been any record.
+// number's "NaN", "Inf" or "Infinity") is text, its asterisks letters written over; one
+// without a word (asterisks, as a number too long for its field and a record overwritten
+// show, digits with a letter changed, numbers written with commas) may have been any point
+// or PART record.
 struct LinRecordShape {
-    bool point = true;  // a point record: not text, or a point field of it is a number (it
-                        // reads as one, or is mostly digits, signs and decimal points)
-    bool part = true;   // a PART record: not text, or it begins within one letter of "PART"
-    bool outline = false;  // text that begins like a PART record and names the blank outline's
-                           // part after it: it may have put what follows out of the mesh
+    bool point = true;    // a point record: not text, or text with two of its point fields
+                          // numbers (they read as one, are mostly digits, signs and decimal
+                          // points, or all asterisks: a point with one field damaged), or
+                          // with a word run into a number ("0.0PART": letters written over a
+                          // field)
+    bool part = true;     // a PART record: not text, or text that begins within one letter
+                          // of "PART" (an asterisk any letter), or is laid out as one (four
+                          // characters, a blank, one name of up to eight characters and
+                          // nothing after it: "QQRT P1")
+    bool outline = true;  // the blank outline's PART record: asterisks without a word
+                          // (overwritten: it may have been any record), or within four edits
+                          // of "PART BLANKPAR" (a third of it; an asterisk any letter): it
+                          // may have put what follows out of the mesh
 };
 LinRecordShape linRecordShape(std::string_view record, int fieldWidth);
 
-// The record after a run.
-enum class LinNext { Point, Part, Line, Surf, End };
+// The record after a run: a LINE record that begins a model line or a surface's boundary
+// line (`PassedOverRecords::boundaryLineTaken` tells which).
+enum class LinNext { Point, Part, Line, BoundaryLine, Surf, End };
+
+// A PART record (the whole record) whose part is not the blank outline's though its name,
+// blanks aside and in any case, is within one edit of it ("PART BLANKPRA", "PART
+// BLANK*AR", "PART  BLANKPAR", whose name's columns hold " BLANKPA"), or is it with runs of
+// its letters written over by asterisks ("PART ********", "PART BLAN**"): the outline's
+// PART record damaged, maybe, and what follows, meshed as the part it names, the outline.
+bool linPartMayBeTheOutline(std::string_view record);
+// What is said of such a record (numbered `record`, `text` as the file has it) where a
+// LINE or SURF record follows it: a loss; in capitals but for the record's text and the
+// part's name (`part`, as read) when `capitals`.
+std::string describePartLikeTheOutline(int record, std::string_view text, std::string_view part, bool capitals);
 
 // What was being read when a run began.
 struct LinLineBefore {
@@ -63,8 +86,11 @@ public:
     // a run keeps them.
     void add(int record, std::string_view text, std::string_view whole, int fieldWidth, const LinLineBefore& line,
              std::string_view part);
-    // The run is closed by the record after it.
-    void settle(LinNext next);
+    // The run is closed by the record after it, numbered `record` (0 at the end).
+    void settle(LinNext next, int record);
+    // The LINE record numbered `record` is one of the surface's own boundary lines: a run
+    // it closed stands inside the surface, where no PART record can have stood.
+    void boundaryLineTaken(int record);
     // After the file, given the gap of each loop left open (0 for one that closes), the
     // verdict of every run in file order.
     template <class OpenGap>
@@ -88,6 +114,7 @@ private:
         LinRecordShape shape;  // of the first record
         LinLineBefore line;
         LinNext next = LinNext::End;
+        int closedBy = 0;  // the record after it
     };
     Verdict verdictOf(const Run& r, double gap) const;
 

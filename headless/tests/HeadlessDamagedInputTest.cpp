@@ -378,6 +378,11 @@ TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
          head + twoPlates + "LINE      1\n" + LinRow({0, -10, 0}) + LinRow({100, -10, 0}) +
              "written by a user's own tool\n",
          0, "note: record 56 not known, passed over: 'written by a user's own tool'; no geometry in it", 20000},
+        // A comment whose numbers stand where a point's first field does.
+        {"a comment beginning with numbers between two free lines",
+         head + twoPlates + "LINE      1\n" + LinRow({0, -10, 0}) + LinRow({100, -10, 0}) +
+             "            1 2 3 this is a note\nLINE      2\n" + LinRow({0, -20, 0}) + LinRow({100, -20, 0}),
+         0, "note: record 56 not known, passed over: '            1 2 3 this is a note'; no geometry in it", 20000},
         {"a free line's last point overwritten",
          head + twoPlates + "LINE      1\n" + LinRow({0, -10, 0}) + LinRow({100, -10, 0}) + std::string(60, '*') +
              "\n",
@@ -444,5 +449,100 @@ TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
         std::string error;
         ASSERT_TRUE(pellum::testing::readNastran(dir / "part_res.nas", mesh, error)) << error << run.out;
         EXPECT_NEAR(pellum::testing::checkMesh(mesh).area, c.area, 0.002 * c.area);
+    }
+}
+
+// The blank outline in a part of its own after the part's surfaces, as surfaces and as
+// lines: not meshed, no loss, the part's own blank. Its PART record damaged, whether passed
+// over or read with its name damaged: the outline is meshed and developed with the part, and
+// the run says it may have been.
+TEST(HeadlessDamagedInput, TheBlankOutlineIsNoLossItsDamagedPartRecordIs)
+{
+    const std::string part = "VELT DATA (LARGE FORMAT)\nPART P1\n" + PlateLin(1, 0, 100, 0, 100) +
+                             PlateLin(2, 100, 200, 0, 100);
+    // A surface of 50 x 50 touching the second plate.
+    const auto outline = [&](const std::string& record) { return part + record + "\n" + PlateLin(3, 200, 250, 0, 50); };
+    struct Case {
+        const char* name;
+        std::string text;
+        int exitCode;
+        std::string said;
+        double area;  // of the mesh and of the blank
+    };
+    const Case cases[] = {
+        {"the outline as a surface", outline("PART BLANKPAR"), 0,
+         "note: 1 von 3 Flächen der Datei gehören zur Platinenkontur BLANKPAR, die nicht vernetzt wird.", 20000},
+        {"the outline as lines",
+         part + "PART BLANKPAR\nLINE      9\n" + LinRow({-20, -20, 0}) + LinRow({220, -20, 0}) + LinRow({220, 120, 0}) +
+             LinRow({-20, 120, 0}) + LinRow({-20, -20, 0}),
+         0, "", 20000},
+        {"its PART record, two letters changed", outline("QQRT BLANKPAR"), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: record 53 not known, passed over: 'QQRT BLANKPAR': it may have "
+         "named the blank outline's part BLANKPAR for what follows, which is meshed into part P1",
+         22500},
+        {"its name, two letters exchanged", outline("PART BLANKPRA"), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: record 53 'PART BLANKPRA': part 'BLANKPRA' may be the blank "
+         "outline's part BLANKPAR, its name damaged: what follows is meshed into it",
+         22500},
+        {"its PART record, a letter changed", outline("PQRT BLANKPAR"), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: record 53 not known, passed over: 'PQRT BLANKPAR': it may have "
+         "named the blank outline's part BLANKPAR",
+         22500},
+        {"its PART record, a letter overwritten", outline("PA*T BLANKPAR"), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: record 53 not known, passed over: 'PA*T BLANKPAR': it may have "
+         "named the blank outline's part BLANKPAR",
+         22500},
+        {"its PART record in lower case, a letter changed", outline("pqrt blankpar"), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: record 53 not known, passed over: 'pqrt blankpar': it may have "
+         "named the blank outline's part BLANKPAR",
+         22500},
+        {"its name, a letter overwritten", outline("PART BLANK*AR"), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: record 53 'PART BLANK*AR': part 'BLANK*AR' may be the blank "
+         "outline's part BLANKPAR",
+         22500},
+        {"its name a column late", outline("PART  BLANKPAR"), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: record 53 'PART  BLANKPAR': part ' BLANKPA' may be the blank "
+         "outline's part BLANKPAR",
+         22500},
+        {"its name overwritten", outline("PART ********"), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: record 53 'PART ********': part '********' may be the blank "
+         "outline's part BLANKPAR",
+         22500},
+        {"a comment in asterisks between the part's surfaces",
+         "VELT DATA (LARGE FORMAT)\nPART P1\n" + PlateLin(1, 0, 100, 0, 100) + "*** SURFACE 2 ***\n" +
+             PlateLin(2, 100, 200, 0, 100) + "PART BLANKPAR\n" + PlateLin(3, 200, 250, 0, 50),
+         0, "note: record 28 not known, passed over: '*** SURFACE 2 ***'; no geometry in it", 20000},
+        // Just outside: five edits off, a line of dashes, a bare comment mark hold no geometry
+        // and name no part; the third plate is the part's, as in a file without the record.
+        {"five edits off", outline("XXXXX BLANKPAR"), 0,
+         "note: record 53 not known, passed over: 'XXXXX BLANKPAR'; no geometry in it", 22500},
+        {"a line of dashes in its place", outline("----------"), 0,
+         "note: record 53 not known, passed over: '----------'; no geometry in it", 22500},
+        {"a bare comment mark in its place", outline("$$"), 0,
+         "note: record 53 not known, passed over: '$$'; no geometry in it", 22500},
+        {"a comment beginning with numbers in its place", outline("1 2 3 this is a note"), 0,
+         "note: record 53 not known, passed over: '1 2 3 this is a note'; no geometry in it", 22500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir("headless-outline");
+        std::ofstream(dir / "part.lin", std::ios::binary) << c.text;
+        testsupport::RunOptions in;
+        in.workDir = dir.path();
+        in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.path().string()}};
+        const auto run = testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), "part.lin"}, in);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.describe() << run.out << run.err;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+        if (c.exitCode == 0) EXPECT_EQ(run.out.find("lost:"), std::string::npos) << run.out;
+        pellum::testing::MeshData mesh;
+        std::string error;
+        ASSERT_TRUE(pellum::testing::readNastran(dir / "part_res.nas", mesh, error)) << error << run.out;
+        EXPECT_NEAR(pellum::testing::checkMesh(mesh).area, c.area, 0.002 * c.area);
+        // A flat part's blank is the part.
+        const std::size_t at = run.out.find("blank size: ");
+        ASSERT_NE(at, std::string::npos) << run.out;
+        const std::size_t areaAt = run.out.find("area ", at);
+        ASSERT_NE(areaAt, std::string::npos) << run.out;
+        EXPECT_NEAR(std::stod(run.out.substr(areaAt + 5)), c.area, 0.002 * c.area) << run.out.substr(at, 80);
     }
 }

@@ -94,7 +94,7 @@ class LinReader {
     std::string line;
     std::size_t length = 0;
     if (!f_ || !kestor::readLinRecord(f_, line, 4096, length)) {
-      passedOver_.settle(kestor::LinNext::End);
+      passedOver_.settle(kestor::LinNext::End, 0);
       return false;
     }
     if (recNo_ == 0) kestor::dropByteOrderMark(line);
@@ -105,13 +105,13 @@ class LinReader {
     if (passedOver_.pending()) {
       double p[3];
       if (isPoint(p))
-        passedOver_.settle(kestor::LinNext::Point);
+        passedOver_.settle(kestor::LinNext::Point, recNo_);
       else if (keywordIs("PART"))
-        passedOver_.settle(kestor::LinNext::Part);
+        passedOver_.settle(kestor::LinNext::Part, recNo_);
       else if (keywordIs("LINE"))
-        passedOver_.settle(kestor::LinNext::Line);
+        passedOver_.settle(kestor::LinNext::Line, recNo_);
       else if (keywordIs("SURF"))
-        passedOver_.settle(kestor::LinNext::Surf);
+        passedOver_.settle(kestor::LinNext::Surf, recNo_);
     }
     return true;
   }
@@ -174,6 +174,14 @@ class LinReader {
       part.erase(part.find_last_not_of(' ') + 1);
     }
     passedOver_.add(recNo_, recordText(), std::string_view(rec_, kRec), format_ == 2 ? 20 : 10, line, part);
+  }
+  // Geometry read into a part whose PART record may be the blank outline's damaged: named
+  // once, at its first LINE or SURF record.
+  void tellPartLikeTheOutline() {
+    if (partLikeTheOutline_.record == 0) return;
+    lossMsg(kestor::describePartLikeTheOutline(partLikeTheOutline_.record, partLikeTheOutline_.text,
+                                               partLikeTheOutline_.part, true));
+    partLikeTheOutline_ = {};
   }
   // Point records outside any model line or surface met since the last note.
   void noteStrayPoints() {
@@ -264,6 +272,10 @@ class LinReader {
   int strayPoints_ = 0, strayFirst_ = 0;   // point records outside any line or surface
   std::string bsplReason_;                 // why READ_BSPL refused the surface
   kestor::PassedOverRecords passedOver_;   // the records passed over, judged after the file
+  struct {
+    int record = 0;
+    std::string text, part;
+  } partLikeTheOutline_;                   // the PART record in force, where kestor::linPartMayBeTheOutline
   kestor::BoundaryCheck boundaries_;       // the boundaries of the surfaces of the mesh, told after the file
   kestor::BSplinePatch patch_;             // the surface being read, as the file gives it
   std::vector<std::vector<kestor::Xyz3>> rawLines_;  // and its boundary lines
@@ -285,6 +297,12 @@ void LinReader::onPart() {
   }
   std::array<char, 8> name;
   std::memcpy(name.data(), rec_ + 5, 8);
+  partLikeTheOutline_ = {};
+  if (kestor::linPartMayBeTheOutline(std::string_view(rec_, kRec))) {
+    std::string named(name.data(), 8);
+    named.erase(named.find_last_not_of(' ') + 1);
+    partLikeTheOutline_ = {recNo_, recordText(), named};
+  }
   int found = 0;
   for (int p = npart0_ + 1; p <= l.NPART; ++p)
     if (l.PARTNM[p] == name) {
@@ -344,7 +362,7 @@ void LinReader::onLine() {
 }
 
 void LinReader::judgeTheWhole() {
-  passedOver_.settle(kestor::LinNext::End);
+  passedOver_.settle(kestor::LinNext::End, 0);
   for (const auto& off : boundaries_.offSurfaces()) {
     const std::string why = kestor::inCapitals(kestor::BoundaryCheck::whyOff(off));
     const bool boundary = off.shape == kestor::BoundaryCheck::OffSurface::Shape::Boundary;
@@ -811,6 +829,7 @@ bool LinReader::onSurf() {
       b += 1;
       if (b > 1 && stored >= 1 && b - 1 <= nbl) closeBLine();
       if (b <= nbl) {
+        passedOver_.boundaryLineTaken(recNo_);
         nLineRec_ += 1;
         if (l.NBLINE + 1 > l.MAXBLINE) {
           msg("NUMBER OF BOUNDARY LINES EXCEEDED LIMIT" + onSurface);
@@ -902,6 +921,7 @@ void LinReader::run() {
       continue;
     }
     lastWasNewPart_ = false;
+    if (keywordIs("LINE") || keywordIs("SURF")) tellPartLikeTheOutline();
     if (keywordIs("LINE")) {
       onLine();
     } else if (keywordIs("SURF")) {

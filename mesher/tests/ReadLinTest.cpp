@@ -384,6 +384,14 @@ TEST(ReadLin, ProgramOnDamagedFiles) {
   // The first surface's hole ends with these records, the second surface follows.
   const std::string holeEnd = linPoint(0.35, 0.15, 0) + linPoint(0.15, 0.15, 0);
   const std::string stars = std::string(30, '*') + "\n";
+  // The blank outline after the part, in a part of its own (record 61): a plate beside the
+  // second, not meshed where its PART record stands whole.
+  const auto withOutline = [&](const std::string& partRecord) {
+    return good + partRecord + "\n" + linSurface(plate(3, 200, 300, 0, 100, 0, false));
+  };
+  const std::string meshedAsThePart = "': IT MAY HAVE NAMED THE BLANK OUTLINE'S PART BLANKPAR FOR WHAT FOLLOWS, WHICH IS "
+                                      "MESHED INTO PART P1";
+  const std::string freeLine = "LINE\n" + linPoint(1, 2, 3) + linPoint(4, 5, 6);
   struct Case {
     std::string name, text, message;
     int rc;
@@ -417,6 +425,54 @@ TEST(ReadLin, ProgramOnDamagedFiles) {
       {"free line's last point overwritten", good + "LINE\n" + linPoint(1, 2, 3) + linPoint(4, 5, 6) + stars,
        "RECORD 64 NOT KNOWN, PASSED OVER: '********************': THE LINE BEFORE IT MAY LACK POINTS IT HELD", 3,
        19600},
+      // Between two free lines: a comment that begins with numbers holds none of the first
+      // line's points; a point with a field damaged may be its last.
+      {"comment beginning with numbers after a free line", good + freeLine + "  1 2 3 this is a note\n" + freeLine,
+       "NOTE: RECORD 64 NOT KNOWN, PASSED OVER: '  1 2 3 this is a no'; NO GEOMETRY IN IT", 0, 19600},
+      {"free line's last point with a field damaged", good + freeLine + "   1.0XYZ      2.0       3.0\n" + freeLine,
+       "RECORD 64 NOT KNOWN, PASSED OVER: '   1.0XYZ      2.0': THE LINE BEFORE IT MAY LACK POINTS IT HELD", 3, 19600},
+      // The blank outline's PART record whole, damaged into a record passed over, damaged in
+      // its part's name; a part of another name, a comment naming the outline, a damaged
+      // outline's PART record inside a surface (where none can stand) lose nothing.
+      {"blank outline after the part", withOutline("PART BLANKPAR"), "", 0, 19600},
+      {"outline's PART record, a letter overwritten", withOutline("PA*T BLANKPAR"),
+       "RECORD 61 NOT KNOWN, PASSED OVER: 'PA*T BLANKPAR" + meshedAsThePart, 3, 29600},
+      {"outline's PART record, a letter changed", withOutline("PQRT BLANKPAR"),
+       "RECORD 61 NOT KNOWN, PASSED OVER: 'PQRT BLANKPAR" + meshedAsThePart, 3, 29600},
+      {"outline's PART record in lower case, a letter changed", withOutline("pqrt blankpar"),
+       "RECORD 61 NOT KNOWN, PASSED OVER: 'pqrt blankpar" + meshedAsThePart, 3, 29600},
+      {"outline's PART record, two letters changed", withOutline("QQRT BLANKPAR"),
+       "RECORD 61 NOT KNOWN, PASSED OVER: 'QQRT BLANKPAR" + meshedAsThePart, 3, 29600},
+      {"outline's PART record overwritten", withOutline(std::string(13, '*')),
+       "RECORD 61 NOT KNOWN, PASSED OVER: '*************" + meshedAsThePart, 3, 29600},
+      {"outline's name, two letters exchanged", withOutline("PART BLANKPRA"),
+       "RECORD 61 'PART BLANKPRA': PART 'BLANKPRA' MAY BE THE BLANK OUTLINE'S PART BLANKPAR, ITS NAME DAMAGED: WHAT "
+       "FOLLOWS IS MESHED INTO IT",
+       3, 29600},
+      {"outline's name, a letter overwritten", withOutline("PART BLANK*AR"),
+       "RECORD 61 'PART BLANK*AR': PART 'BLANK*AR' MAY BE", 3, 29600},
+      {"outline's name, shifted by a blank", withOutline("PART  BLANKPAR"),
+       "RECORD 61 'PART  BLANKPAR': PART ' BLANKPA' MAY BE", 3, 29600},
+      {"outline's name overwritten", withOutline("PART ********"),
+       "RECORD 61 'PART ********': PART '********' MAY BE", 3, 29600},
+      {"outline's name and keyword overwritten", withOutline("QQRT ********"),
+       "RECORD 61 NOT KNOWN, PASSED OVER: 'QQRT ********" + meshedAsThePart, 3, 29600},
+      {"a comment in asterisks in its place", withOutline("*** SURFACE 3 ***"),
+       "NOTE: RECORD 61 NOT KNOWN, PASSED OVER: '*** SURFACE 3 ***'; NO GEOMETRY IN IT", 0, 29600},
+      {"outline's name in lower case", withOutline("PART blankpar"),
+       "RECORD 61 'PART blankpar': PART 'blankpar' MAY BE", 3, 29600},
+      {"a part of another name", withOutline("PART BLANKXXX"), "", 0, 29600},
+      {"outline's PART record five edits off", withOutline("XXXXX BLANKPAR"),
+       "NOTE: RECORD 61 NOT KNOWN, PASSED OVER: 'XXXXX BLANKPAR'; NO GEOMETRY IN IT", 0, 29600},
+      {"a line of dashes in its place", withOutline("----------"),
+       "NOTE: RECORD 61 NOT KNOWN, PASSED OVER: '----------'; NO GEOMETRY IN IT", 0, 29600},
+      {"a bare comment mark in its place", withOutline("$$"),
+       "NOTE: RECORD 61 NOT KNOWN, PASSED OVER: '$$'; NO GEOMETRY IN IT", 0, 29600},
+      {"a comment naming the outline", withOutline("$$ BLANKPAR FOLLOWS LATER"),
+       "NOTE: RECORD 61 NOT KNOWN, PASSED OVER: '$$ BLANKPAR FOLLOWS'; NO GEOMETRY IN IT", 0, 29600},
+      {"outline's PART record damaged inside a surface",
+       good.substr(0, holeLine) + "QQRT BLANKPAR\n" + good.substr(holeLine),
+       "NOTE: RECORD 24 NOT KNOWN, PASSED OVER: 'QQRT BLANKPAR'; NO GEOMETRY IN IT", 0, 19600},
       // Where no PART record names a part, nothing is meshed: text there named no part, a
       // damaged PART record may have.
       {"comment in place of the PART record", replaced(good, "PART P1\n", "written by a user's own tool\n"),

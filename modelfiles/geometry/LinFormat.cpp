@@ -134,7 +134,11 @@ public:
         while (have) {
             Xyz p;
             if (read_point(rec, m_width, &p)) {
-                // Points before the first LINE record belong to no line and are ignored.
+                // Points outside any line or surface belong to nothing: passed over, and
+                // named as the mesher names them (a blank record there unnamed).
+                if (current < 0 && rec.substr(0, kestor::kLinRecordColumns).find_first_not_of(' ') != std::string::npos &&
+                    m_strayPoints++ == 0)
+                    m_strayFirst = m_in.Record();
                 if (current >= 0) {
                     CountPoint();
                     // A point out of range is left out of its line, as the mesher leaves it out.
@@ -148,10 +152,14 @@ public:
                 have = Next(rec);
                 continue;
             }
+            NoteStrayPoints(doc);
             const std::string kw = keyword(rec);
+            if (kw == "LINE" || kw == "SURF") TellPartLikeTheOutline(doc);
             if (kw == "PART") {
                 close_line();
                 m_part = part_name(rec);
+                m_partLikeTheOutline = kestor::linPartMayBeTheOutline(rec) ? m_in.Record() : 0;
+                if (m_partLikeTheOutline) m_partLikeTheOutlineText = rec;
                 if (std::find(doc.parts.begin(), doc.parts.end(), m_part) == doc.parts.end())
                     doc.parts.push_back(m_part);
                 have = Next(rec);
@@ -175,6 +183,7 @@ public:
             }
         }
         close_line();
+        NoteStrayPoints(doc);
         JudgeTheWhole(doc);
         return doc;
     }
@@ -191,18 +200,34 @@ private:
         if (m_passedOver.pending()) {
             Xyz p;
             const std::string kw = have ? keyword(rec) : std::string();
+            const int at = m_in.Record();
             if (!have)
-                m_passedOver.settle(kestor::LinNext::End);
+                m_passedOver.settle(kestor::LinNext::End, 0);
             else if (read_point(rec, m_width, &p))
-                m_passedOver.settle(kestor::LinNext::Point);
+                m_passedOver.settle(kestor::LinNext::Point, at);
             else if (kw == "PART")
-                m_passedOver.settle(kestor::LinNext::Part);
+                m_passedOver.settle(kestor::LinNext::Part, at);
             else if (kw == "LINE")
-                m_passedOver.settle(kestor::LinNext::Line);
+                m_passedOver.settle(kestor::LinNext::Line, at);
             else if (kw == "SURF")
-                m_passedOver.settle(kestor::LinNext::Surf);
+                m_passedOver.settle(kestor::LinNext::Surf, at);
         }
         return have;
+    }
+    // Point records outside any line or surface met since the last word on them: a loss.
+    void NoteStrayPoints(Document& doc) {
+        if (m_strayPoints == 0) return;
+        doc.losses.push_back(std::to_string(m_strayPoints) + " point records outside any line or surface passed over from " +
+                             describe_record(m_strayFirst));
+        m_strayPoints = 0;
+    }
+    // Geometry read into a part whose PART record may be the blank outline's damaged: named
+    // once, at its first LINE or SURF record.
+    void TellPartLikeTheOutline(Document& doc) {
+        if (m_partLikeTheOutline == 0) return;
+        doc.losses.push_back(
+            kestor::describePartLikeTheOutline(m_partLikeTheOutline, m_partLikeTheOutlineText, m_part, false));
+        m_partLikeTheOutline = 0;
     }
     // A record that is no point and no PART, LINE or SURF record.
     void PassOver(const std::string& rec, const kestor::LinLineBefore& line) {
@@ -335,6 +360,7 @@ private:
                 const std::string kw = keyword(rec);
                 if (kw == "LINE") {
                     if (int(s.boundary.size()) >= s.boundaryCount) break;  // starts a model line
+                    m_passedOver.boundaryLineTaken(m_in.Record());
                     if (++m_boundaryLines > kMaxBoundaryLines * 10)
                         throw ParseError(m_in.Record(), "too many boundary lines");
                     Line line;
@@ -397,7 +423,7 @@ private:
     // What only the whole file shows: surfaces whose boundary lies off them, 3-D lines off
     // their curves, loops left open, and the records passed over.
     void JudgeTheWhole(Document& doc) {
-        m_passedOver.settle(kestor::LinNext::End);
+        m_passedOver.settle(kestor::LinNext::End, 0);
         std::vector<size_t> refused;
         for (const auto& off : m_boundaries.offSurfaces()) {
             const std::string why = kestor::BoundaryCheck::whyOff(off);
@@ -421,6 +447,9 @@ private:
 
     RecordReader m_in;
     std::string m_part;  // the part in force
+    int m_strayPoints = 0, m_strayFirst = 0;  // point records outside any line or surface
+    int m_partLikeTheOutline = 0;  // its PART record, where kestor::linPartMayBeTheOutline
+    std::string m_partLikeTheOutlineText;
     kestor::PassedOverRecords m_passedOver;
     kestor::BoundaryCheck m_boundaries;
     std::map<int, std::string> m_what;                       // surfaces measured, by SURF record

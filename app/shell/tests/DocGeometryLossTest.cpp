@@ -234,6 +234,43 @@ TEST_F(DocGeometryLoss, EveryLossOfTheOpenIsNamedBeforeMeshing)
     }
 }
 
+// A LIN file opened as such says by its own PART BLANKPAR record which surfaces are the
+// blank outline, never meshed: a note, not a loss. The translator's LIN file of the cup
+// with one surface hidden (blank status 01, written into BLANKPAR) opens with the note; with
+// every surface hidden nothing is left to open.
+TEST_F(DocGeometryLoss, ALinFilesBlankOutlineIsNoLoss)
+{
+    struct Case {
+        int hidden;
+        int opened;
+        std::vector<std::string> losses, notes;
+    };
+    const Case cases[] = {
+        {1, 0, {}, {"1 von 18 Flächen der Datei gehören zur Platinenkontur BLANKPAR, die nicht vernetzt wird."}},
+        {18, 1,
+         {"Alle Flächen der Datei gehören zur Platinenkontur BLANKPAR, die nicht vernetzt wird: dem Teil bleibt keine "
+          "Fläche."},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hidden);
+        const fs::path work = f.dir.path() / ("translate" + std::to_string(c.hidden));
+        fs::create_directories(work);
+        WriteText(work / "cup.igs", SquareCup([&](auto& lines) { HideSurfaces(lines, c.hidden); }));
+        testsupport::RunOptions options;
+        options.workDir = work;
+        const testsupport::RunResult r =
+            testsupport::runProgram({testsupport::programPath("VELQUOR"), "-i", (work / "cup.igs").string()}, options);
+        ASSERT_TRUE(r.started) << r.describe();
+        ASSERT_NE(ReadText(work / "cup.lin").find("PART BLANKPAR"), std::string::npos) << r.out;
+        fs::copy_file(work / "cup.lin", project / ("outline" + std::to_string(c.hidden) + ".lin"));
+        ui.messages.clear();
+        EXPECT_EQ(doc->OpenModel(project / ("outline" + std::to_string(c.hidden) + ".lin")), c.opened);
+        EXPECT_EQ(doc->GetGeometryLosses(), c.losses);
+        EXPECT_EQ(doc->GetGeometryNotes(), c.notes);
+    }
+}
+
 TEST_F(DocGeometryLoss, MeshShortOfItsGeometryIsNamedBeforeSolving)
 {
     // Two plates of 4000 and 4800 mm² after a surface the translator refuses.

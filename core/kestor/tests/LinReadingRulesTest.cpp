@@ -209,57 +209,116 @@ TEST(LinFields, RealFields)
     EXPECT_FALSE(kestor::linValueInRange(NAN));
 }
 
-// What a record passed over may have been, from its text: text (a word, no asterisk, no
-// point field reading as a number) is no point; text that does not begin within one letter
-// of "PART" is no PART record; anything else may have been either.
+// What a record passed over may have been, from its text: text (a word, no asterisk) is no
+// point unless two of its point fields are numbers or a word runs into a number, no PART
+// record unless it begins within one edit of "PART" or is laid out as one; anything else
+// may have been any record. The blank outline's PART record it may have been where it holds
+// an asterisk or lies within four edits of "PART BLANKPAR".
 TEST(PassedOverRecords, ARecordsTextTellsWhatItMayHaveBeen)
 {
     struct Case {
         const char* record;
         int width;
-        bool point, part;
+        bool point, part, outline;
     };
     const Case cases[] = {
         // Comments, in the small and the large format.
-        {"written by a user's own tool", 10, false, false},
-        {"written by a user's own tool", 20, false, false},
-        {"$$ SURFACE 2 OF THE CUP WALL", 10, false, false},
-        {"$$ SURFACE 2 OF THE CUP WALL", 20, false, false},
-        {"END", 10, false, false},
-        {"VELT DATA", 10, false, false},
+        {"written by a user's own tool", 10, false, false, false},
+        {"written by a user's own tool", 20, false, false, false},
+        {"$$ SURFACE 2 OF THE CUP WALL", 10, false, false, false},
+        {"$$ SURFACE 2 OF THE CUP WALL", 20, false, false, false},
+        {"END", 10, false, false, false},
+        {"VELT DATA", 10, false, false, false},
+        {"$$ BLANKPAR FOLLOWS LATER", 10, false, false, false},
+        // Comments that begin with numbers, wherever a field cuts them: one field a
+        // number ("    1 2 3 " reads as 123) is no point.
+        {"1 2 3 this is a note", 10, false, false, false},
+        {"1 2 3 this is a note", 20, false, false, false},
+        {"  1 2 3 this is a note", 10, false, false, false},
+        {"    1 2 3 this is a note", 10, false, false, false},
+        {"         1 2 3 this is a note", 10, false, false, false},
+        {"1.0 2.0 3.0 this is a note", 10, false, false, false},
+        {"   100.0  made by hand", 10, false, false, false},
         // Damaged PART records: a letter changed, left out, put in, exchanged, in lower case,
-        // shifted; the part's name does not matter.
-        {"PRAT G402N001", 20, false, true},
-        {"PXRT P1", 10, false, true},
-        {"PRT P1", 10, false, true},
-        {"PAART P1", 10, false, true},
-        {"part p1", 10, false, true},
-        {"  PART P1", 10, false, true},
-        {"PARTP1", 10, false, true},
+        // shifted, the keyword two letters off in the record's layout; the part's name does
+        // not matter but for the blank outline's.
+        {"PRAT G402N001", 20, false, true, false},
+        {"PXRT P1", 10, false, true, false},
+        {"PRT P1", 10, false, true, false},
+        {"PAART P1", 10, false, true, false},
+        {"part p1", 10, false, true, false},
+        {"  PART P1", 10, false, true, false},
+        {"PARTP1", 10, false, true, false},
+        {"QQRT P1", 10, false, true, false},
+        {"QQRT  P1", 10, false, false, false},
+        {"PQRT P2", 10, false, true, false},
+        {"PQRT BLANKPAR", 10, false, true, true},
+        {"QQRT BLANKPAR", 20, false, true, true},
+        {"XXXX BLANKPAR", 10, false, true, true},
+        {"part blankpar", 10, false, true, true},
+        {"     BLANKPAR", 10, false, false, true},
+        {"XXXXX BLANKPAR", 10, false, false, false},
         // Damaged point records: a field of asterisks (a number too long for it), a record
         // overwritten, a letter changed (no word: anything), a field changed where the
         // others still read, every field "NaN", the fields written with commas: no text,
-        // or a field reading as a number.
-        {"      .500000000E+02********************      .300000000E+01", 20, true, true},
-        {"******************************", 10, true, true},
-        {"      .500000000E+02      .40000X000E+02      .300000000E+01", 20, true, true},
-        {"   1.0XYZ      2.0       3.0", 10, true, false},
-        {"       NaN       NaN       NaN", 10, true, true},
-        {"       Inf      -inf  Infinity", 10, true, true},
-        {"1.0, 2.0, 3.0", 10, true, true},
-        {"----------", 10, true, true},
-        // Text with a number, or mostly digits, where a point's field stands may have been a
-        // point.
-        {"   100.0  made by hand", 10, true, false},
-        {"  000 0.0PART   ", 10, true, false},
+        // two fields reading as numbers, or a word run into a number.
+        {"      .500000000E+02********************      .300000000E+01", 20, true, true, true},
+        {"******************************", 10, true, true, true},
+        // Text with letters written over by asterisks, each one letter: a damaged PART
+        // record of the outline; asterisks round a comment leave it one.
+        {"PA*T BLANKPAR", 10, false, true, true},
+        {"**** BLANKPAR", 10, false, true, true},
+        {"QQRT ********", 10, false, true, true},
+        {"*** SURFACE 2 ***", 10, false, true, false},
+        {"**** note ***", 10, false, true, false},
+        {"** end of part P1 **", 10, false, false, false},
+        {"** BLANKPAR **", 10, false, false, false},
+        {"  ********  by hand", 10, false, true, false},
+        {"  ********       2.0  by hand", 10, true, true, false},
+        {"      .500000000E+02      .40000X000E+02      .300000000E+01", 20, true, true, false},
+        {"   1.0XYZ      2.0       3.0", 10, true, false, false},
+        {"       1.0       2.0   by hand", 10, true, false, false},
+        {"       NaN       NaN       NaN", 10, true, true, false},
+        {"       Inf      -inf  Infinity", 10, true, true, false},
+        {"1.0, 2.0, 3.0", 10, true, true, false},
+        {"----------", 10, true, true, false},
+        {"$$", 10, true, true, false},
+        {"  000 0.0PART   ", 10, true, false, false},
     };
     for (const Case& c : cases) {
         const kestor::LinRecordShape shape = kestor::linRecordShape(c.record, c.width);
         EXPECT_EQ(shape.point, c.point) << c.record << " at width " << c.width;
         EXPECT_EQ(shape.part, c.part) << c.record << " at width " << c.width;
+        EXPECT_EQ(shape.outline, c.outline) << c.record << " at width " << c.width;
     }
     // Only the 80 columns a reader reads count.
     EXPECT_FALSE(kestor::linRecordShape("made by hand" + std::string(80, ' ') + "***", 10).point);
+}
+
+// A PART record read whose part is not the blank outline's, though its name is within one
+// edit of it, blanks aside.
+TEST(PassedOverRecords, APartRecordNamingTheOutlineDamaged)
+{
+    struct Case {
+        const char* record;
+        bool outline;
+    };
+    const Case cases[] = {
+        {"PART BLANKPAR", false},  {"PART BLANKPAR ", false}, {"PART BLANKPAR2", false}, {"PART P1", false},
+        {"PART BLANK", false},     {"PART BLANKXXX", false},  {"PART", false},           {"PART BLANKPRA", true},
+        {"PART BLANK*AR", true},   {"PART  BLANKPAR", true},  {"PART blankpar", true},   {"PART BLANKPA", true},
+        {"PARTBLANKPAR", true},    {"PART BLANKPAR X", false},
+        // Letters of its name written over by asterisks, as many or fewer.
+        {"PART ********", true},   {"PART BLAN****", true},   {"PART ****", true},       {"PART *", true},
+        {"PART P*", false},        {"PART *1", false},        {"PART BLANKPAR*", false}, {"PART BLANK**R", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kestor::linPartMayBeTheOutline(c.record), c.outline) << c.record;
+    EXPECT_EQ(kestor::describePartLikeTheOutline(12, "PART  blankpar", " blankpa", true),
+              "RECORD 12 'PART  blankpar': PART ' blankpa' MAY BE THE BLANK OUTLINE'S PART BLANKPAR, ITS NAME DAMAGED: "
+              "WHAT FOLLOWS IS MESHED INTO IT");
+    EXPECT_EQ(kestor::describePartLikeTheOutline(12, "PART BLANKPRA", "BLANKPRA", false),
+              "record 12 'PART BLANKPRA': part 'BLANKPRA' may be the blank outline's part BLANKPAR, its name damaged: "
+              "what follows is meshed into it");
 }
 
 // A run of records passed over is a note only where it can have held nothing.
@@ -310,6 +369,10 @@ TEST(PassedOverRecords, ARunIsJudgedByWhatStandsAroundIt)
          "the line before it may lack points it held"},
         {"a damaged point after a model line's points", "       1.0       2.X       3.0", 1, model, "P1",
          LinNext::End, 0, true, "the line before it may lack points it held"},
+        {"a point with a field damaged after a model line's points", "   1.0XYZ      2.0       3.0", 1, model, "P1",
+         LinNext::Line, 0, true, "the line before it may lack points it held"},
+        {"a comment beginning with numbers after a model line's points", "  1 2 3 this is a note", 1, model, "P1",
+         LinNext::Line, 0, false, "no geometry in it"},
         {"two comments after a model line's points", comment, 2, model, "P1", LinNext::End, 0, true,
          "the line before them may lack points they held"},
         {"at a loop left open", stars, 2, loop, "P1", LinNext::Surf, 60.93, true,
@@ -325,6 +388,29 @@ TEST(PassedOverRecords, ARunIsJudgedByWhatStandsAroundIt)
         // mentions the outline, put nothing out of it.
         {"a damaged PART BLANKPAR record between meshed surfaces", "PQRT BLANKPAR", 1, loop, "P1", LinNext::Surf, 0,
          true, "it may have named the blank outline's part BLANKPAR for what follows, which is meshed into part P1"},
+        {"its keyword two letters off, before a free line", "QQRT BLANKPAR", 1, loop, "P1", LinNext::Line, 0, true,
+         "it may have named the blank outline's part BLANKPAR for what follows, which is meshed into part P1"},
+        {"a letter of it overwritten", "PA*T BLANKPAR", 1, model, "P1", LinNext::Surf, 0, true,
+         "it may have named the blank outline's part BLANKPAR for what follows, which is meshed into part P1"},
+        {"its name overwritten", "QQRT ********", 1, loop, "P1", LinNext::Surf, 0, true,
+         "it may have named the blank outline's part BLANKPAR for what follows, which is meshed into part P1"},
+        {"a comment in asterisks between meshed surfaces", "*** SURFACE 2 ***", 1, loop, "P1", LinNext::Surf, 0,
+         false, "no geometry in it"},
+        {"a comment in asterisks after a model line's points", "*** SURFACE 2 ***", 1, model, "P1", LinNext::Surf, 0,
+         false, "no geometry in it"},
+        {"a letter of it overwritten after a loop", "PA*T BLANKPAR", 1, loop, "P1", LinNext::Surf, 0, true,
+         "it may have named the blank outline's part BLANKPAR for what follows, which is meshed into part P1"},
+        {"a record overwritten between meshed surfaces", stars, 1, loop, "P1", LinNext::Surf, 0, true,
+         "it may have named the blank outline's part BLANKPAR for what follows, which is meshed into part P1"},
+        {"a line of dashes between meshed surfaces", "----------", 1, loop, "P1", LinNext::Surf, 0, false,
+         "no geometry in it"},
+        {"a PART record two letters off after the blank outline's", "QQRT P1", 1, loop, "BLANKPAR", LinNext::Surf, 0,
+         true, "it may have named the part of what follows, which is read into part BLANKPAR"},
+        // Inside a surface, before its own boundary line, no PART record can have stood.
+        {"a damaged PART BLANKPAR record inside a surface", "QQRT BLANKPAR", 1, loop, "P1", LinNext::BoundaryLine, 0,
+         false, "no geometry in it"},
+        {"a record overwritten inside the blank outline's surface", stars, 1, none, "BLANKPAR", LinNext::BoundaryLine,
+         0, false, "no geometry in it"},
         {"a damaged PART record of another meshed part", "PQRT P2", 1, loop, "P1", LinNext::Surf, 0, false,
          "no geometry in it"},
         {"text naming the outline between meshed surfaces", "$$ BLANKPAR FOLLOWS LATER", 1, loop, "P1",
@@ -338,7 +424,11 @@ TEST(PassedOverRecords, ARunIsJudgedByWhatStandsAroundIt)
         kestor::PassedOverRecords runs;
         for (int r = 0; r < c.records; ++r) runs.add(7 + r, c.record, c.record, 10, c.line, c.part);
         EXPECT_TRUE(runs.pending());
-        runs.settle(c.next);
+        // The reader settles a run on a LINE record before it knows whose line that is.
+        const bool boundary = c.next == LinNext::BoundaryLine;
+        runs.settle(boundary ? LinNext::Line : c.next, 20);
+        runs.boundaryLineTaken(21);
+        if (boundary) runs.boundaryLineTaken(20);
         const auto verdicts = runs.judge([&](int, int) { return c.openGap; });
         ASSERT_EQ(verdicts.size(), 1u) << c.name;
         EXPECT_EQ(verdicts[0].lost, c.lost) << c.name;
@@ -349,10 +439,10 @@ TEST(PassedOverRecords, ARunIsJudgedByWhatStandsAroundIt)
     const LinLineBefore noLine;
     kestor::PassedOverRecords runs;
     runs.add(3, "PRAT G402N001", "PRAT G402N001", 20, noLine, "BLANKPAR");
-    runs.settle(LinNext::Surf);
+    runs.settle(LinNext::Surf, 4);
     runs.add(9, "surf      2", "surf      2", 20, noLine, "P1");
     runs.add(10, "xx", "xx", 20, noLine, "P1");
-    runs.settle(LinNext::End);
+    runs.settle(LinNext::End, 0);
     const auto v = runs.judge([](int, int) { return 0.0; });
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(kestor::PassedOverRecords::describe(v[0], true),

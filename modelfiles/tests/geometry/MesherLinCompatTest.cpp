@@ -24,10 +24,11 @@
 
 namespace {
 
-std::unique_ptr<pellum::Mesher> mesher_read(const std::filesystem::path& path) {
+std::unique_ptr<pellum::Mesher> mesher_read(const std::filesystem::path& path, float mmPerUnit = 1.0f) {
     auto m = std::make_unique<pellum::Mesher>();
     pellum::INIT_MESHER(*m);
     m->con = nullptr;
+    m->nod.UNITF = mmPerUnit;
     int status = 0;
     pellum::READ_LIN(*m, path.string(), status, 0);
     EXPECT_EQ(status, 1);
@@ -255,6 +256,12 @@ TEST(MesherLinCompat, DamagedFilesGetOneVerdict) {
          replaced(good, point({200, 0, 0}), "12345678901234567890123456789012345\n"), true, 0, 1},
         {"a free line's point out of range", good + "LINE\n" + point({1, 2, 3}) + "   1.0E+30       0.0       0.0\n",
          true, 0, 2},
+        // Point records outside any line or surface belong to nothing: the first surface's
+        // records without its SURF record, a point after the PART record; a blank record
+        // there reads as nothing.
+        {"a SURF record dropped", replaced(good, "SURF      1\n", ""), true, 0, 1},
+        {"a point after the PART record", replaced(good, "PART P1\n", "PART P1\n" + point({1, 2, 3})), true, 0, 2},
+        {"a blank record after the PART record", replaced(good, "PART P1\n", "PART P1\n\n"), false, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,5 +279,76 @@ TEST(MesherLinCompat, DamagedFilesGetOneVerdict) {
         EXPECT_EQ(int(m->readNotes.size()), c.notes) << ::testing::PrintToString(m->readNotes);
         EXPECT_EQ(desktop.surfaceCount, c.surfaces);
         EXPECT_EQ(meshed, c.surfaces);
+    }
+}
+
+// The blank outline in a part of its own after the part's surfaces, its PART record whole or
+// damaged, and comments and damaged points between two free lines, in files of millimetres
+// and of inches: both readers give one verdict and mesh the same surfaces. A record that may
+// have named the outline, or a PART record whose name is the outline's damaged, is a loss
+// (what follows is meshed as the part); a comment, a part of another name, a record too far
+// from the outline's are not.
+TEST(MesherLinCompat, TheBlankOutlinesPartRecordWholeOrDamaged) {
+    const auto dir = geomtest::ScratchDir("compat-outline");
+    const std::string part = "VELT DATA\nPART P1\n" + plate(1, 0) + plate(2, 100);
+    const std::string freeLine = "LINE\n" + point({1, 2, 3}) + point({4, 5, 6});
+    struct Case {
+        const char* name;
+        std::string text;
+        bool lost;
+        int notes;
+        int surfaces;  // of the parts meshed
+    };
+    const auto outline = [&](const std::string& record) { return part + record + "\n" + plate(3, 200); };
+    const Case cases[] = {
+        {"the outline's PART record whole", outline("PART BLANKPAR"), false, 0, 2},
+        {"a letter of it overwritten", outline("PA*T BLANKPAR"), true, 0, 3},
+        {"its keyword a letter off", outline("PQRT BLANKPAR"), true, 0, 3},
+        {"its keyword two letters off", outline("QQRT BLANKPAR"), true, 0, 3},
+        {"its keyword overwritten", outline("XXXX BLANKPAR"), true, 0, 3},
+        {"in lower case", outline("part blankpar"), true, 0, 3},
+        {"its name two letters exchanged", outline("PART BLANKPRA"), true, 0, 3},
+        {"a letter of its name overwritten", outline("PART BLANK*AR"), true, 0, 3},
+        {"its name a column late", outline("PART  BLANKPAR"), true, 0, 3},
+        {"its name a letter short", outline("PART BLANKPA"), true, 0, 3},
+        {"its name in lower case", outline("PART blankpar"), true, 0, 3},
+        {"five edits off", outline("XXXXX BLANKPAR"), false, 1, 3},
+        {"a part of another name", outline("PART BLANKXXX"), false, 0, 3},
+        {"a damaged PART record of another part", outline("PQRT P2"), false, 1, 3},
+        {"a comment naming the outline", outline("$$ BLANKPAR FOLLOWS LATER"), false, 1, 3},
+        {"its name overwritten", outline("PART ********"), true, 0, 3},
+        {"its name's end overwritten, asterisks fewer", outline("PART BLAN**"), true, 0, 3},
+        {"its name overwritten, its keyword two letters off", outline("QQRT ********"), true, 0, 3},
+        {"a comment in asterisks between the part's surfaces",
+         "VELT DATA\nPART P1\n" + plate(1, 0) + "*** SURFACE 2 ***\n" + plate(2, 100) + "PART BLANKPAR\n" + plate(3, 200),
+         false, 1, 2},
+        {"a line of dashes in its place", outline("----------"), false, 1, 3},
+        {"a bare comment mark in its place", outline("$$"), false, 1, 3},
+        {"a comment beginning with numbers between free lines", part + freeLine + "1 2 3 this is a note\n" + freeLine,
+         false, 1, 2},
+        {"the same a field further", part + freeLine + "    1 2 3 this is a note\n" + freeLine, false, 1, 2},
+        {"a point with a field damaged between free lines", part + freeLine + "   1.0XYZ      2.0       3.0\n" + freeLine,
+         true, 0, 2},
+        {"a point with a field changed between free lines", part + freeLine + "       1.0       2.X       3.0\n" + freeLine,
+         true, 0, 2},
+    };
+    for (const int units : {2, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (units == 1 ? " (inch)" : " (mm)"));
+            geomtest::WriteText(dir / "part.lin", c.text);
+            SurfaceModel desktop;
+            std::string error;
+            LinReadReport report;
+            ASSERT_EQ(read_lin_file(dir / "part.lin", 1, units, &desktop, &error, &report), 0) << error;
+            const auto m = mesher_read(dir / "part.lin", units == 1 ? 25.4f : 1.0f);
+            int meshed = 0;
+            for (int ns = 1; ns <= m->srf.NSURF; ++ns) meshed += m->lin.PARTMESH[m->srf.SURF[ns][2]] > 0;
+            EXPECT_EQ(!report.losses.empty(), c.lost) << ::testing::PrintToString(report.losses);
+            EXPECT_EQ(pellum::anythingLost(*m), c.lost) << ::testing::PrintToString(m->readLosses);
+            EXPECT_EQ(int(report.notes.size()), c.notes) << ::testing::PrintToString(report.notes);
+            EXPECT_EQ(int(m->readNotes.size()), c.notes) << ::testing::PrintToString(m->readNotes);
+            EXPECT_EQ(desktop.surfaceCount, c.surfaces);
+            EXPECT_EQ(meshed, c.surfaces);
+        }
     }
 }
