@@ -346,14 +346,18 @@ TEST_F(ConditionPanels, WeldedBlanksChooseTheirMaterialAndStopAtTen)
     EXPECT_NEAR(blank->GetMaterial()->m_thickness, 0.04, 1e-6);  // the file found first
     EXPECT_EQ(page.GetDlgItemText(2143), "1.016");
     EXPECT_EQ(page.GetDlgItemText(2144), "mm");
-    // 150 mm is beyond 127: the message once the third digit is typed.
+    // 150 mm is beyond 127: no box while the keys come (15 mm is taken on the
+    // way), the message once the field is left, and 15 mm stands.
     boxes.Clear();
     for (const char* typed : {"1", "15", "150"}) {
         page.SetDlgItemText(2143, typed);
         page.NotifyFromControl(page.GetDlgItem(2143), ui::EN_CHANGE);
     }
+    EXPECT_EQ(boxes.Count(), 0);
+    page.NotifyFromControl(page.GetDlgItem(2143), ui::EN_KILLFOCUS);
+    QCoreApplication::processEvents();  // the box comes at the event loop's next pass
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0 und 127 ein");
+    EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0.127 und 127 ein");
     EXPECT_NEAR(blank->GetMaterial()->m_thickness, 15 / 25.4, 1e-6);
     EXPECT_EQ(page.GetDlgItemText(2143), "15.000");
 
