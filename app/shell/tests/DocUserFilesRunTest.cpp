@@ -12,6 +12,7 @@
 #include "VdaPlates.h"
 #include "WhenRunning.h"
 
+#include "BSplineSurface.h"
 #include "DocFiles.h"
 #include "GeometryEdit.h"
 #include "GeometryEditSelection.h"
