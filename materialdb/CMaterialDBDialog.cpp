@@ -181,24 +181,30 @@ void CMaterialDBDialog::SetUnitLabels()
 void CMaterialDBDialog::SetValueTextsFromValues()
 {
     for (int k = 0; k < 18; ++k)
-        m_valueTexts[k] = QString::fromStdString(ShownValueText(kValueEdits[k].index, m_record.values[kValueEdits[k].index],
-                                                                  m_unitSystem));
+        ShowValueText(k);
+}
+
+void CMaterialDBDialog::ShowValueText(int k)
+{
+    const int index = kValueEdits[k].index;
+    m_valueTexts[k] = m_shownTexts[k] = QString::fromStdString(ShownValueText(index, m_record.values[index], m_unitSystem));
 }
 
 void CMaterialDBDialog::TakeValueTexts()
 {
     for (int k = 0; k < 18; ++k) {
         const QString& text = m_valueTexts[k];
-        if (text.isEmpty())
+        if (text.isEmpty() || (!m_shownTexts[k].isNull() && text == m_shownTexts[k]))
             continue;
         float& value = m_record.values[kValueEdits[k].index];
         float parsed = 0.0f;
         if (ValueFromText(text, parsed)) {
             value = parsed;
+            m_shownTexts[k] = QString();
             continue;
         }
         // Not taken: the edit shows its stored value again.
-        m_valueTexts[k] = QString::fromStdString(SignificantText(value, 6));
+        ShowValueText(k);
         SetDlgItemText(kValueEdits[k].id, m_valueTexts[k]);
     }
 }

@@ -75,6 +75,9 @@ private:
     void LoadOnSelection();
     void LoadMaterial(const QString& name);
     void SetValueTextsFromValues();
+    // The value edit k shows the text of its value.
+    void ShowValueText(int k);
+    // The texts the user typed become the values; the editor's own are not read.
     void TakeValueTexts();
     void SetUnitLabels();
     void EnableCurveEdits(quorsel::CurveKind kind, bool enable);
@@ -87,6 +90,10 @@ private:
     int m_unitSystem = quorsel::kMillimetreUnits;
     quorsel::MaterialFileRecord m_record;
     QString m_valueTexts[18];
+    // The text the editor itself wrote into each value edit, never read back
+    // (a rounding of the display would become the value); null once the user
+    // has typed into the edit.
+    QString m_shownTexts[18];
     QString m_strName;
     QString m_strSelected;
     QString m_lastLoaded;

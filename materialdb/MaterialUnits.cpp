@@ -1,5 +1,6 @@
 #include "MaterialUnits.h"
 
+#include "ThicknessEntry.h"
 #include "UnitFactors.h"
 
 #include <charconv>
@@ -122,6 +123,10 @@ bool ParseInteger(const std::string& token, int& value)
 
 std::string ShownValueText(int index, float shownValue, int unitSystem)
 {
+    // A thickness as every thickness field shows it: to the digits that carry
+    // the file's value, so that a text read back is the thickness kept.
+    if (index == kValueThickness && shownValue > 0.0f && std::isfinite(shownValue))
+        return thickness::ThicknessText(FileFromShown(index, shownValue, unitSystem), NormalisedUnitSystem(unitSystem));
     // The file keeps six decimals in its own units: digits finer than that step,
     // converted, are noise of the conversion ("7.84999e-06" for 7.85e-06 kg/mm3).
     const double step = std::fabs(ShownFromFile(index, 1e-6, unitSystem) - ShownFromFile(index, 0.0, unitSystem));

@@ -46,9 +46,10 @@ int NormalisedUnitSystem(int unitSystem);
 double ShownFromFile(int index, double fileValue, int unitSystem);
 double FileFromShown(int index, double shownValue, int unitSystem);
 
-// The display text of a shown value in a unit system: the thickness with 4
-// significant digits, every other value with 6, fewer where the file's six
-// decimals do not carry them ("C" decimal point).
+// The display text of a shown value in a unit system: a thickness above 0 as
+// the thickness fields show it (3 decimals in mm, 4 in inch, more where those
+// would read back as another file value), every other value with 6 significant
+// digits, fewer where the file's six decimals do not carry them ("C" decimal point).
 std::string ShownValueText(int index, float shownValue, int unitSystem);
 // A number with the given significant digits, as "%.*g" writes it in the "C" locale.
 std::string SignificantText(double value, int digits);

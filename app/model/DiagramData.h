@@ -31,9 +31,10 @@ public:
 
     // One (running length, value) pair per point of the line: each point adds
     // the length of its stretch inside its element (both ends on the element)
-    // before its value is taken. Lengths, and the value of quantity 0 (the
-    // thickness), are scaled to millimetres for unit system 2. A point whose
-    // element is not on the part adds nothing and reads 0.
+    // before its value is taken. Lengths are scaled to millimetres for unit
+    // system 2, the value as the result read-out scales it (ResultDisplayFactor:
+    // thickness and displacements in mm, the stress in MPa or ksi). A point
+    // whose element is not on the part adds nothing and reads 0.
     void ComputeSectionCurve(int units, int quantity, const Polyline& line,
                              std::vector<std::pair<float, float>>& points) const;
     // The same with the stretches measured in the x-y plane.

@@ -116,7 +116,8 @@ void DiagramData::ComputeCurve(int units, int quantity, const Polyline& line, bo
         }
         if (element >= 1 && element <= elementCount && m_results)
             value = m_results->EvaluateAtPoint(quantity, element, xi, eta);
-        const double y = quantity == 0 ? value * factor : value;
+        // The value in the units its axis names, as the read-out and the legend show it.
+        const double y = value * ResultDisplayFactor(quantity, units);
         points[static_cast<std::size_t>(i)] = {static_cast<float>(length * factor), static_cast<float>(y)};
     }
 }

@@ -5,6 +5,7 @@
 #include "DisplayMesh.h"
 #include "PartModel.h"
 #include "PickBuffer.h"
+#include "ProbeThinning.h"
 #include "ResultData.h"
 #include "SelectionSet.h"
 
@@ -79,14 +80,16 @@ void CDrevantoDoc::GetResultValueAtPoint(int x, int y, float& value, float& thic
     if (!m_partModel || !m_partModel->m_results)
         return;
     const NodeResult* best = nullptr;
-    int bestDistance = 0;
+    int bestDistance = 0, bestIndex = -1, index = -1;
     for (const auto& node : m_partModel->m_results->nodes) {
+        ++index;
         const int dx = std::abs(x - node->partWindow[0]), dy = std::abs(y - node->partWindow[1]);
         if (dx > 8 || dy > 8)
             continue;
         if (!best || dx + dy < bestDistance) {
             best = node.get();
             bestDistance = dx + dy;
+            bestIndex = index;
         }
     }
     if (!best)
@@ -99,6 +102,13 @@ void CDrevantoDoc::GetResultValueAtPoint(int x, int y, float& value, float& thic
     else if (m_resultQuantity >= 0 && m_resultQuantity < kResultQuantities)
         value = best->values.values[static_cast<std::size_t>(m_resultQuantity)];
     thickness = best->values.values[0];
+    // The thinning read out beside the thickness is the thickness's own, where
+    // the node's sheet is known.
+    if (m_resultQuantity == 10) {
+        const double sheet = SheetThicknessAtNode(*m_partModel, bestIndex);
+        if (sheet > 0.0 && thickness > 0.0)
+            value = static_cast<float>(ThicknessStrainOfThickness(thickness, sheet));
+    }
 }
 
 void CDrevantoDoc::SetSelectionMode(int mode)

@@ -31,6 +31,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace quorsel;
@@ -41,11 +43,12 @@ using materialtest::ReadText;
 using materialtest::WriteText;
 
 // A material in file units (psi, inch) with K, n and the tensile strength given.
-std::string MaterialFile(const std::string& name, double k, double n, double tensile)
+std::string MaterialFile(const std::string& name, double k, double n, double tensile,
+                         const std::string& thickness = "0.0787")
 {
     std::ostringstream s;
     s << "Titel \n" << name << " \n"
-      << k << " " << n << " 0 0 1.6 25000 30000000 25 30 0.0787 \n"
+      << k << " " << n << " 0 0 1.6 25000 30000000 25 30 " << thickness << " \n"
       << "34 " << tensile << " 0.1 1.2 0.2 0.3 0 0.2832 22.5 24 \n"
       << "0.3 0 0 0 1 2 3 4 5\n";
     return s.str();
@@ -234,7 +237,7 @@ TEST_F(MaterialDBDialogTest, SelectionLoadsOnceAndFillsTheHollomonK)
     Editor e(dir.path(), "dc0");  // the first entry that begins with the text, case ignored
     e.Open();
     EXPECT_EQ(e.Text(IDC_NAME), "DC04");
-    EXPECT_EQ(e.Text(IDC_THICKNESS), "1.999");
+    EXPECT_EQ(e.Text(IDC_THICKNESS), "1.99898");  // 0.0787 in, not 1.999 mm (0.078701 in)
     EXPECT_EQ(e.Text(IDC_YIELD), "172.369");
     EXPECT_EQ(e.Text(IDC_UNIT_K), "MPa");
     // FLD0 is entered in per cent, like the other strains.
@@ -299,6 +302,67 @@ TEST_F(MaterialDBDialogTest, ValueTexts)
     EXPECT_EQ(inch.Text(IDC_THICKNESS), "0.0787");
     EXPECT_EQ(inch.Text(IDC_UNIT_THICKNESS), "in");
     EXPECT_EQ(inch.Text(IDC_UNIT_DENSITY), "lb/in3");
+}
+
+// The thickness as the file keeps it (the tenth number after the two title lines).
+std::string FileThickness(const fs::path& file)
+{
+    std::istringstream in(ReadText(file));
+    std::string line, token;
+    std::getline(in, line);
+    std::getline(in, line);
+    for (int i = 0; i <= kValueThickness; ++i)
+        in >> token;
+    return token;
+}
+
+// The thickness typed is the thickness kept, and one only shown is never read
+// back: in inch and mm, with digits beyond the fourth, left as shown or typed
+// (also back to the text shown after another), saved with "Speichern" as it
+// is and with a K of 0, which the editor fills in from the tensile strength
+// and shows, with every value, before it writes the file.
+TEST_F(MaterialDBDialogTest, TheThicknessTypedOrShownIsTheThicknessSaved)
+{
+    struct Case {
+        int units;
+        const char* inFile;
+        std::vector<const char*> typed;
+        const char* shown;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {kInchUnits, "0.027559", {}, "0.027559", "0.027559"},
+        {kInchUnits, "0.0787", {"0.027559"}, "0.027559", "0.027559"},
+        {kInchUnits, "0.027559", {"0.03", "0.027559"}, "0.027559", "0.027559"},
+        {kInchUnits, "0.027559", {"0.02756"}, "0.02756", "0.027560"},
+        {kInchUnits, "0.059055", {}, "0.059055", "0.059055"},
+        {kInchUnits, "0.0787", {"0.0591"}, "0.0591", "0.059100"},
+        {kMillimetreUnits, "0.027559", {}, "0.700", "0.027559"},
+        {kMillimetreUnits, "0.0787", {}, "1.99898", "0.078700"},
+        {kMillimetreUnits, "0.0787", {"1.5"}, "1.5", "0.059055"},
+        {kMillimetreUnits, "0.059055", {"1.9", "1.500"}, "1.500", "0.059055"},
+    };
+    for (const bool kFilledIn : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.inFile) + (c.units == kInchUnits ? " in" : " mm") +
+                         (kFilledIn ? ", K filled in" : ""));
+            WriteText(dir / "matprp.u01", MaterialFile("DC04", 73000, 0.22, 45000, c.inFile));
+            Editor e(dir.path(), "DC04");
+            e.SetUnitSystem(c.units);
+            e.Open();
+            for (const char* text : c.typed)
+                e.Type(IDC_THICKNESS, text);
+            if (kFilledIn)
+                e.Type(IDC_K, "0");
+            EXPECT_EQ(e.Text(IDC_THICKNESS), c.shown);
+            e.Click(IDC_SAVE);
+            ASSERT_EQ(boxes.Count(), 0) << boxes.Last().text.toStdString();
+            EXPECT_EQ(FileThickness(dir / "matprp.u01"), c.saved);
+            // Saved again without a key: the same file.
+            const std::string once = ReadText(dir / "matprp.u01");
+            e.Click(IDC_SAVE);
+            EXPECT_EQ(ReadText(dir / "matprp.u01"), once);
+        }
 }
 
 TEST_F(MaterialDBDialogTest, DamagedAndUnreadableFilesAreReported)

@@ -101,9 +101,13 @@ TEST(MaterialUnitsTest, ShownValuesAndTexts)
         const char* text;
     };
     const Case cases[] = {
-        {kValueThickness, 0.0787, kMillimetreUnits, "1.999"},
-        {kValueThickness, 0.07874, kMillimetreUnits, "2"},
+        // A thickness to the digits that carry the file's six decimals of an inch.
+        {kValueThickness, 0.0787, kMillimetreUnits, "1.99898"},
+        {kValueThickness, 0.07874, kMillimetreUnits, "2.000"},
         {kValueThickness, 0.0787, kInchUnits, "0.0787"},
+        {kValueThickness, 0.027559, kInchUnits, "0.027559"},
+        {kValueThickness, 0.027559, kMillimetreUnits, "0.700"},
+        {kValueThickness, 0.0, kMillimetreUnits, "0"},
         {kValueYield, 30000, kMillimetreUnits, "206.843"},
         {kValueYield, 30000, kInchUnits, "30"},
         {kValueN, 0.22, kMillimetreUnits, "0.22"},

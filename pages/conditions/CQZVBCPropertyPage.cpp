@@ -3,6 +3,7 @@
 #include "ActiveDocument.h"
 #include "CDrevantoDoc.h"
 #include "ConditionResources.h"
+#include "ConditionUnits.h"
 #include "PartModel.h"
 #include "Polyline.h"
 #include "QZVException.h"
@@ -158,14 +159,8 @@ bool CQZVBCPropertyPage::ParseSignedNumber(const QString& text, const QString& p
 
 void CQZVBCPropertyPage::ShowNumber(float value, int controlId)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
-    QString text = QString::fromLatin1(buffer);
-    const int point = text.indexOf(QLatin1Char('.'));
-    if (point >= 0)
-        text.truncate(point + 4);
     if (HasDlgItem(controlId))
-        SetDlgItemText(controlId, text);
+        SetDlgItemText(controlId, QString::fromStdString(conditions::ShownNumberText(value)));
 }
 
 void CQZVBCPropertyPage::ShowField(double shown, int controlId, QString& text)

@@ -11,13 +11,16 @@
 #include "Polyline.h"
 #include "QZVMaterial.h"
 #include "QZVWeldedBlank.h"
+#include "ThicknessEntry.h"
 #include "UiControls.h"
 #include "UiDataExchange.h"
 #include "UiMessageBox.h"
 #include "UiStringTable.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 
 using namespace conditions;
@@ -28,7 +31,6 @@ constexpr int kStraightLine = 2140;
 constexpr int kMaterial = 2058;
 constexpr int kThickness = 2143;
 constexpr int kThicknessUnit = 2144;
-constexpr int kStrOutOfRange = 62871;
 constexpr int kStrCannotOpen = 62860;
 constexpr int kStrCannotRead = 62861;
 
@@ -43,6 +45,7 @@ CQZVTWBPage::CQZVTWBPage(QZVProcessEntity* entity) : CQZVBCPropertyPage(kWeldedB
         MarkMaterialsChanged();
     });
     OnControl(ui::EN_CHANGE, kThickness, [this] { OnThicknessChanged(); });
+    OnControl(ui::EN_KILLFOCUS, kThickness, [this] { OnThicknessLeft(); });
     for (int id : {kAddPoint, kDeletePoint, kMovePoint})
         OnCommand(id, [this, id] {
             id == kAddPoint ? OnAddPoint() : id == kDeletePoint ? OnDeletePoint() : OnMovePoint();
@@ -83,59 +86,54 @@ void CQZVTWBPage::DoDataExchange(ui::DataExchange& dx)
     } else {
         ui::DDX_CBString(dx, kMaterial, m_materialName);
     }
-    const QString previous = m_thicknessText;
     ui::DDX_Text(dx, kThickness, m_thicknessText);
-    if (dx.m_bSaveAndValidate && !ParseThickness(m_thicknessText, previous, m_thickness, kThickness))
-        m_thicknessText = GetDlgItemText(kThickness);
 }
 
-bool CQZVTWBPage::ParseThickness(const QString& text, const QString& previous, float& thickness, int controlId)
-{
-    if (text.isEmpty())
-        return false;
-    int points = 0;
-    for (QChar c : text) {
-        const bool digit = c.unicode() >= '0' && c.unicode() <= '9';
-        if (c == QLatin1Char('.'))
-            ++points;
-        if ((!digit && c != QLatin1Char('.')) || points > 1) {
-            SetDlgItemText(controlId, previous);
-            return false;
-        }
-    }
-    thickness = std::strtof(text.toLatin1().constData(), nullptr);
-    return true;
-}
+int CQZVTWBPage::ThicknessUnits() const { return UnitSystem() == 2 ? 2 : 1; }
 
 void CQZVTWBPage::ShowThickness()
 {
     if (!m_material || !HasWindow())
         return;
-    const bool metric = UnitSystem() == 2;
-    const double shown = metric ? m_material->m_thickness * 25.4 : m_material->m_thickness;
-    m_thicknessText = ui::FormatText(metric ? "%.3f" : "%.4f", shown);
+    // The page's own text, never read back: the material keeps its thickness to the last digit.
+    const std::string text = thickness::ThicknessText(m_material->m_thickness, ThicknessUnits());
+    m_thicknessEntry.Show(text);
+    m_thicknessText = QString::fromStdString(text);
     SetDlgItemText(kThickness, m_thicknessText);
-}
-
-bool CQZVTWBPage::CheckThicknessRange()
-{
-    const double f = UnitSystem() == 2 ? 25.4 : 1.0;
-    const int lower = static_cast<int>(0.005 * f), upper = static_cast<int>(5.0 * f);
-    if (m_thickness >= lower && m_thickness <= upper)
-        return true;
-    ui::AfxMessageBox(ui::FormatString2(kStrOutOfRange, QString::number(lower), QString::number(upper)),
-                      ui::MB_ICONWARNING);
-    ShowThickness();
-    return false;
 }
 
 void CQZVTWBPage::OnThicknessChanged()
 {
-    UpdateData(true);
-    if (!CheckThicknessRange() || !m_material)
+    const std::string text = GetDlgItemText(kThickness).toStdString();
+    if (!m_material || !m_thicknessEntry.Changed(text, m_material->m_thickness, ThicknessUnits()))
         return;
-    const double inch = UnitSystem() == 2 ? m_thickness * 0.03937007874015748 : m_thickness;
-    m_material->m_thickness = std::max(inch, 0.0);
+    // Key by key, a text that is a thickness reaches the material; the rest waits for the field to be left.
+    TakeThickness(m_thicknessEntry.Read(text, false));
+}
+
+void CQZVTWBPage::OnThicknessLeft()
+{
+    if (!m_material)
+        return;
+    const std::string typed = GetDlgItemText(kThickness).toStdString();
+    const thickness::ThicknessVerdict v = m_thicknessEntry.Read(typed, true);
+    if (v.kind == thickness::ThicknessVerdict::Kind::Wait)
+        return;
+    TakeThickness(v);
+    m_thicknessText = QString::fromStdString(v.text);
+    SetDlgItemText(kThickness, m_thicknessText);
+    if (!v.Refused())
+        return;
+    // The box comes once the focus has gone where the user sent it, and the click that took it is not lost.
+    const QString message = QString::fromStdString(thickness::RefusalText(v, typed, m_thicknessEntry.Units()));
+    QTimer::singleShot(0, qApp, [message] { ui::AfxMessageBox(message, ui::MB_ICONWARNING); });
+}
+
+void CQZVTWBPage::TakeThickness(const thickness::ThicknessVerdict& verdict)
+{
+    if (verdict.kind != thickness::ThicknessVerdict::Kind::Take || !m_material)
+        return;
+    m_material->m_thickness = verdict.inches;
     if (m_material->m_userFlc || m_material->HasFlc())
         m_material->m_fld0 = std::max(FldGetFLC0(*m_material), 0.0);
     // The legend names the material with its thickness.
@@ -191,7 +189,6 @@ int CQZVTWBPage::ApplySelectedMaterial()
         ui::AfxMessageBox(kStrCannotRead, ui::MB_ICONERROR);
     if (result != 0)
         return result;
-    m_thickness = record->GetDeckValue(13);
     QZVMaterial* material = MakeKernelMaterial(*record);
     CDrevantoDoc* doc = GetDocument();
     if (material && doc && doc->m_partModel) {

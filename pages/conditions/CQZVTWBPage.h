@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CQZVBCPropertyPage.h"
+#include "ThicknessEntry.h"
 
 #include <map>
 #include <memory>
@@ -24,17 +25,14 @@ public:
     void LoadFromEntity() override;
     void ShowValues() override;
 
-    // Digits and at most one '.'; anything else puts the previous text back.
-    bool ParseThickness(const QString& text, const QString& previous, float& thickness, int controlId);
-    // 0 .. 5 inch (0 .. 127 mm); else message 62871 and the material's thickness shown again.
-    bool CheckThicknessRange();
     void FillMaterialList();
     // 0 when the chosen material file was read and became the page's material.
     int ApplySelectedMaterial();
 
     QString m_materialName;
     QString m_thicknessText;
-    float m_thickness = 0.0f;
+    // What becomes of the text in the thickness field (the material panel's rule).
+    thickness::ThicknessEntry m_thicknessEntry;
     int m_materialChanged = 0;
     QZVMaterial* m_material = nullptr;
     std::string m_folder;
@@ -42,9 +40,17 @@ public:
 
 private:
     QZVWeldedBlank* Blank() const;
+    // 1 inch, 2 millimetre, as the page shows the thickness.
+    int ThicknessUnits() const;
+    // The material's thickness in the field, to the digits that carry it.
     void ShowThickness();
     void MarkMaterialsChanged();
+    // A key in the thickness field: a text that is a thickness is taken at once.
     void OnThicknessChanged();
+    // The field left: the typed text taken, or refused with a word and the thickness before it back.
+    void OnThicknessLeft();
+    // A thickness the user typed reaches the material (and its FLD0 from its curve).
+    void TakeThickness(const thickness::ThicknessVerdict& verdict);
     void OnDeleteAll();
     int m_straightLine = 0;
 };

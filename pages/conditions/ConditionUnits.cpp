@@ -1,6 +1,19 @@
 #include "ConditionUnits.h"
 
+#include <cstdio>
+
 namespace conditions {
+
+std::string ShownNumberText(float value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
+    std::string text = buffer;
+    const std::size_t point = text.find('.');
+    if (point != std::string::npos && text.size() > point + 4)
+        text.resize(point + 4);
+    return text;
+}
 
 double LbfToShownTonnes(double lbf, int units)
 {

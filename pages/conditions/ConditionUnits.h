@@ -2,7 +2,12 @@
 // psi; unit system 1 shows inch units, 2 millimetre units.
 #pragma once
 
+#include <string>
+
 namespace conditions {
+
+// A value as the condition pages show it: "%f" cut after the third decimal.
+std::string ShownNumberText(float value);
 
 // Blank-holder and pressure-pad forces: lbf held, ton(US) or metric tonnes shown.
 double LbfToShownTonnes(double lbf, int units);

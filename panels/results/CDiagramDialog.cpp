@@ -37,6 +37,27 @@ constexpr std::pair<int, int> kQuantityCodes[] = {{63039, 0},  {63038, 10}, {630
 
 QString Fixed3(float v) { return ui::FormatText("%.3f", static_cast<double>(v)); }
 
+// The unit of a quantity's values along the line, as the curve computation
+// scales them: thickness and displacements in the length unit, the stress in
+// MPa or ksi, the engineering strains and the thickness strain in per cent; the
+// equivalent strain is a true strain, without unit.
+QString QuantityUnit(int code, int units)
+{
+    switch (code) {
+    case 0:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 23: return units == 2 ? ui::LoadString(kStrMillimetre) : units == 1 ? ui::LoadString(kStrInch) : QString();
+    case 3: return units == 2 ? QStringLiteral("MPa") : QStringLiteral("ksi");
+    case 1:
+    case 2:
+    case 10: return QStringLiteral("%");
+    default: return QString();
+    }
+}
+
 }  // namespace
 
 CDiagramDialog::CDiagramDialog(DiagramData* data, int unitSystem, const std::string& deckPath,
@@ -148,6 +169,16 @@ bool CDiagramDialog::OnInitDialog()
         }
         lines->SetCurSel(-1);
         quantities->SetCurSel(-1);
+        // The first line and the thickness along it are chosen: the chart shows
+        // a curve at once, and the user chooses another from there.
+        if (lines->GetCount() > 0 && quantities->GetCount() > 0) {
+            const int thickness = quantities->FindStringExact(-1, ui::LoadString(kStrThickness));
+            lines->SetCurSel(0);
+            quantities->SetCurSel(std::max(thickness, 0));
+            m_lineName = lines->GetLBText(0);
+            m_quantityName = quantities->GetLBText(std::max(thickness, 0));
+            m_refreshPending = true;
+        }
         // Without a line there is nothing to choose, and the chart, which draws
         // nothing without a curve, says why.
         if (lines->GetCount() == 0) {
@@ -197,12 +228,15 @@ void CDiagramDialog::SetUpChart()
     const QByteArray x = ChartText(xLabel, kChartAxisField);
     const QByteArray unit = ChartText(xUnit, kChartUnitField);
     // A quantity's name longer than the chart's axis field ("Vergleichsformänderung")
-    // stands whole in the chart's title instead.
+    // stands whole in the chart's title instead, with its unit.
     const bool fits = m_quantityName.toLatin1().size() < kChartAxisField;
+    const QString yUnitText = m_quantityName.isEmpty() ? QString() : QuantityUnit(QuantityCode(m_quantityName), m_unitSystem);
     const QByteArray y = fits ? ChartText(m_quantityName, kChartAxisField) : QByteArray();
-    const QByteArray title = fits ? QByteArray() : ChartText(m_quantityName, kChartTitleField);
+    const QByteArray yUnit = fits ? ChartText(yUnitText, kChartUnitField) : QByteArray();
+    const QString titleText = yUnitText.isEmpty() ? m_quantityName : m_quantityName + " (" + yUnitText + ")";
+    const QByteArray title = fits ? QByteArray() : ChartText(titleText, kChartTitleField);
     ChartFeeder feeder(&m_chart);
-    feeder.SetGraphInfo(x.constData(), y.constData(), unit.constData(), "", title.constData());
+    feeder.SetGraphInfo(x.constData(), y.constData(), unit.constData(), yUnit.constData(), title.constData());
 }
 
 void CDiagramDialog::OnKickIdle(int count)

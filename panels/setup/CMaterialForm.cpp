@@ -20,7 +20,6 @@
 #include "UiMessageBox.h"
 #include "UiStringTable.h"
 #include "UiTypes.h"
-#include "UnitFactors.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,12 +29,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
 
 using namespace setup;
+using namespace thickness;
 namespace fs = std::filesystem;
 
 namespace {
@@ -45,15 +44,6 @@ constexpr const char* kMaterialServerLibrary = "libQuorsel.so";
 
 // Result-output commands that need a new solve after a material change.
 constexpr int kResultOutputCommands[] = {32925, 32926, 32921, 32923};
-
-double Factor(int units) { return units == 1 ? 1.0 : kestor::kMillimetresPerInch; }
-
-QString BoundText(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return QString::fromLatin1(text);
-}
 
 QString Lower(const QString& s) { return s.toLower(); }
 
@@ -93,8 +83,8 @@ CMaterialForm::CMaterialForm() : SkinFormView(238)
         doc->m_materialName.clear();
         doc->m_materialThickness = 0.0f;
     }
-    m_thicknessText = ThicknessText(m_thickness, doc->m_units);
-    m_entry.Show(m_thicknessText);
+    m_thicknessText = QString::fromStdString(ThicknessText(m_thickness, doc->m_units));
+    m_entry.Show(m_thicknessText.toStdString());
     m_welded = doc->IsSet(CDrevantoDoc::kWeldedBlanks);
 }
 
@@ -287,7 +277,7 @@ void CMaterialForm::RunIdleChecks(TypingEnd end)
 
 void CMaterialForm::OnThicknessChanged()
 {
-    if (m_entry.Changed(GetDlgItemText(1296), m_thickness, Units()))
+    if (m_entry.Changed(GetDlgItemText(1296).toStdString(), m_thickness, Units()))
         m_typingPause.start();
 }
 
@@ -296,7 +286,7 @@ void CMaterialForm::ReadTypedThickness(bool ended)
     using Kind = ThicknessVerdict::Kind;
     if (ended)
         m_typingPause.stop();
-    const QString typed = GetDlgItemText(1296);
+    const std::string typed = GetDlgItemText(1296).toStdString();
     const ThicknessVerdict v = m_entry.Read(typed, ended);
     if (v.kind == Kind::Wait)
         return;
@@ -305,26 +295,18 @@ void CMaterialForm::ReadTypedThickness(bool ended)
     if (v.inches > 0.0)
         m_thicknessAccepted = 1;
     if (ended)
-        SetThicknessEditText(v.text);
+        SetThicknessEditText(QString::fromStdString(v.text));
     if (!v.Refused())
         return;
-    const int units = m_entry.Units();
-    const QString unit = ui::LoadString(units == 1 ? IDS_IN : IDS_MM);
-    const QString stands = v.inches > 0.0 ? "\n" + ui::LoadString(IDS_THICKNESS_STANDS).arg(v.text, unit) : QString();
     if (v.kind == Kind::OutOfRange)
-        TellRange(units);
-    else if (v.kind == Kind::NoNumber) {
-        Tell(ui::LoadString(IDS_THICKNESS_NO_NUMBER).arg(typed.trimmed()) + stands, ui::MB_ICONWARNING);
-    } else {
-        Tell(ui::LoadString(IDS_THICKNESS_EMPTY) + stands, ui::MB_ICONWARNING);
-    }
+        TellRange(m_entry.Units());
+    else
+        Tell(QString::fromStdString(RefusalText(v, typed, m_entry.Units())), ui::MB_ICONWARNING);
 }
 
 void CMaterialForm::TellRange(int units)
 {
-    const double f = Factor(units);
-    Tell(ui::LoadString(IDS_THICKNESS_RANGE).arg(BoundText(kLeastThickness * f), BoundText(kMostThickness * f)),
-         ui::MB_ICONWARNING);
+    Tell(QString::fromStdString(RangeText(units)), ui::MB_ICONWARNING);
     if (CDrevantoDoc* doc = Doc())
         doc->m_measuredThickness = -1.0f;
 }
@@ -421,11 +403,11 @@ int CMaterialForm::LoadSelectedMaterial()
     return 0;
 }
 
-void CMaterialForm::ShowThickness() { WriteThicknessText(ThicknessText(m_thickness, Units())); }
+void CMaterialForm::ShowThickness() { WriteThicknessText(QString::fromStdString(ThicknessText(m_thickness, Units()))); }
 
 void CMaterialForm::WriteThicknessText(const QString& text)
 {
-    m_entry.Show(text);
+    m_entry.Show(text.toStdString());
     SetThicknessEditText(text);
 }
 

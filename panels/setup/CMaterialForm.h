@@ -71,7 +71,7 @@ public:
     QString m_comboText;
     QString m_thicknessText;
     // What becomes of the text in the thickness edit.
-    setup::ThicknessEntry m_entry;
+    thickness::ThicknessEntry m_entry;
     // No key for a moment in the thickness edit: the typed thickness is taken.
     QTimer m_typingPause;
     // A material loaded while its thickness was out of range: it is applied

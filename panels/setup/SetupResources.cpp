@@ -23,11 +23,6 @@ void RegisterStrings()
         {IDS_OFFSET_AGAIN, "Sie haben bereits einen Offset durchgeführt. Wollen Sie noch einmal einen Offset "
                            "durchführen?"},
         {IDS_CONDITIONS_CHANGED, "Prozessbedingungen geändert aufgrund anderer Materialwerte!"},
-        {IDS_THICKNESS_RANGE, "Bitte geben Sie ein Nummer zwischen %1 und %2 ein"},
-        {IDS_THICKNESS_NO_NUMBER, "„%1“ ist keine Dicke: bitte nur Ziffern mit höchstens einem Dezimalpunkt oder "
-                                  "-komma eingeben."},
-        {IDS_THICKNESS_EMPTY, "Keine Dicke eingegeben."},
-        {IDS_THICKNESS_STANDS, "Die Dicke bleibt %1 %2."},
         {IDS_MATERIAL_DB_UNAVAILABLE, "Kann die Materialdatenbank nicht starten!\n%1"},
         {IDS_UNDERCUTS, "Anzahl der Elemente mit Hinterschnitt:  %1"},
         {IDS_ADD_POINT, "Punkt hinzufügen"},

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace viewdisplay {
 
@@ -56,14 +57,17 @@ void ColourLegend::Draw(const gl::GlApi& gl, const bool* print) const
         const double pixelX = viewport[2] > 0 ? 2.0 / viewport[2] : 0.0;
         const double pixelY = viewport[3] > 0 ? 2.0 / viewport[3] : 0.0;
         const bool printing = print && *print;
-        // On the screen each text has a grey shadow a pixel below and right of
-        // it, as the colour bar's texts: white alone is lost over a light part.
+        // On the screen each white text is drawn over a dark outline, a pixel
+        // off in each diagonal: white alone, or with a grey shadow, is lost
+        // over a light part or the white binder.
         auto textAt = [&](double x, double y, const std::string& text) {
             const std::string padded = Padded(text);
             if (!printing) {
-                g.Color3f(100 / 255.0f, 100 / 255.0f, 100 / 255.0f);
-                g.RasterPos3f(static_cast<float>(x + pixelX), static_cast<float>(y - pixelY), 0.0f);
-                text_->DrawText(padded.c_str());
+                g.Color3f(40 / 255.0f, 40 / 255.0f, 40 / 255.0f);
+                for (const auto& [dx, dy] : {std::pair{1, -1}, std::pair{-1, -1}, std::pair{1, 1}, std::pair{-1, 1}}) {
+                    g.RasterPos3f(static_cast<float>(x + dx * pixelX), static_cast<float>(y + dy * pixelY), 0.0f);
+                    text_->DrawText(padded.c_str());
+                }
             }
             g.Color3f(textGrey, textGrey, textGrey);
             g.RasterPos3f(static_cast<float>(x), static_cast<float>(y), 0.0f);

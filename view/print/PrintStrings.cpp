@@ -12,6 +12,8 @@ std::string PrintString(int id)
         {kStrBlankHolderForce, "Niederhalterkraft #"},
         {kStrDrawBead, "Ziehsicke #"},
         {kStrPressurePad, "Druck #"},
+        {kStrTonUs, "ton(US)"},
+        {kStrTonneMetric, "Tonne (metrisch)"},
     };
     const auto it = own.find(id);
     return it != own.end() ? it->second : ShellString(id);

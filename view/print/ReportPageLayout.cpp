@@ -1,11 +1,13 @@
 #include "ReportPageLayout.h"
 
 #include "CDrevantoDoc.h"
+#include "ConditionUnits.h"
 #include "ColourBarLegend.h"
 #include "DisplaySettings.h"
 #include "DocumentUi.h"
 #include "PartModel.h"
 #include "PrintStrings.h"
+#include "QZVBlankHolder.h"
 #include "QZVMaterial.h"
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
@@ -314,11 +316,28 @@ void ReportPageLayout::DrawProcessConditions()
     if (!model_ || !model_->m_entities) return;
     const QZVProcessEntityList& list = *model_->m_entities;
     const int two = 2 * CharWidth();
+    // A blank holder's level is followed by its force as its panel shows it.
+    const auto holderForce = [this](const QZVProcessEntity* entity) {
+        const auto* holder = dynamic_cast<const QZVBlankHolder*>(entity);
+        if (!holder) return std::string();
+        const int units = doc_.m_units;
+        return "   " +
+               conditions::ShownNumberText(static_cast<float>(conditions::LbfToShownTonnes(holder->GetForce(), units))) +
+               " " + PrintString(units == 2 ? kStrTonneMetric : kStrTonUs);
+    };
+    int levelWidth = fonts_.Width(F5, QStringLiteral("Medium High"));
+    for (int i = 0; i < list.Count(4); ++i) {
+        const QZVProcessEntity* entity = list.GetNth(4, i);
+        if (entity && entity->IsValid())
+            levelWidth = std::max(levelWidth, fonts_.Width(F5, Q(ForceLevelText(model_->GetBinderForceLevel(i)) +
+                                                                 holderForce(entity))));
+    }
     int columns[6];
     columns[0] = page_.leftMargin;
-    const char* widths[5] = {"Blank Holder Force #3: ", "Medium High", "Drawbead #3: ", "Medium High",
-                             "Pressure Pad Force #3: "};
-    for (int k = 0; k < 5; ++k) columns[k + 1] = columns[k] + fonts_.Width(F5, QString::fromLatin1(widths[k])) + two;
+    const int widths[5] = {fonts_.Width(F5, QStringLiteral("Blank Holder Force #3: ")), levelWidth,
+                           fonts_.Width(F5, QStringLiteral("Drawbead #3: ")), fonts_.Width(F5, QStringLiteral("Medium High")),
+                           fonts_.Width(F5, QStringLiteral("Pressure Pad Force #3: "))};
+    for (int k = 0; k < 5; ++k) columns[k + 1] = columns[k] + widths[k] + two;
     const int line = fonts_.LineHeight(F5);
     y_ = page_.topMargin + 2 * line;
     Text(F2, page_.leftMargin, y_, PrintString(kStrProcessConditions));
@@ -337,7 +356,8 @@ void ReportPageLayout::DrawProcessConditions()
             const QZVProcessEntity* entity = list.GetNth(kinds[k].type, i);
             if (!entity || !entity->IsValid()) continue;
             Text(F6, columns[2 * k], y, PrintString(kinds[k].label) + std::to_string(i + 1));
-            Text(F5, columns[2 * k + 1], y, ForceLevelText((model_->*kinds[k].level)(i)));
+            Text(F5, columns[2 * k + 1], y,
+                 ForceLevelText((model_->*kinds[k].level)(i)) + (kinds[k].type == 4 ? holderForce(entity) : std::string()));
             y += line;
         }
         lowest = std::max(lowest, y);

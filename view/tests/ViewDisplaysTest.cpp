@@ -282,6 +282,38 @@ TEST(ViewDisplays, AClickOnTheResultIsTheProbePoint)
     EXPECT_EQ(model.m_results->probePoint, (std::array<int, 2>{-1, -1}));
 }
 
+// The read-out under the cursor stays with each click on the same spot: a
+// click redisplays the result (and refits the view) but reads out the same node.
+TEST(ViewDisplays, ClicksOnTheSameSpotKeepTheReadOut)
+{
+    Scene s;
+    CDrevantoDoc& doc = *s.plate.doc;
+    PartModel& model = *doc.m_partModel;
+    s.ShowResults(kTypePart, 2);
+    for (auto& node : model.m_results->nodes) {
+        node->values.values[0] = 0.04f;
+        node->values.values[2] = node->part[0];  // each node reads out its x
+    }
+    doc.m_resultQuantity = 2;
+    doc.m_units = 1;
+    DocTestAccess::Set(doc, CDrevantoDoc::kResultDisplayOn, true);
+    // The node (60, 50), off the view's centre (a click there is none).
+    const std::string text = "Hauptformänderung = 60.000000          Dicke = 0.040000 in";
+    s.view.Core().OnMouseMove(450, 300);
+    EXPECT_EQ(s.plate.ui.prompts[0], text);
+    // With the view's animation on and off, and on the contour.
+    for (const int animationOff : {1, 0})
+        for (const int type : {kTypePart, 3})
+            for (int click = 1; click <= 4; ++click) {
+                doc.m_animationOff = animationOff;
+                doc.m_displaySettings->displayType = type;
+                s.Click(450, 300);
+                EXPECT_EQ(model.m_results->probePoint, (std::array<int, 2>{450, 300}));
+                s.view.Core().OnMouseMove(450, 300);
+                EXPECT_EQ(s.plate.ui.prompts[0], text) << "click " << click << " type " << type << " animation off " << animationOff;
+            }
+}
+
 // Over the results the section lines of the shown side and every result
 // line are drawn on the section-lines panel or with the section lines on.
 TEST(ViewDisplays, ResultLinesOverTheResults)

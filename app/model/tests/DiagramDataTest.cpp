@@ -14,8 +14,8 @@
 
 namespace {
 
-// A strip of ten unit elements (from position), thickness 1 and minor strain 5
-// at every node, and the 11-point line along its middle: point 0 stands at
+// A strip of ten unit elements (from position), thickness 1, minor strain 5,
+// equivalent stress 10000 psi and z displacement 0.5 in at every node, and the 11-point line along its middle: point 0 stands at
 // the strip's start, point i spans element i from its left to its right edge.
 struct Strip {
     explicit Strip(const std::function<std::array<double, 3>(int, int)>& position)
@@ -25,6 +25,8 @@ struct Strip {
         for (auto& node : results.nodes) {
             node->values.values[0] = 1.0f;
             node->values.values[1] = 5.0f;
+            node->values.values[3] = 10000.0f;
+            node->values.values[21] = 0.5f;
         }
         for (int i = 0; i <= 10; ++i) {
             auto* p = new PolylinePoint;
@@ -47,7 +49,9 @@ TEST(DiagramDataTest, SectionCurveOnAFlatPlate)
     struct Case {
         int units, quantity;
         double xFactor, y;
-    } cases[] = {{1, 0, 1.0, 1.0}, {0, 0, 1.0, 1.0}, {2, 0, 25.4, 25.4}, {2, 1, 25.4, 5.0}, {1, 1, 1.0, 5.0}};
+    } cases[] = {{1, 0, 1.0, 1.0},    {0, 0, 1.0, 1.0},   {2, 0, 25.4, 25.4},  {2, 1, 25.4, 5.0}, {1, 1, 1.0, 5.0},
+                 // The stress in MPa or ksi, a displacement in mm or inches, as the axis names them.
+                 {2, 3, 25.4, 68.95}, {1, 3, 1.0, 10.0}, {2, 21, 25.4, 12.7}, {1, 21, 1.0, 0.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "units " << c.units << " quantity " << c.quantity);
         std::vector<std::pair<float, float>> points;

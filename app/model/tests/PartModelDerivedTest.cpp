@@ -2,6 +2,7 @@
 // and element directions.
 
 #include "PartModel.h"
+#include "ProbeThinning.h"
 #include "QZVElement.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
@@ -75,6 +76,26 @@ TEST(PartModelDerived, SafetyMargins)
     PartModel empty;
     EXPECT_EQ(empty.ComputeSafetyMargins(), 0);
     EXPECT_EQ(empty.ComputeFormingDisplacements(), 0);
+}
+
+// The sheet a result node was formed from: its element's material, none for
+// a node without element, outside the records or without material.
+TEST(PartModelDerived, SheetThicknessAtANode)
+{
+    QZVMaterial material;
+    material.m_thickness = 0.039370;
+    PartModel model;
+    MakeTriangleModel(model, &material);
+    for (const int i : {0, 1, 2}) EXPECT_EQ(SheetThicknessAtNode(model, i), 0.039370) << i;
+    for (const int i : {3, 4, -1}) EXPECT_EQ(SheetThicknessAtNode(model, i), 0.0) << i;
+    MakeTriangleModel(model, nullptr);
+    EXPECT_EQ(SheetThicknessAtNode(model, 0), 0.0);
+    EXPECT_EQ(SheetThicknessAtNode(PartModel(), 0), 0.0);
+    // 0.892810 of 1 mm: 10.719 % thinner; thicker reads positive; nothing without both.
+    EXPECT_NEAR(ThicknessStrainOfThickness(0.892810 / 25.4, 1.0 / 25.4), -10.719, 1e-9);
+    EXPECT_NEAR(ThicknessStrainOfThickness(1.02, 1.0), 2.0, 1e-9);
+    EXPECT_EQ(ThicknessStrainOfThickness(0.0, 1.0), 0.0);
+    EXPECT_EQ(ThicknessStrainOfThickness(1.0, 0.0), 0.0);
 }
 
 // A 3-4-12 move: 3, 4, 12 along the axes, 5 in the plane, 13 in space; a

@@ -2,6 +2,9 @@
 
 #include "GridMesh.h"
 #include "PartModel.h"
+#include "QZVElement.h"
+#include "QZVFEModel.h"
+#include "QZVMaterial.h"
 #include "ResultData.h"
 #include "SelectionSet.h"
 
@@ -43,6 +46,71 @@ TEST(DocPicking, ResultProbeTakesTheNearestNodeWithinEightPixels)
     doc.GetResultValueAtPoint(200, 200, value, thickness);
     EXPECT_EQ(value, 0.0f);
     EXPECT_EQ(thickness, 0.0f);
+}
+
+// The thinning read out at a node is that of the thickness read out beside it,
+// against the node's sheet (the strains gave 10.66 % beside 0.892810 mm of 1
+// mm); where the sheet is not known, the node's value as before.
+TEST(DocPicking, TheThinningProbedIsTheThicknessProbedBesideIt)
+{
+    ShellFolders f;
+    CDrevantoDoc doc(f.Paths());
+    doc.m_partModel = std::make_unique<PartModel>();
+    PartModel& model = *doc.m_partModel;
+    auto* results = new ResultData;
+    model.m_results = results;
+    const float mm = 1.0f / 25.4f;
+    struct Node {
+        int x;
+        float thinning, thickness;
+    } nodes[] = {{100, -10.660713f, 0.892810f * mm}, {200, 1.0f, 1.02f * mm}, {300, -10.0f, 0.9f * mm}};
+    for (const Node& n : nodes) {
+        auto r = std::make_unique<NodeResult>();
+        r->partWindow[0] = n.x;
+        r->partWindow[1] = 100;
+        r->values.values[10] = n.thinning;
+        r->values.values[0] = n.thickness;
+        r->values.values[2] = 7.0f;
+        results->nodes.push_back(std::move(r));
+    }
+    QZVMaterial sheet;
+    sheet.m_thickness = 1.0 / 25.4;
+    const auto fePart = [&model, &sheet](bool withMaterial) {
+        delete model.m_fePart;
+        model.m_fePart = QZVFEModel::Create();
+        for (int id = 1; id <= 3; ++id) model.m_fePart->CreateNode(id, id, 0, 0);
+        model.m_fePart->CreateNode(4, 1, 1, 0);
+        const int tri[3] = {1, 2, 4};
+        model.m_fePart->CreateElement(QZV_ELEMENT_TRI3, 1, tri)->SetMaterial(withMaterial ? &sheet : nullptr);
+    };
+    struct Case {
+        bool part, material;
+        int quantity, x;
+        float value;
+    } cases[] = {
+        {true, true, 10, 100, -10.719f},   // of 1 mm, 0.892810 mm is 10.719 % thinner
+        {true, true, 10, 200, 2.0f},       // thicker
+        {true, true, 10, 300, -10.0f},     // node 3 belongs to no element: its value
+        {true, true, 2, 100, 7.0f},        // other quantities as they are
+        {true, false, 10, 100, -10.660713f},
+        {false, false, 10, 100, -10.660713f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.quantity << " at " << c.x << (c.material ? " with sheet" : ""));
+        if (c.part)
+            fePart(c.material);
+        else {
+            delete model.m_fePart;
+            model.m_fePart = nullptr;
+        }
+        doc.m_resultQuantity = c.quantity;
+        float value = 0.0f, thickness = 0.0f;
+        doc.GetResultValueAtPoint(c.x, 100, value, thickness);
+        EXPECT_NEAR(value, c.value, 1e-4f);
+        EXPECT_EQ(thickness, nodes[(c.x - 100) / 100].thickness);
+    }
+    delete model.m_fePart;
+    model.m_fePart = nullptr;
 }
 
 TEST(DocPicking, MeshNodePickAndHoleForwarders)

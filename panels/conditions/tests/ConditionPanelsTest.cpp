@@ -346,16 +346,64 @@ TEST_F(ConditionPanels, WeldedBlanksChooseTheirMaterialAndStopAtTen)
     EXPECT_NEAR(blank->GetMaterial()->m_thickness, 0.04, 1e-6);  // the file found first
     EXPECT_EQ(page.GetDlgItemText(2143), "1.016");
     EXPECT_EQ(page.GetDlgItemText(2144), "mm");
-    // 150 mm is beyond 127: the message once the third digit is typed.
+    // 150 mm is beyond 127: no box while the keys come (15 mm is taken on the
+    // way), the message once the field is left, and 15 mm stands.
     boxes.Clear();
     for (const char* typed : {"1", "15", "150"}) {
         page.SetDlgItemText(2143, typed);
         page.NotifyFromControl(page.GetDlgItem(2143), ui::EN_CHANGE);
     }
+    EXPECT_EQ(boxes.Count(), 0);
+    page.NotifyFromControl(page.GetDlgItem(2143), ui::EN_KILLFOCUS);
+    QCoreApplication::processEvents();  // the box comes at the event loop's next pass
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0 und 127 ein");
+    EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0.127 und 127 ein");
     EXPECT_NEAR(blank->GetMaterial()->m_thickness, 15 / 25.4, 1e-6);
     EXPECT_EQ(page.GetDlgItemText(2143), "15.000");
+
+    // The gauge typed is the gauge kept, in inch too: 1.5 mm shows as
+    // "0.059055" in (not "0.0591", 1.5011 mm), and the field left untouched
+    // keeps it to the last digit, in either unit; a typed "0.0591" is 0.0591 in.
+    const auto type = [&page](const char* text) {
+        page.SetDlgItemText(2143, text);
+        page.NotifyFromControl(page.GetDlgItem(2143), ui::EN_CHANGE);
+    };
+    const auto leave = [&page] {
+        page.NotifyFromControl(page.GetDlgItem(2143), ui::EN_KILLFOCUS);
+        QCoreApplication::processEvents();
+    };
+    boxes.Clear();
+    type("1.5");
+    leave();
+    const double typed = blank->GetMaterial()->m_thickness;
+    EXPECT_DOUBLE_EQ(typed, 1.5 / 25.4);
+    EXPECT_EQ(page.GetDlgItemText(2143), "1.500");
+    doc->m_units = 1;
+    page.UpdateUnitLabels();
+    EXPECT_EQ(page.GetDlgItemText(2143), "0.059055");
+    EXPECT_EQ(page.GetDlgItemText(2144), "in");
+    leave();
+    EXPECT_EQ(blank->GetMaterial()->m_thickness, typed);  // to the last bit
+    doc->m_units = 2;
+    page.UpdateUnitLabels();
+    EXPECT_EQ(page.GetDlgItemText(2143), "1.500");
+    leave();
+    EXPECT_EQ(blank->GetMaterial()->m_thickness, typed);  // to the last bit
+    doc->m_units = 1;
+    page.UpdateUnitLabels();
+    type("0.0591");
+    leave();
+    EXPECT_EQ(blank->GetMaterial()->m_thickness, 0.0591);
+    EXPECT_EQ(page.GetDlgItemText(2143), "0.0591");
+    // Just outside the range in inch: refused, 0.0591 stands.
+    type("5.0001");
+    leave();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0.005 und 5 ein");
+    EXPECT_EQ(blank->GetMaterial()->m_thickness, 0.0591);
+    EXPECT_EQ(page.GetDlgItemText(2143), "0.0591");
+    doc->m_units = 2;
+    page.UpdateUnitLabels();
 
     for (int i = 0; i < 20; ++i) Click(*twb, 334);
     EXPECT_EQ(Entities().Count(QZV_ENTITY_WELDED_BLANK), 10);

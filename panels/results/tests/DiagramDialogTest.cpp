@@ -193,19 +193,23 @@ TEST(DiagramDialogTest, ThicknessAlongTheLineWithTheRealChart)
     EXPECT_EQ(tee.Last(qzvgraph::DISPID_SetXMaxCoord)->args[0].Float(), 80.0f);
 
     // A name that fits the chart's axis field (19 characters) labels the y
-    // axis; a longer one stands whole as the chart's title.
+    // axis with its unit; a longer one stands whole as the chart's title, with
+    // its unit there.
     const struct {
         const char* name;
         bool axis;
-    } names[] = {{"Dicke", true}, {"Vergleichsformänderung", false}, {"3D Umformverschiebung", false}};
+        const char* unit;
+    } names[] = {{"Dicke", true, "mm"}, {"Vergleichsformänderung", false, ""}, {"3D Umformverschiebung", false, "mm"}};
     for (const auto& n : names) {
         Choose(dialog, 0, QString::fromUtf8(n.name));
         const auto* info = tee.Last(qzvgraph::DISPID_SetGraphInfo);
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(info->result, S_OK) << n.name;
         const std::string latin1 = QString::fromUtf8(n.name).toLatin1().toStdString();
+        const std::string titled = *n.unit ? latin1 + " (" + n.unit + ")" : latin1;
         EXPECT_EQ(info->texts[1], n.axis ? latin1 : "") << n.name;
-        EXPECT_EQ(info->texts[4], n.axis ? "" : latin1) << n.name;
+        EXPECT_EQ(info->texts[3], n.axis ? n.unit : "") << n.name;
+        EXPECT_EQ(info->texts[4], n.axis ? "" : titled) << n.name;
         EXPECT_EQ(info->texts[0], QString::fromUtf8("Schnittlänge").toLatin1().toStdString());
         EXPECT_EQ(info->texts[2], "mm");
     }
@@ -225,7 +229,9 @@ TEST(DiagramDialogTest, QuantityCodesAndGridSteps)
     for (const Row& r : rows) EXPECT_EQ(CDiagramDialog::QuantityCode(QString::fromUtf8(r.name)), r.code) << r.name;
 }
 
-TEST(DiagramDialogTest, NoCurveWithoutLineAndQuantity)
+// At opening the first line and the thickness along it are chosen, and the
+// first idle pass draws their curve, its y axis with the length unit.
+TEST(DiagramDialogTest, TheFirstLineAndTheThicknessAreChosenAtOpening)
 {
     uitest::App();
     Strip strip;
@@ -234,13 +240,21 @@ TEST(DiagramDialogTest, NoCurveWithoutLineAndQuantity)
     CDiagramDialog dialog(&strip.data, 1, "noextension", &chart.loader);
     ASSERT_TRUE(dialog.m_chart.AttachControl(&tee));
     ASSERT_TRUE(dialog.Create());
-    dialog.m_refreshPending = true;
+    EXPECT_EQ(dialog.GetDlgItemAs<ui::ComboBox>(2058)->currentText(), QStringLiteral("1 Schnittlinie und Anziehkante"));
+    EXPECT_EQ(dialog.GetDlgItemAs<ui::ComboBox>(2059)->currentText(), QStringLiteral("Dicke"));
     dialog.OnKickIdle(0);
-    EXPECT_TRUE(dialog.Points().empty());
-    EXPECT_EQ(tee.Count(qzvgraph::DISPID_GetCrossingPoint), 0);
-    EXPECT_EQ(dialog.GetDlgItemText(2047), QString());
+    ASSERT_EQ(dialog.Points().size(), 11u);
+    EXPECT_FLOAT_EQ(dialog.Points()[10].second, 1.0f);  // inches
+    EXPECT_EQ(tee.Count(qzvgraph::DISPID_SetNumCurves), 1);
+    dialog.OnKickIdle(0);
+    // The scan line's read-out is filled (where the chart's scan line stands is the chart's).
+    EXPECT_FALSE(dialog.GetDlgItemText(2047).isEmpty());
+    EXPECT_FALSE(dialog.GetDlgItemText(2048).isEmpty());
     EXPECT_EQ(tee.Last(qzvgraph::DISPID_SetPrecision)->args[0].Int(), 3);
-    EXPECT_EQ(tee.Last(qzvgraph::DISPID_SetGraphInfo)->texts[2], "in");
+    const auto* info = tee.Last(qzvgraph::DISPID_SetGraphInfo);
+    EXPECT_EQ(info->texts[1], "Dicke");
+    EXPECT_EQ(info->texts[2], "in");
+    EXPECT_EQ(info->texts[3], "in");
     // A deck path without '.' offers no name (the chart's save dialog is not reached off screen).
     EXPECT_TRUE(ChartPictureStem("noextension").isEmpty());
     EXPECT_EQ(ChartPictureStem(std::string(300, 'a') + ".zvi").size(), 255);

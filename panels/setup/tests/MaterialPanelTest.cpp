@@ -211,7 +211,7 @@ TEST_F(MaterialPanel, AThicknessTypedKeyByKeyStands)
     Type(edit, "0");
     Type(edit, ".8");
     EXPECT_EQ(doc->m_materialName, "");
-    EXPECT_EQ(form->m_entry.State(), setup::ThicknessState::Typing);
+    EXPECT_EQ(form->m_entry.State(), thickness::ThicknessState::Typing);
     EXPECT_TRUE(form->m_typingPause.isActive());
     form->OnTypingPaused();
     EXPECT_EQ(edit->text(), "0.8");

@@ -192,7 +192,8 @@ TEST_F(LegendTextTest, MaterialLegendTitleAndLabelsInTheirCells)
     const int bands = px(0.798, kWidth);
     EXPECT_EQ(CountNot(bands - 7, labelY - 3, bands - 1, labelY + 10, black), 0);
     EXPECT_GT(CountNot(bands - 7 - 23 * 7, labelY - 3, bands - 8, labelY + 10, black), 100);
-    // White on the screen over a grey shadow (legible over a light part); black alone on paper.
+    // White on the screen over a dark outline (legible over a light part and
+    // the white binder); black alone on paper.
     const auto shades = [&](const std::array<int, 3>& colour) {
         int n = 0;
         for (int y = labelY - 3; y <= labelY + 10; ++y)
@@ -200,13 +201,17 @@ TEST_F(LegendTextTest, MaterialLegendTitleAndLabelsInTheirCells)
         return n;
     };
     EXPECT_GT(shades({255, 255, 255}), 50);
-    EXPECT_GT(shades({100, 100, 100}), 20);
+    EXPECT_GT(shades({40, 40, 40}), 50);
+    Clear(1.0f, 1.0f, 1.0f);
+    named.Draw(gl_, nullptr);
+    Read();
+    EXPECT_GT(shades({40, 40, 40}), 100);  // over white, the outline draws the letters
     Clear(1.0f, 1.0f, 1.0f);
     const bool paper = true;
     named.Draw(gl_, &paper);
     Read();
     EXPECT_GT(shades({0, 0, 0}), 50);
-    EXPECT_EQ(shades({100, 100, 100}), 0);
+    EXPECT_EQ(shades({40, 40, 40}), 0);
 
     // Without a text renderer only the bands are drawn.
     Clear(0.0f, 0.0f, 0.0f);

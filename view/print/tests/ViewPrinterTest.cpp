@@ -212,6 +212,14 @@ TEST(ViewPrint, AValidBlankHolderPrintsTheProcessConditionsOnPageTwo)
     for (const char* expected : {"Prozessbedingungen", "Niederhalterkraft #1", "~ 2 / 2 ~", "Anmerkung:"})
         EXPECT_NE(second.find(expected), std::string::npos) << expected << " missing in\n" << second;
     EXPECT_EQ(second.find("Niederhalterkraft #2"), std::string::npos);
+    // The holder's force as its panel shows it (cut after the third decimal), in either unit.
+    holder->SetForce(5000.0);
+    for (const auto& [units, force] : {std::pair{2, "2.267 Tonne (metrisch)"}, std::pair{1, "2.500 ton(US)"}}) {
+        p.plate.doc->m_units = units;
+        const std::string name = "conditions-" + std::to_string(units) + ".pdf";
+        const std::string page = PageText(p.Print(false, name.c_str()), 2);
+        EXPECT_NE(page.find(force), std::string::npos) << force << " missing in\n" << page;
+    }
 }
 
 // The dark pixels of a page rendered at the resolution: their box in mm, and

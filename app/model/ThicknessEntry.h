@@ -1,30 +1,35 @@
-// The thickness edit of the material panel: what becomes of the text in it.
-// The text the user types is read once the typing ends (the edit left, Enter)
-// or pauses (no key for a moment), never a part of it while the keys come; the
-// text the panel writes itself (a thickness it shows) is never read back, so
-// the rounding of a display unit never becomes the thickness. Each rule is one
-// function here and says in one line what it does.
+// A sheet-thickness field (the material panel's, a welded blank's): what
+// becomes of the text in it. The text the user types is read once the typing
+// ends (the field left, Enter) or pauses, never a part of it while the keys
+// come; the text the field writes itself (a thickness it shows) is never read
+// back, so the rounding of a display unit never becomes the thickness; the
+// text shown carries the thickness to the last digit a material file keeps.
+// Each rule is one function here and says in one line what it does.
 #pragma once
 
-#include <QString>
+#include <string>
 
-namespace setup {
+namespace thickness {
 
 // The sheet thicknesses the model takes, in inches (0.127 to 127 mm).
 inline constexpr double kLeastThickness = 0.005;
 inline constexpr double kMostThickness = 5.0;
-// Thicknesses (inches) closer than this are one: a float holds 5 inches to 5e-7.
+// The step of a thickness a material file or a deck keeps (six decimals of an
+// inch); a float holds 5 inches to a quarter of it.
 inline constexpr double kThicknessResolution = 1e-6;
 // No key for this long takes a typed thickness as the end of the typing does,
-// the boxes kept until the edit is left.
+// the boxes kept until the field is left.
 inline constexpr int kTypingPauseMs = 1000;
 
 // Within [least, most] inches, the ends included whatever a conversion's last bit.
 bool ThicknessInRange(double inches);
-// The same thickness to the resolution.
+// The same thickness: closer than half the resolution, so that two thicknesses
+// a file keeps apart (one step) are never one.
 bool SameThickness(double a, double b);
 // Inches per display unit: 1 for inches (units 1), 1/25.4 for millimetres.
 double InchesPerUnit(int units);
+// "in" for units 1, "mm" otherwise.
+const char* ThicknessUnitText(int units);
 
 // What a text reads as: digits with at most one decimal point or comma (the
 // German decimal sign is the point), blanks around them ignored; anything else
@@ -34,17 +39,18 @@ struct ThicknessReading {
     Kind kind = Kind::Empty;
     double value = 0.0;  // in the unit typed (Number)
 };
-ThicknessReading ReadThicknessText(const QString& text);
+ThicknessReading ReadThicknessText(const std::string& text);
 
-// The text the panel writes for a thickness (inches) in the display unit: 3
+// The text a field writes for a thickness (inches) in the display unit: 3
 // decimals in millimetres, 4 in inches, more (at most 6) where fewer would read
-// back as another thickness (1 mm is "0.03937" in). Empty for no thickness (0).
-QString ThicknessText(double inches, int units);
+// back as another thickness (1 mm is "0.03937" in, 0.027559 in not "0.02756").
+// Empty for no thickness (0).
+std::string ThicknessText(double inches, int units);
 
 enum class ThicknessState {
-    Shown,    // the panel's own text, never read back
-    Typing,   // keys since the edit began or since a pause took the text: not read yet
-    Paused,   // no key for a moment: the text, a thickness, was taken; the user may go on
+    Shown,    // the field's own text, never read back
+    Typing,   // keys since the field began or since a pause took the text: not read yet
+    Paused,   // the text, a thickness, was taken while the user may go on
     Taken,    // the typing ended and its text is the thickness
     Refused,  // the typing ended on a text that is none: the thickness before it stands again
 };
@@ -55,34 +61,40 @@ struct ThicknessVerdict {
         Wait,        // nothing to read, or a text that is no thickness yet while the user may go on
         Take,        // inches is the thickness typed
         Keep,        // the thickness that stood was typed again: it stays as it was, to the last digit
-        Empty,       // refused: the edit was emptied
+        Empty,       // refused: the field was emptied
         NoNumber,    // refused: not digits with one decimal sign
         OutOfRange,  // refused: a number outside kLeastThickness to kMostThickness
     };
     Kind kind = Kind::Wait;
     double inches = 0.0;  // the thickness that stands after the verdict (0 none)
-    // The text the edit shows after the end of the typing (the thickness that
+    // The text the field shows after the end of the typing (the thickness that
     // stands); at a pause the user's text stays as typed.
-    QString text;
+    std::string text;
     bool Refused() const { return kind == Kind::Empty || kind == Kind::NoNumber || kind == Kind::OutOfRange; }
 };
+
+// The message of a refusal: the range with its bounds in the units typed, or
+// what the text was not, followed by the thickness that stands.
+std::string RefusalText(const ThicknessVerdict& verdict, const std::string& typed, int units);
+// "Bitte geben Sie ein Nummer zwischen 0.127 und 127 ein" in the units given.
+std::string RangeText(int units);
 
 class ThicknessEntry {
 public:
     ThicknessState State() const { return state_; }
-    // The panel writes a thickness of its own into the edit.
-    void Show(const QString& text);
-    // The edit's text changed. A text other than the panel's own is the
+    // The field writes a thickness of its own.
+    void Show(const std::string& text);
+    // The field's text changed. A text other than the field's own is the
     // user's key: the typing begins, in the units shown and from the thickness
     // standing (inches), or goes on. True for a key.
-    bool Changed(const QString& text, double standing, int units);
-    // The typing ends (the edit left or Enter: ended) or pauses: the verdict on
-    // the edit's text, read in the units it was typed in.
-    ThicknessVerdict Read(const QString& text, bool ended);
+    bool Changed(const std::string& text, double standing, int units);
+    // The typing ends (the field left or Enter: ended) or pauses: the verdict
+    // on the field's text, read in the units it was typed in.
+    ThicknessVerdict Read(const std::string& text, bool ended);
     // The user may still be typing: no box may come and take the keys, and the
-    // panel leaves the edit's text alone.
+    // field's text is left alone.
     bool UserMayType() const { return state_ == ThicknessState::Typing || state_ == ThicknessState::Paused; }
-    // The thickness the user typed was taken and the panel has shown none of
+    // The thickness the user typed was taken and the field has shown none of
     // its own since: a material chosen now keeps it.
     bool TypedThicknessStands() const { return state_ == ThicknessState::Paused || state_ == ThicknessState::Taken; }
     // The units of the typing.
@@ -92,9 +104,9 @@ private:
     ThicknessVerdict Refuse(ThicknessVerdict::Kind kind);
 
     ThicknessState state_ = ThicknessState::Shown;
-    QString written_;    // the panel's own text
-    double from_ = 0.0;  // the thickness (inches) standing when the typing began
+    std::string written_;  // the field's own text
+    double from_ = 0.0;    // the thickness (inches) standing when the typing began
     int units_ = 2;
 };
 
-}  // namespace setup
+}  // namespace thickness
