@@ -3,7 +3,8 @@
 // in the welded-blanks panel is drawn on the part, with the binder shown and
 // hidden, the "Material Color" legend shows both materials; solved, deleted,
 // given back by Undo and solved again, the deck carries the region at its
-// material's set and the solve gives the same part as the first.
+// material's set and the solve gives the same part as the first. Another part
+// opened with each panel shown.
 #include "CDrevantoDoc.h"
 #include "CDrevantoView.h"
 #include "CMaterialForm.h"
@@ -15,6 +16,7 @@
 #include "DisplaySettings.h"
 #include "ExampleOnScreen.h"
 #include "FrameIds.h"
+#include "FrameResources.h"
 #include "PartModel.h"
 #include "Polyline.h"
 #include "PrivateScreen.h"
@@ -30,6 +32,7 @@
 #include "Registry.h"
 #include "ResultData.h"
 #include "UiControls.h"
+#include "UiIdlePump.h"
 #include "UiTestEnvironment.h"
 
 #include <QAbstractButton>
@@ -40,6 +43,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -86,6 +90,44 @@ public:
         return dynamic_cast<QZVWeldedBlank*>(Model().GetEntities()->GetNth(QZV_ENTITY_WELDED_BLANK, n));
     }
     std::string LastBox() { return screen_.Boxes().Count() ? screen_.Boxes().Last().text.toStdString() : ""; }
+
+    // "geschweißte Platinen" ticked in the material panel, then the welded-blanks panel.
+    bool ShowWeldedBlanks()
+    {
+        Frame().ShowPanel(1);
+        auto* material = dynamic_cast<CMaterialForm*>(Frame().PaneForm());
+        auto* welded = material ? material->GetDlgItemAs<QAbstractButton>(2145) : nullptr;
+        if (!welded) return false;
+        if (!welded->isChecked()) welded->click();
+        Frame().SendCommand(frameid::kWeldedBlanks);
+        return uitest::RunUntil([&] { return Form() && Form()->isVisible(); }, kLimitMs);
+    }
+    // "+" (the view turns to the top), then a click at each share of the part.
+    void DrawRegion(const std::vector<std::pair<double, double>>& clicks)
+    {
+        Page().GetDlgItemAs<QAbstractButton>(conditions::kAddPoint)->click();
+        ASSERT_TRUE(uitest::RunUntil(
+            [&] { return Doc().m_pickMode == 0 && screen_.View().Core().AnimationDone(); }, kLimitMs));
+        ASSERT_FALSE(screen_.Picture().isNull());
+        for (const auto& [u, w] : clicks) Click(At(u, w));
+    }
+    // The material chosen from the page's list as the user does.
+    void ChooseMaterial(const QString& name)
+    {
+        auto* combo = Page().GetDlgItemAs<ui::ComboBox>(2058);
+        ASSERT_NE(combo, nullptr);
+        combo->SetCurSel(combo->FindStringExact(-1, name));
+        Page().NotifyFromControl(combo, ui::CBN_SELCHANGE);
+        QZVWeldedBlank* blank = dynamic_cast<QZVWeldedBlank*>(Page().GetEntity());
+        ASSERT_TRUE(uitest::RunUntil([&] { return blank->GetMaterial() != nullptr; }, kLimitMs));
+    }
+    // The program has run through idle passes (the forms replaced are gone).
+    bool Settled()
+    {
+        const int passes = ui::IdlePump::Instance().PassCount();
+        ui::IdlePump::Instance().Kick();
+        return uitest::RunUntil([&] { return ui::IdlePump::Instance().PassCount() >= passes + 2; }, kLimitMs);
+    }
 
     // The part's extent in x and y.
     std::array<double, 4> PartBox()
@@ -334,6 +376,67 @@ TEST(WeldedBlankScreenTest, TheRegionIsShownAndSolvedAndUndoGivesItBackToTheSolv
         apart = std::max(apart, std::abs(thicknessWithout[e] - thickness[e]));
     }
     EXPECT_GT(apart, 0.005f) << "the region's gauge (1.0 mm against 0.8 mm, in inches)";
+}
+
+// Another part opened ("Öffnen") with each panel shown in turn, between a
+// project saved with a welded blank and a part in a folder whose name holds a
+// space and umlauts: the program goes on, the part opened comes up in the
+// material panel, and the welded-blanks panel shows the welded blank of the
+// project opened again.
+TEST(WeldedBlankScreenTest, AnotherPartOpensWhicheverPanelIsShown)
+{
+    if (xwdtest::NoPrivateScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
+    ExampleOnScreen screen("welded-open", "square_cup.zvi", frametest::kSolvedDeck);
+    WriteRegistryString(kMaterialDatabaseKey, kMaterialDatabaseValue, DREVANTO_SOURCE_DIR "/examples/materials",
+                        RegistryRoot::CurrentUser);
+    const fs::path otherFolder = screen.Folder() / "Zweites Teil für Übung";
+    fs::create_directories(otherFolder);
+    const fs::path other = otherFolder / "napf.zvi";
+    fs::copy_file(DREVANTO_SOURCE_DIR "/examples/square_cup.zvi", other);
+    ASSERT_TRUE(screen.Start());
+    WeldedBlankWalk walk(screen);
+    CMainFrame& frame = walk.Frame();
+    CDrevantoDoc& doc = walk.Doc();
+    const fs::path project = doc.m_deckPath;
+
+    // The project saved with a welded blank of its own material.
+    ASSERT_TRUE(walk.ShowWeldedBlanks());
+    walk.DrawRegion({{0.03, 0.03}, {0.5, 0.03}, {0.5, 0.97}, {0.03, 0.97}});
+    walk.ChooseMaterial("AA6016-T4");
+    ASSERT_TRUE(walk.Blank() && walk.Blank()->IsValid()) << walk.LastBox();
+    const std::set<int> region = walk.Region(*walk.Blank());
+    frame.SendCommand(frameid::kFileSave);
+    ASSERT_EQ(walk.WeldedInDeck(), region) << walk.LastBox();
+
+    int opened = 0;
+    for (int panel = 1; panel < kPanelCount; ++panel) {
+        SCOPED_TRACE("panel " + std::to_string(panel));
+        frame.ShowPanel(panel);
+        ASSERT_TRUE(walk.Settled());
+        ASSERT_EQ(frame.m_currentPanel, panel) << walk.LastBox();
+        const fs::path& file = opened++ % 2 == 0 ? other : project;
+        screen.Dialogs().AnswerFile(QString::fromStdString(file.string()));
+        frame.SendCommand(frameid::kFileOpen);
+        ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_deckPath == file && frame.m_currentPanel == 1; }, kLimitMs))
+            << walk.LastBox();
+        ASSERT_TRUE(walk.Settled());
+        ASSERT_NE(dynamic_cast<CMaterialForm*>(frame.PaneForm()), nullptr);
+        ASSERT_FALSE(screen.Picture().isNull());
+    }
+
+    // The project once more: its welded blank in the panel, over the part's entities.
+    if (doc.m_deckPath != project) {
+        screen.Dialogs().AnswerFile(QString::fromStdString(project.string()));
+        frame.SendCommand(frameid::kFileOpen);
+        ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_deckPath == project; }, kLimitMs));
+    }
+    ASSERT_TRUE(walk.ShowWeldedBlanks());
+    EXPECT_EQ(walk.Form()->m_entities, walk.Model().GetEntities());
+    ASSERT_NE(walk.Blank(), nullptr);
+    EXPECT_EQ(walk.Page().GetEntity(), walk.Blank());
+    EXPECT_EQ(walk.Region(*walk.Blank()), region);
+    ASSERT_NE(walk.Blank()->GetMaterial(), nullptr);
+    EXPECT_EQ(std::string(walk.Blank()->GetMaterial()->m_name.GetData()).rfind("AA6016-T4", 0), 0u);
 }
 
 }  // namespace
