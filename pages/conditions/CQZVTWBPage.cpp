@@ -42,9 +42,19 @@ CQZVTWBPage::CQZVTWBPage(QZVProcessEntity* entity) : CQZVBCPropertyPage(kWeldedB
         m_materialChanged = 1;
         MarkMaterialsChanged();
     });
-    OnControl(ui::EN_CHANGE, kThickness, [this] { OnThicknessChanged(); });
+    OnControl(ui::EN_CHANGE, kThickness, [this] {
+        // The material's thickness as the page shows it is no entry: taken
+        // back, it would round the material to the digits shown.
+        if (GetDlgItemText(kThickness) == m_thicknessText)
+            return;
+        BeginThicknessEntry();
+        OnThicknessChanged();
+    });
+    // Leaving the field ends the entry: the next keystroke is an undo step of its own.
+    OnControl(ui::EN_KILLFOCUS, kThickness, [this] { m_thicknessEntry = nullptr; });
     for (int id : {kAddPoint, kDeletePoint, kMovePoint})
         OnCommand(id, [this, id] {
+            m_thicknessEntry = nullptr;
             id == kAddPoint ? OnAddPoint() : id == kDeletePoint ? OnDeletePoint() : OnMovePoint();
             if (CDrevantoDoc* doc = GetDocument())
                 doc->ForceTopView();
@@ -141,6 +151,26 @@ void CQZVTWBPage::OnThicknessChanged()
     // The legend names the material with its thickness.
     if (CDrevantoDoc* doc = GetDocument())
         doc->WeldedBlanksChanged();
+}
+
+void CQZVTWBPage::BeginThicknessEntry()
+{
+    QZVWeldedBlank* blank = Blank();
+    CDrevantoDoc* doc = GetDocument();
+    if (!blank || !m_material || !doc || !doc->m_partModel)
+        return;
+    if (m_thicknessEntry == m_material && blank->GetMaterial() == m_material)
+        return;
+    // The first keystroke of an entry: the undo copy holds the material as it
+    // was, and the welded blank takes a copy of it that the entry changes (so
+    // that neither Undo's material nor another blank or the part sharing it
+    // takes the thickness typed).
+    doc->BackupConditions();
+    QZVMaterial* own = m_material->CreateCopy();
+    doc->m_partModel->m_materials.push_back(own);
+    m_material = own;
+    blank->SetMaterial(own);
+    m_thicknessEntry = own;
 }
 
 void CQZVTWBPage::FillMaterialList()
@@ -256,6 +286,10 @@ void CQZVTWBPage::OnIdleUpdateCmdUI()
     CDrevantoDoc* doc = GetDocument();
     if (!blank || !doc || !doc->m_partModel)
         return;
+    // Another material is an undo step: Undo gives the welded blank the one it had.
+    m_thicknessEntry = nullptr;
+    if (blank->GetMaterial() != m_material)
+        doc->BackupConditions();
     blank->SetMaterial(m_material);
     if (Polyline* line = blank->GetPolyline())
         doc->m_partModel->MapEntityToMesh(line, blank);
@@ -265,11 +299,19 @@ void CQZVTWBPage::OnIdleUpdateCmdUI()
 
 void CQZVTWBPage::OnDeleteAll()
 {
+    m_thicknessEntry = nullptr;
     OnDeleteAllPoints();
-    if (!HasValidEntity() || !ClearEntityLine())
+    const QZVWeldedBlank* blank = Blank();
+    const Polyline* line = blank ? blank->GetPolyline() : nullptr;
+    if (!blank || (!blank->IsValid() && (!line || line->GetPointCount() == 0)))
         return;
+    // An undo copy first: Undo gives back the points, the region and its material.
+    CDrevantoDoc* doc = GetDocument();
+    if (doc)
+        doc->BackupConditions();
+    ClearEntityLine();
     // The region goes with its marks: its elements take the part material again.
-    if (CDrevantoDoc* doc = GetDocument())
+    if (doc)
         doc->WeldedBlanksChanged();
     RedrawViews();
 }

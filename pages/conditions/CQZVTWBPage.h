@@ -45,6 +45,11 @@ private:
     void ShowThickness();
     void MarkMaterialsChanged();
     void OnThicknessChanged();
+    // At a keystroke in the thickness field: the first one of an entry takes
+    // the undo copy and gives the welded blank a material of its own to change.
+    void BeginThicknessEntry();
     void OnDeleteAll();
     int m_straightLine = 0;
+    // The material of the thickness entry under way (null between entries).
+    QZVMaterial* m_thicknessEntry = nullptr;
 };
