@@ -1,10 +1,10 @@
 // A welded blank on the example deck with its curved binder, walked through
 // the program's windows on an X server of the test's own: the region picked
 // in the welded-blanks panel is drawn on the part, with the binder shown and
-// hidden, the "Material Color" legend shows both materials; solved, deleted,
-// given back by Undo and solved again, the deck carries the region at its
-// material's set and the solve gives the same part as the first. Another part
-// opened with each panel shown.
+// hidden (also after a solve, while picking), the "Material Color" legend
+// shows both materials; solved, deleted, given back by Undo and solved again,
+// the deck carries the region at its material's set and the solve gives the
+// same part as the first. Another part opened with each panel shown.
 #include "CDrevantoDoc.h"
 #include "CDrevantoView.h"
 #include "CMaterialForm.h"
@@ -437,6 +437,63 @@ TEST(WeldedBlankScreenTest, AnotherPartOpensWhicheverPanelIsShown)
     EXPECT_EQ(walk.Region(*walk.Blank()), region);
     ASSERT_NE(walk.Blank()->GetMaterial(), nullptr);
     EXPECT_EQ(std::string(walk.Blank()->GetMaterial()->m_name.GetData()).rfind("AA6016-T4", 0), 0u);
+}
+
+// The region and the legend stay on the part while the binder is hidden and
+// shown during picking ("−", "+", a pick, Ansicht → Niederhalter), across the
+// sheet's tabs and "Neu".
+TEST(WeldedBlankScreenTest, TheRegionStaysShownWhenTheBinderIsHiddenWhilePicking)
+{
+    if (xwdtest::NoPrivateScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
+    ExampleOnScreen screen("welded-binder", "square_cup.zvi", {".zvi"});
+    WriteRegistryString(kMaterialDatabaseKey, kMaterialDatabaseValue, DREVANTO_SOURCE_DIR "/examples/materials",
+                        RegistryRoot::CurrentUser);
+    ASSERT_TRUE(screen.Start());
+    WeldedBlankWalk walk(screen);
+    CMainFrame& frame = walk.Frame();
+    CDrevantoDoc& doc = walk.Doc();
+    ASSERT_TRUE(screen.MakeConvexBinder()) << walk.LastBox();
+    ASSERT_TRUE(walk.ShowWeldedBlanks());
+    walk.DrawRegion({{0.03, 0.03}, {0.5, 0.03}, {0.5, 0.97}, {0.03, 0.97}});
+    walk.ChooseMaterial("AA6016-T4");
+    ASSERT_TRUE(walk.Blank()->IsValid());
+    // Solved: the part's results are there behind the panel shown again.
+    walk.Solve();
+    ASSERT_NE(walk.Model().m_results, nullptr);
+    ASSERT_TRUE(walk.ShowWeldedBlanks());
+    const auto expectShown = [&](const char* when, const std::array<int, 3>& fill) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(uitest::RunUntil([&] { return screen.View().Core().AnimationDone(); }, kLimitMs));
+        const QImage shot = screen.Picture();
+        ASSERT_FALSE(shot.isNull());
+        const auto cyan = walk.RegionPixels(shot);
+        EXPECT_GT(cyan[0], 100) << "the region's points of its colour";
+        EXPECT_EQ(cyan[1], 0) << "outside the region";
+        walk.ExpectLegend(shot, {{216, 216, 216}, fill});
+    };
+    const std::array<int, 3> alone{166, 236, 236}, firstOfTwo{101, 161, 171};
+    expectShown("solved", alone);
+    walk.Page().GetDlgItemAs<QAbstractButton>(conditions::kDeletePoint)->click();
+    walk.Page().GetDlgItemAs<QAbstractButton>(conditions::kAddPoint)->click();
+    ASSERT_TRUE(
+        uitest::RunUntil([&] { return doc.m_pickMode == 0 && screen.View().Core().AnimationDone(); }, kLimitMs));
+    walk.Click(walk.At(0.03, 0.5));
+    expectShown("picked", alone);
+    frame.SendCommand(frameid::kBinderDisplay);
+    ASSERT_EQ(doc.m_displaySettings->binderShown, 0);
+    expectShown("binder-hidden", alone);
+    frame.SendCommand(frameid::kBinderDisplay);
+    ASSERT_EQ(doc.m_displaySettings->binderShown, 1);
+    expectShown("binder-shown", alone);
+    // The sheet's tabs and "Neu": the region of the first welded blank stays, in
+    // the first of the two colours the legend spreads over them now.
+    walk.Form()->GetDlgItemAs<QAbstractButton>(334)->click();
+    ASSERT_EQ(walk.Model().GetEntities()->Count(QZV_ENTITY_WELDED_BLANK), 2);
+    expectShown("new", firstOfTwo);
+    walk.Form()->m_sheet->SetActivePageIndex(0);
+    expectShown("first-tab", firstOfTwo);
+    frame.SendCommand(frameid::kBinderDisplay);
+    expectShown("first-tab-binder-hidden", firstOfTwo);
 }
 
 }  // namespace
