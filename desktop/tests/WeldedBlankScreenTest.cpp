@@ -4,7 +4,8 @@
 // hidden (also after a solve, while picking), the "Material Color" legend
 // shows both materials; solved, deleted, given back by Undo and solved again,
 // the deck carries the region at its material's set and the solve gives the
-// same part as the first. Another part opened with each panel shown.
+// same part as the first. Another part opened with each panel shown; a region
+// without material refused with its panel open.
 #include "CDrevantoDoc.h"
 #include "CDrevantoView.h"
 #include "CMaterialForm.h"
@@ -494,6 +495,39 @@ TEST(WeldedBlankScreenTest, TheRegionStaysShownWhenTheBinderIsHiddenWhilePicking
     expectShown("first-tab", firstOfTwo);
     frame.SendCommand(frameid::kBinderDisplay);
     expectShown("first-tab-binder-hidden", firstOfTwo);
+}
+
+// A region drawn on the second welded blank without choosing its material,
+// then "Dicke": the solve is refused in one message in the user's words,
+// naming the welded blank by its tab, before the deck is touched, and the
+// welded-blanks panel is open on that blank's page behind it.
+TEST(WeldedBlankScreenTest, ARegionWithoutMaterialIsRefusedWithThePanelOpenOnItsPage)
+{
+    if (xwdtest::NoPrivateScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
+    ExampleOnScreen screen("welded-refused", "square_cup.zvi", {".zvi"});
+    WriteRegistryString(kMaterialDatabaseKey, kMaterialDatabaseValue, DREVANTO_SOURCE_DIR "/examples/materials",
+                        RegistryRoot::CurrentUser);
+    ASSERT_TRUE(screen.Start());
+    WeldedBlankWalk walk(screen);
+    CMainFrame& frame = walk.Frame();
+    const std::string deck = Text(walk.Doc().m_deckPath);
+    ASSERT_TRUE(walk.ShowWeldedBlanks());
+    walk.Form()->GetDlgItemAs<QAbstractButton>(334)->click();
+    walk.DrawRegion({{0.03, 0.03}, {0.5, 0.03}, {0.5, 0.97}, {0.03, 0.97}});
+    ASSERT_TRUE(walk.Blank(1) && walk.Blank(1)->IsValid()) << walk.LastBox();
+    ASSERT_EQ(walk.Blank(1)->GetMaterial(), nullptr);
+
+    screen.Boxes().Clear();
+    frame.SendCommand(frameid::kThickness);
+    ASSERT_TRUE(uitest::RunUntil([&] { return walk.Form() && walk.Form()->isVisible(); }, kLimitMs));
+    ASSERT_EQ(screen.Boxes().Count(), 1) << walk.LastBox();
+    const QString box = screen.Boxes().Last().text;
+    EXPECT_TRUE(box.startsWith(QString::fromUtf8("Die Berechnung wurde nicht gestartet: "))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QString::fromUtf8("\nGeschweißte Platine #2 hat kein Material.\n"))) << box.toStdString();
+    EXPECT_EQ(frame.m_currentPanel, 10);
+    EXPECT_EQ(walk.Form()->m_sheet->GetActiveBCPage()->GetEntity(), walk.Blank(1));
+    EXPECT_EQ(Text(walk.Doc().m_deckPath), deck);
+    EXPECT_EQ(walk.Model().m_results, nullptr);
 }
 
 }  // namespace

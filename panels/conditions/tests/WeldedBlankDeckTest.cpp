@@ -411,16 +411,44 @@ TEST_F(WeldedBlankDeck, AThicknessTypedChangesTheWeldedBlankAlone)
     EXPECT_EQ(part->m_thickness, partThickness);
 }
 
-// A region drawn without a material: the deck is refused, naming the welded
-// blank, instead of dropping the region's elements from the solve.
+// A region drawn without a material on the second page (the first one has
+// no region): the solve and the saving of the decks are refused before any
+// file is touched, in the user's words, naming the welded blank as its tab
+// does; the deck writer refuses it too, instead of dropping the region's
+// elements from the solve.
 TEST_F(WeldedBlankDeck, RegionWithoutMaterialIsRefusedByName)
 {
+    const std::string deck = ReadText(doc->m_deckPath);
+    form->NotifyFromControl(form->GetDlgItem(334), ui::BN_CLICKED);
     DrawRegion(0.5);
     ASSERT_TRUE(Page().GetEntity()->IsValid());
+    const struct {
+        const char* road;
+        std::function<int()> run;
+        int refused;
+        const char* heading;
+    } roads[] = {
+        {"solve", [this] { return doc->RunSolver(); }, CDrevantoDoc::kWeldedBlankWithoutMaterial,
+         "Die Berechnung wurde nicht gestartet: "},
+        {"save", [this] { return doc->WriteDecks(); }, 1, "Das Projekt wurde nicht gespeichert: "},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        ui.messages.clear();
+        EXPECT_EQ(r.run(), r.refused);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].rfind(r.heading, 0), 0u) << ui.messages[0];
+        EXPECT_NE(ui.messages[0].find("\nGeschweißte Platine #2 hat kein Material.\nWählen Sie unter Schweißlinien"),
+                  std::string::npos)
+            << ui.messages[0];
+        EXPECT_EQ(ReadText(doc->m_deckPath), deck);
+    }
+    ui.messages.clear();
     EXPECT_EQ(doc->WriteFormingDeck(), 1);
     doc->ShowDeckUnwritable();
-    ASSERT_FALSE(ui.messages.empty());
-    EXPECT_NE(ui.messages.back().find("welded blank 1 has no material"), std::string::npos) << ui.messages.back();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].find(" hat kein Material: wählen Sie unter Schweißlinien"), std::string::npos)
+        << ui.messages[0];
     // Every element still carries the part material.
     for (const QZVElement* e : doc->m_partModel->GetFePart()->GetElements())
         ASSERT_EQ(e->GetMaterial(), doc->m_partModel->m_materials.front()) << e->GetLabel();
