@@ -1,11 +1,12 @@
 // A welded blank on the example deck with its curved binder, walked through
 // the program's windows on an X server of the test's own: the region picked
 // in the welded-blanks panel is drawn on the part, with the binder shown and
-// hidden (also after a solve, while picking), the "Material Color" legend
-// shows both materials; solved, deleted, given back by Undo and solved again,
-// the deck carries the region at its material's set and the solve gives the
-// same part as the first. Another part opened with each panel shown; a region
-// without material refused with its panel open.
+// hidden, the "Material Color" legend shows both materials; solved, deleted,
+// given back by Undo and solved again, the deck carries the region at its
+// material's set and the solve gives the same part as the first; the walk
+// with a thickness typed, the binder hidden while picking, "×" and Undo.
+// Another part opened with each panel shown; a region without material
+// refused with its panel open.
 #include "CDrevantoDoc.h"
 #include "CDrevantoView.h"
 #include "CMaterialForm.h"
@@ -38,6 +39,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -121,6 +124,18 @@ public:
         Page().NotifyFromControl(combo, ui::CBN_SELCHANGE);
         QZVWeldedBlank* blank = dynamic_cast<QZVWeldedBlank*>(Page().GetEntity());
         ASSERT_TRUE(uitest::RunUntil([&] { return blank->GetMaterial() != nullptr; }, kLimitMs));
+    }
+    // Keys typed into the page's thickness field over its whole text.
+    void TypeThickness(const QString& text)
+    {
+        auto* edit = Page().GetDlgItemAs<QLineEdit>(2143);
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        for (const QChar c : text) {
+            QKeyEvent key(QEvent::KeyPress, c == u'.' ? Qt::Key_Period : Qt::Key_0 + (c.unicode() - '0'),
+                          Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &key);
+        }
     }
     // The program has run through idle passes (the forms replaced are gone).
     bool Settled()
@@ -440,10 +455,14 @@ TEST(WeldedBlankScreenTest, AnotherPartOpensWhicheverPanelIsShown)
     EXPECT_EQ(std::string(walk.Blank()->GetMaterial()->m_name.GetData()).rfind("AA6016-T4", 0), 0u);
 }
 
-// The region and the legend stay on the part while the binder is hidden and
-// shown during picking ("−", "+", a pick, Ansicht → Niederhalter), across the
-// sheet's tabs and "Neu".
-TEST(WeldedBlankScreenTest, TheRegionStaysShownWhenTheBinderIsHiddenWhilePicking)
+// The walk through a welded blank on the deck with its curved binder: the
+// region picked, its material chosen, its thickness typed, solved; in the
+// panel again "−", "+" and a pick, the binder hidden and shown; "×" takes the
+// region and Undo gives it back with its material and thickness; the binder
+// hidden, solved again. The region and the legend stay on the part
+// throughout, the sheet's tabs and "Neu" too, and the second solve carries the
+// region as it was, in its material and thickness.
+TEST(WeldedBlankScreenTest, AWalkThroughTheWeldedBlankShowsAndSolvesWhatWasThere)
 {
     if (xwdtest::NoPrivateScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
     ExampleOnScreen screen("welded-binder", "square_cup.zvi", {".zvi"});
@@ -457,10 +476,21 @@ TEST(WeldedBlankScreenTest, TheRegionStaysShownWhenTheBinderIsHiddenWhilePicking
     ASSERT_TRUE(walk.ShowWeldedBlanks());
     walk.DrawRegion({{0.03, 0.03}, {0.5, 0.03}, {0.5, 0.97}, {0.03, 0.97}});
     walk.ChooseMaterial("AA6016-T4");
+    walk.TypeThickness("1.2");
     ASSERT_TRUE(walk.Blank()->IsValid());
-    // Solved: the part's results are there behind the panel shown again.
+    ASSERT_NEAR(walk.Blank()->GetMaterial()->m_thickness, 1.2 / 25.4, 1e-7);  // typed into a float
+
     walk.Solve();
     ASSERT_NE(walk.Model().m_results, nullptr);
+    const std::string solved = Text(doc.m_deckPath);
+    EXPECT_EQ(walk.WeldedInDeck(), walk.Region(*walk.Blank()));
+    QZVZviReader deck;
+    deck.Read(doc.m_deckPath);
+    ASSERT_EQ(deck.GetData().materials.size(), 2u);
+    EXPECT_NEAR(deck.GetData().materials[1].values[13], 1.2 / 25.4, 1e-6) << "the thickness typed, in inches";
+
+    // The panel again over the plain part: whatever is picked and switched, the
+    // region and the legend stay.
     ASSERT_TRUE(walk.ShowWeldedBlanks());
     const auto expectShown = [&](const char* when, const std::array<int, 3>& fill) {
         SCOPED_TRACE(when);
@@ -471,6 +501,9 @@ TEST(WeldedBlankScreenTest, TheRegionStaysShownWhenTheBinderIsHiddenWhilePicking
         EXPECT_GT(cyan[0], 100) << "the region's points of its colour";
         EXPECT_EQ(cyan[1], 0) << "outside the region";
         walk.ExpectLegend(shot, {{216, 216, 216}, fill});
+        ASSERT_NE(walk.Model().m_materialLegend, nullptr);
+        ASSERT_EQ(walk.Model().m_materialLegend->entries.size(), 2u);
+        EXPECT_EQ(walk.Model().m_materialLegend->entries[1].text.rfind("AA6016-T4 1.200 mm", 0), 0u);
     };
     const std::array<int, 3> alone{166, 236, 236}, firstOfTwo{101, 161, 171};
     expectShown("solved", alone);
@@ -482,19 +515,45 @@ TEST(WeldedBlankScreenTest, TheRegionStaysShownWhenTheBinderIsHiddenWhilePicking
     expectShown("picked", alone);
     frame.SendCommand(frameid::kBinderDisplay);
     ASSERT_EQ(doc.m_displaySettings->binderShown, 0);
-    expectShown("binder-hidden", alone);
+    expectShown("binder hidden", alone);
     frame.SendCommand(frameid::kBinderDisplay);
     ASSERT_EQ(doc.m_displaySettings->binderShown, 1);
-    expectShown("binder-shown", alone);
+    expectShown("binder shown", alone);
+    const std::set<int> region = walk.Region(*walk.Blank());
+
+    // "×": the region goes from the part; Undo gives it back as it was.
+    walk.Page().GetDlgItemAs<QAbstractButton>(conditions::kDeleteAllPoints)->click();
+    ASSERT_FALSE(walk.Blank()->IsValid());
+    const QImage cleared = screen.Picture();
+    ASSERT_FALSE(cleared.isNull());
+    EXPECT_EQ(walk.RegionPixels(cleared)[0], 0);
+    frame.SendCommand(frameid::kUndo);
+    ASSERT_TRUE(uitest::RunUntil([&] { return walk.Form() && walk.Form()->isVisible(); }, kLimitMs));
+    ASSERT_TRUE(walk.Blank()->IsValid());
+    EXPECT_EQ(walk.Region(*walk.Blank()), region);
+    ASSERT_NE(walk.Blank()->GetMaterial(), nullptr);
+    EXPECT_NEAR(walk.Blank()->GetMaterial()->m_thickness, 1.2 / 25.4, 1e-7);  // typed into a float
+    EXPECT_EQ(walk.Page().GetDlgItemText(2143), "1.200");
+    expectShown("undone", alone);
+    frame.SendCommand(frameid::kBinderDisplay);
+    ASSERT_EQ(doc.m_displaySettings->binderShown, 0);
+    expectShown("undone, binder hidden", alone);
+
+    // Solved so: the region as it was, in its material and thickness.
+    walk.Solve();
+    EXPECT_EQ(walk.WeldedInDeck(), region);
+    EXPECT_EQ(Block(Text(doc.m_deckPath), "block V - "), Block(solved, "block V - "));
+
     // The sheet's tabs and "Neu": the region of the first welded blank stays, in
     // the first of the two colours the legend spreads over them now.
+    ASSERT_TRUE(walk.ShowWeldedBlanks());
     walk.Form()->GetDlgItemAs<QAbstractButton>(334)->click();
     ASSERT_EQ(walk.Model().GetEntities()->Count(QZV_ENTITY_WELDED_BLANK), 2);
     expectShown("new", firstOfTwo);
     walk.Form()->m_sheet->SetActivePageIndex(0);
-    expectShown("first-tab", firstOfTwo);
+    expectShown("first tab", firstOfTwo);
     frame.SendCommand(frameid::kBinderDisplay);
-    expectShown("first-tab-binder-hidden", firstOfTwo);
+    expectShown("first tab, binder switched", firstOfTwo);
 }
 
 // A region drawn on the second welded blank without choosing its material,
