@@ -394,11 +394,11 @@ TEST(WeldedBlankScreenTest, TheRegionIsShownAndSolvedAndUndoGivesItBackToTheSolv
     EXPECT_GT(apart, 0.005f) << "the region's gauge (1.0 mm against 0.8 mm, in inches)";
 }
 
-// Another part opened ("Öffnen") with each panel shown in turn, between a
-// project saved with a welded blank and a part in a folder whose name holds a
-// space and umlauts: the program goes on, the part opened comes up in the
-// material panel, and the welded-blanks panel shows the welded blank of the
-// project opened again.
+// Another part opened ("Öffnen") with each panel shown in turn, among a
+// project saved with a welded blank, another deck and a CAD file in a folder
+// whose name holds spaces and umlauts: the program goes on, the part opened
+// comes up in the material panel, and the welded-blanks panel shows the
+// welded blank of the project opened again.
 TEST(WeldedBlankScreenTest, AnotherPartOpensWhicheverPanelIsShown)
 {
     if (xwdtest::NoPrivateScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
@@ -407,8 +407,9 @@ TEST(WeldedBlankScreenTest, AnotherPartOpensWhicheverPanelIsShown)
                         RegistryRoot::CurrentUser);
     const fs::path otherFolder = screen.Folder() / "Zweites Teil für Übung";
     fs::create_directories(otherFolder);
-    const fs::path other = otherFolder / "napf.zvi";
+    const fs::path other = otherFolder / "napf.zvi", cad = otherFolder / "Napf aus CAD.igs";
     fs::copy_file(DREVANTO_SOURCE_DIR "/examples/square_cup.zvi", other);
+    fs::copy_file(DREVANTO_SOURCE_DIR "/examples/square_cup.igs", cad);
     ASSERT_TRUE(screen.Start());
     WeldedBlankWalk walk(screen);
     CMainFrame& frame = walk.Frame();
@@ -424,28 +425,31 @@ TEST(WeldedBlankScreenTest, AnotherPartOpensWhicheverPanelIsShown)
     frame.SendCommand(frameid::kFileSave);
     ASSERT_EQ(walk.WeldedInDeck(), region) << walk.LastBox();
 
-    int opened = 0;
-    for (int panel = 1; panel < kPanelCount; ++panel) {
-        SCOPED_TRACE("panel " + std::to_string(panel));
-        frame.ShowPanel(panel);
-        ASSERT_TRUE(walk.Settled());
-        ASSERT_EQ(frame.m_currentPanel, panel) << walk.LastBox();
-        const fs::path& file = opened++ % 2 == 0 ? other : project;
+    // "Öffnen" and the file chosen in its dialog; the part comes up in the material panel.
+    const auto open = [&](const fs::path& file) {
         screen.Dialogs().AnswerFile(QString::fromStdString(file.string()));
         frame.SendCommand(frameid::kFileOpen);
-        ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_deckPath == file && frame.m_currentPanel == 1; }, kLimitMs))
+        ASSERT_TRUE(
+            uitest::RunUntil([&] { return doc.m_openedPath == file && frame.m_currentPanel == 1; }, kLimitMs))
             << walk.LastBox();
         ASSERT_TRUE(walk.Settled());
         ASSERT_NE(dynamic_cast<CMaterialForm*>(frame.PaneForm()), nullptr);
         ASSERT_FALSE(screen.Picture().isNull());
+    };
+    const fs::path files[] = {other, cad, project};
+    int opened = 0;
+    for (int panel = 1; panel < kPanelCount; ++panel) {
+        SCOPED_TRACE("panel " + std::to_string(panel));
+        // The panels of a mesh are shown on a deck.
+        if (doc.m_inputKind != CDrevantoDoc::kInputDeck) ASSERT_NO_FATAL_FAILURE(open(project));
+        frame.ShowPanel(panel);
+        ASSERT_TRUE(walk.Settled());
+        ASSERT_EQ(frame.m_currentPanel, panel) << walk.LastBox();
+        ASSERT_NO_FATAL_FAILURE(open(files[opened++ % 3]));
     }
 
     // The project once more: its welded blank in the panel, over the part's entities.
-    if (doc.m_deckPath != project) {
-        screen.Dialogs().AnswerFile(QString::fromStdString(project.string()));
-        frame.SendCommand(frameid::kFileOpen);
-        ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_deckPath == project; }, kLimitMs));
-    }
+    if (doc.m_openedPath != project) ASSERT_NO_FATAL_FAILURE(open(project));
     ASSERT_TRUE(walk.ShowWeldedBlanks());
     EXPECT_EQ(walk.Form()->m_entities, walk.Model().GetEntities());
     ASSERT_NE(walk.Blank(), nullptr);
