@@ -267,7 +267,11 @@ void CMainFrame::OnBinderDisplay()
     settings.binderShown = settings.binderShown ? 0 : 1;
     ActivateView();
     view->FitView();
-    if (CDrevantoDoc* doc = Document(); doc && doc->m_partModel && doc->m_partModel->m_results)
+    // A result shown is drawn anew with or without the binder. The plain part
+    // of a condition panel stays the plain part: the display type set again
+    // would bring back the last result over the regions and lines edited.
+    if (CDrevantoDoc* doc = Document(); doc && doc->m_partModel && doc->m_partModel->m_results &&
+                                        settings.resultQuantity >= 0)
         doc->SetDisplayType(doc->m_displaySettings->displayType);
     UpdateAllViews(99);
 }

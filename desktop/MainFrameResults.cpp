@@ -2,6 +2,9 @@
 // the blank, part and contour displays and the standard-cut drop-down.
 #include "CDrevantoDoc.h"
 #include "CMainFrame.h"
+#include "CQZVTWBSheet.h"
+#include "CTWBForm.h"
+#include "ConditionsAsChosen.h"
 #include "DisplaySettings.h"
 #include "DrevantoViewBase.h"
 #include "FrameIds.h"
@@ -12,6 +15,7 @@
 #include <array>
 #include <filesystem>
 #include <iterator>
+#include <vector>
 
 using namespace frameid;
 
@@ -20,6 +24,7 @@ namespace {
 constexpr int kStrResultsSolverFailed = 62821;
 constexpr int kNoMaterial = 602;
 constexpr int kProcessConditionsPanel = 5;
+constexpr int kWeldedBlanksPanel = 10;
 
 // One standard cut: its menu command, its drop-down item (the item index is
 // the row's place), its builder and the message when the builder fails.
@@ -101,6 +106,18 @@ int CMainFrame::Calculate()
     if (result == CDrevantoDoc::kConditionsLeftOut) {
         if (m_currentPanel != kProcessConditionsPanel)
             ShowPanel(kProcessConditionsPanel);
+        return 1;
+    }
+    // So does a welded blank's region without a material: the welded blanks,
+    // on the page of the first one named.
+    if (result == CDrevantoDoc::kWeldedBlankWithoutMaterial) {
+        if (m_currentPanel != kWeldedBlanksPanel)
+            ShowPanel(kWeldedBlanksPanel);
+        const CDrevantoDoc* doc = Document();
+        const std::vector<int> named =
+            WeldedBlanksWithoutMaterial(doc && doc->m_partModel ? doc->m_partModel->m_entities : nullptr);
+        if (auto* form = dynamic_cast<CTWBForm*>(PaneForm()); form && form->m_sheet && !named.empty())
+            form->m_sheet->SetActivePageIndex(named.front() - 1);
         return 1;
     }
     if (result != 0)

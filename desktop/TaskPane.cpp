@@ -33,6 +33,11 @@ ui::View* TaskPane::Replace(const std::string& formClass, ui::Document* document
         own = own.expandedTo(ui::DialogTemplates::Instance().Find(id).size);
     form->setMinimumSize(own);
     if (QWidget* old = scroll_->takeWidget()) {
+        // The old form is no view of the document from here on: the document's
+        // first update after an open, and every later update, would reach a
+        // form whose sheets hold the entities of the part it was made for.
+        if (auto* oldView = dynamic_cast<ui::View*>(old))
+            oldView->SetDocument(nullptr);
         old->hide();
         old->setParent(this);
         old->deleteLater();

@@ -15,9 +15,9 @@ public:
     TaskPane();
 
     // A form of the run-time class for the document in place of the current
-    // one; the old form goes once the events under way have returned (a
-    // panel's button may be replacing its own form). Throws ui::UiError for an
-    // unknown class or one that is not a view.
+    // one; the old form leaves the document at once and goes once the events
+    // under way have returned (a panel's button may be replacing its own
+    // form). Throws ui::UiError for an unknown class or one that is not a view.
     ui::View* Replace(const std::string& formClass, ui::Document* document);
     ui::View* Form() const { return form_; }
     void OnDraw(QPainter&) override {}

@@ -15,8 +15,10 @@ void InsertProfilePoint(std::vector<ChainPoint>& points, const ChainPoint& p)
     }
     auto it = std::upper_bound(points.begin(), points.end(), p.s,
                                [](float s, const ChainPoint& q) { return s < q.s; });
-    const auto r = it - 1;
-    if (std::fabs(r->s - p.s) < 0.001f || (it != points.end() && std::fabs(it->s - p.s) < 0.001f)) return;
+    // A point just below the first one has no point before it.
+    const bool nearBelow = it != points.begin() && std::fabs((it - 1)->s - p.s) < 0.001f;
+    const bool nearAbove = it != points.end() && std::fabs(it->s - p.s) < 0.001f;
+    if (nearBelow || nearAbove) return;
     points.insert(it, p);
 }
 

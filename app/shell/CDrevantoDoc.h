@@ -591,6 +591,10 @@ public:
     // with the message shown.
     int TakeProjectForRun(bool& took);
     void EndProjectRun();
+    // RunSolver's code for an active welded blank with a region but no
+    // material (WeldedBlanksWithoutMaterial): the message named it and points
+    // to the welded blanks, where its material is chosen.
+    static constexpr int kWeldedBlankWithoutMaterial = 7;
     // Writes the decks; the results on disk stay when they were solved from a
     // deck of the same content as the one written (resultstamp), else they go.
     int WriteDecks();

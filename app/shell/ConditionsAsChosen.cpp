@@ -5,6 +5,7 @@
 #include "PartModel.h"
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
+#include "QZVWeldedBlank.h"
 
 namespace {
 
@@ -14,6 +15,10 @@ constexpr DocMessage kMsgHolderWithoutLine{63501};
 constexpr DocMessage kMsgBeadWithoutLine{63502};
 constexpr DocMessage kMsgPadWithoutElements{63503};
 constexpr DocMessage kMsgConditionsLeftOutWhatToDo{63504};
+constexpr DocMessage kMsgWeldedUnsolved{63505};
+constexpr DocMessage kMsgWeldedUnsaved{63506};
+constexpr DocMessage kMsgWeldedWithoutMaterial{63507};
+constexpr DocMessage kMsgWeldedWhatToDo{63508};
 
 const DocMessage* LineOf(int type)
 {
@@ -55,5 +60,33 @@ int CheckConditionsAsChosen(CDrevantoDoc& doc)
     const std::vector<ConditionLeftOut> left = ConditionsLeftOut(model ? model->m_entities : nullptr);
     if (left.empty()) return 0;
     if (doc.GetUi()) doc.GetUi()->MessageBox(ConditionsLeftOutMessage(left), DocumentUi::kError);
+    return 1;
+}
+
+std::vector<int> WeldedBlanksWithoutMaterial(const QZVProcessEntityList* entities)
+{
+    std::vector<int> numbers;
+    if (!entities) return numbers;
+    const int count = entities->Count(QZV_ENTITY_WELDED_BLANK);
+    for (int n = 0; n < count; ++n) {
+        const auto* blank = dynamic_cast<const QZVWeldedBlank*>(entities->GetNth(QZV_ENTITY_WELDED_BLANK, n));
+        if (blank && blank->IsActive() && blank->IsValid() && !blank->GetMaterial()) numbers.push_back(n + 1);
+    }
+    return numbers;
+}
+
+std::string WeldedBlanksWithoutMaterialMessage(const std::vector<int>& numbers, bool solving)
+{
+    std::string text = ShellString(solving ? kMsgWeldedUnsolved.id : kMsgWeldedUnsaved.id);
+    for (int n : numbers) text += "\n" + FormatDocMessage(kMsgWeldedWithoutMaterial, n);
+    return text + "\n" + ShellString(kMsgWeldedWhatToDo.id);
+}
+
+int CheckWeldedBlankMaterials(CDrevantoDoc& doc, bool solving)
+{
+    const PartModel* model = doc.m_partModel.get();
+    const std::vector<int> numbers = WeldedBlanksWithoutMaterial(model ? model->m_entities : nullptr);
+    if (numbers.empty()) return 0;
+    if (doc.GetUi()) doc.GetUi()->MessageBox(WeldedBlanksWithoutMaterialMessage(numbers, solving), DocumentUi::kError);
     return 1;
 }

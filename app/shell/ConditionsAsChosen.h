@@ -31,3 +31,17 @@ std::string ConditionsLeftOutMessage(const std::vector<ConditionLeftOut>& left);
 // The solve's check before the decks are written: 0 when every active
 // condition will be solved, else 1 with the message shown.
 int CheckConditionsAsChosen(CDrevantoDoc& doc);
+
+// An active welded blank with a region but no material: the deck cannot give
+// its region a material of its own, and the part's would be solved in its
+// place. Their numbers among the welded blanks (1 for the first, as its tab
+// says "#1"), in the list's order; none for a null list.
+std::vector<int> WeldedBlanksWithoutMaterial(const QZVProcessEntityList* entities);
+
+// The message that refuses the solve (solving true) or the saving of the
+// decks: the heading, one line for each welded blank and what the user can do.
+std::string WeldedBlanksWithoutMaterialMessage(const std::vector<int>& numbers, bool solving);
+
+// The check before the decks are written: 0 when every welded blank's region
+// has its material, else 1 with the message shown.
+int CheckWeldedBlankMaterials(CDrevantoDoc& doc, bool solving);

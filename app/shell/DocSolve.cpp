@@ -237,6 +237,7 @@ int CDrevantoDoc::WriteDecks()
         ShowDocMessage(*this, kMsgNoMaterial);
         return 1;
     }
+    if (CheckWeldedBlankMaterials(*this, false) != 0) return 1;
     // No other run writes the project's files meanwhile.
     const RunHold hold(*this);
     if (hold.Code() != 0) return hold.Code();
@@ -313,6 +314,7 @@ int CDrevantoDoc::RunSolver()
         return 602;
     }
     if (CheckConditionsAsChosen(*this) != 0) return kConditionsLeftOut;
+    if (CheckWeldedBlankMaterials(*this, true) != 0) return kWeldedBlankWithoutMaterial;
     // One run of the project at a time: another run (of this program or
     // another, here or on another machine) holding it is said, and nothing is
     // asked or written.

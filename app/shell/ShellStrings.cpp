@@ -207,6 +207,12 @@ constexpr Entry kStrings[] = {
     {63503, "Druck #%d ist aktiv, aber seine Auswahl hat keine Elemente des Teils getroffen."},
     {63504, "Legen Sie unter Prozessbedingungen die Linie fest bzw. wählen Sie die Elemente neu, oder schalten Sie "
             "die Bedingung aus oder löschen Sie sie."},
+    {63505, "Die Berechnung wurde nicht gestartet: diese geschweißten Platinen haben einen Bereich, aber kein "
+            "Material, und ihr Bereich käme im Material des Teils in die Berechnung:"},
+    {63506, "Das Projekt wurde nicht gespeichert: diese geschweißten Platinen haben einen Bereich, aber kein "
+            "Material, und die Rechendatei kann ihrem Bereich keines geben:"},
+    {63507, "Geschweißte Platine #%d hat kein Material."},
+    {63508, "Wählen Sie unter Schweißlinien auf der Seite der Platine ein Material, oder löschen Sie ihre Punkte."},
     {63520, "Diese Dateien wurden nicht von diesem Projekt geschrieben:\n%s\nSollen sie überschrieben bzw. "
             "gelöscht werden?"},
     {63521, "Die Datei %s trägt keinen Vermerk dieses Programms und wurde nach %s geschrieben: von einer früheren "

@@ -3,7 +3,10 @@
 // in the welded-blanks panel is drawn on the part, with the binder shown and
 // hidden, the "Material Color" legend shows both materials; solved, deleted,
 // given back by Undo and solved again, the deck carries the region at its
-// material's set and the solve gives the same part as the first.
+// material's set and the solve gives the same part as the first; the walk
+// with a thickness typed, the binder hidden while picking, "×" and Undo.
+// Another part opened with each panel shown; a region without material
+// refused with its panel open.
 #include "CDrevantoDoc.h"
 #include "CDrevantoView.h"
 #include "CMaterialForm.h"
@@ -15,6 +18,7 @@
 #include "DisplaySettings.h"
 #include "ExampleOnScreen.h"
 #include "FrameIds.h"
+#include "FrameResources.h"
 #include "PartModel.h"
 #include "Polyline.h"
 #include "PrivateScreen.h"
@@ -30,16 +34,20 @@
 #include "Registry.h"
 #include "ResultData.h"
 #include "UiControls.h"
+#include "UiIdlePump.h"
 #include "UiTestEnvironment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -86,6 +94,56 @@ public:
         return dynamic_cast<QZVWeldedBlank*>(Model().GetEntities()->GetNth(QZV_ENTITY_WELDED_BLANK, n));
     }
     std::string LastBox() { return screen_.Boxes().Count() ? screen_.Boxes().Last().text.toStdString() : ""; }
+
+    // "geschweißte Platinen" ticked in the material panel, then the welded-blanks panel.
+    bool ShowWeldedBlanks()
+    {
+        Frame().ShowPanel(1);
+        auto* material = dynamic_cast<CMaterialForm*>(Frame().PaneForm());
+        auto* welded = material ? material->GetDlgItemAs<QAbstractButton>(2145) : nullptr;
+        if (!welded) return false;
+        if (!welded->isChecked()) welded->click();
+        Frame().SendCommand(frameid::kWeldedBlanks);
+        return uitest::RunUntil([&] { return Form() && Form()->isVisible(); }, kLimitMs);
+    }
+    // "+" (the view turns to the top), then a click at each share of the part.
+    void DrawRegion(const std::vector<std::pair<double, double>>& clicks)
+    {
+        Page().GetDlgItemAs<QAbstractButton>(conditions::kAddPoint)->click();
+        ASSERT_TRUE(uitest::RunUntil(
+            [&] { return Doc().m_pickMode == 0 && screen_.View().Core().AnimationDone(); }, kLimitMs));
+        ASSERT_FALSE(screen_.Picture().isNull());
+        for (const auto& [u, w] : clicks) Click(At(u, w));
+    }
+    // The material chosen from the page's list as the user does.
+    void ChooseMaterial(const QString& name)
+    {
+        auto* combo = Page().GetDlgItemAs<ui::ComboBox>(2058);
+        ASSERT_NE(combo, nullptr);
+        combo->SetCurSel(combo->FindStringExact(-1, name));
+        Page().NotifyFromControl(combo, ui::CBN_SELCHANGE);
+        QZVWeldedBlank* blank = dynamic_cast<QZVWeldedBlank*>(Page().GetEntity());
+        ASSERT_TRUE(uitest::RunUntil([&] { return blank->GetMaterial() != nullptr; }, kLimitMs));
+    }
+    // Keys typed into the page's thickness field over its whole text.
+    void TypeThickness(const QString& text)
+    {
+        auto* edit = Page().GetDlgItemAs<QLineEdit>(2143);
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        for (const QChar c : text) {
+            QKeyEvent key(QEvent::KeyPress, c == u'.' ? Qt::Key_Period : Qt::Key_0 + (c.unicode() - '0'),
+                          Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &key);
+        }
+    }
+    // The program has run through idle passes (the forms replaced are gone).
+    bool Settled()
+    {
+        const int passes = ui::IdlePump::Instance().PassCount();
+        ui::IdlePump::Instance().Kick();
+        return uitest::RunUntil([&] { return ui::IdlePump::Instance().PassCount() >= passes + 2; }, kLimitMs);
+    }
 
     // The part's extent in x and y.
     std::array<double, 4> PartBox()
@@ -334,6 +392,205 @@ TEST(WeldedBlankScreenTest, TheRegionIsShownAndSolvedAndUndoGivesItBackToTheSolv
         apart = std::max(apart, std::abs(thicknessWithout[e] - thickness[e]));
     }
     EXPECT_GT(apart, 0.005f) << "the region's gauge (1.0 mm against 0.8 mm, in inches)";
+}
+
+// Another part opened ("Öffnen") with each panel shown in turn, among a
+// project saved with a welded blank, another deck and a CAD file in a folder
+// whose name holds spaces and umlauts: the program goes on, the part opened
+// comes up in the material panel, and the welded-blanks panel shows the
+// welded blank of the project opened again.
+TEST(WeldedBlankScreenTest, AnotherPartOpensWhicheverPanelIsShown)
+{
+    if (xwdtest::NoPrivateScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
+    ExampleOnScreen screen("welded-open", "square_cup.zvi", frametest::kSolvedDeck);
+    WriteRegistryString(kMaterialDatabaseKey, kMaterialDatabaseValue, DREVANTO_SOURCE_DIR "/examples/materials",
+                        RegistryRoot::CurrentUser);
+    const fs::path otherFolder = screen.Folder() / "Zweites Teil für Übung";
+    fs::create_directories(otherFolder);
+    const fs::path other = otherFolder / "napf.zvi", cad = otherFolder / "Napf aus CAD.igs";
+    fs::copy_file(DREVANTO_SOURCE_DIR "/examples/square_cup.zvi", other);
+    fs::copy_file(DREVANTO_SOURCE_DIR "/examples/square_cup.igs", cad);
+    ASSERT_TRUE(screen.Start());
+    WeldedBlankWalk walk(screen);
+    CMainFrame& frame = walk.Frame();
+    CDrevantoDoc& doc = walk.Doc();
+    const fs::path project = doc.m_deckPath;
+
+    // The project saved with a welded blank of its own material.
+    ASSERT_TRUE(walk.ShowWeldedBlanks());
+    walk.DrawRegion({{0.03, 0.03}, {0.5, 0.03}, {0.5, 0.97}, {0.03, 0.97}});
+    walk.ChooseMaterial("AA6016-T4");
+    ASSERT_TRUE(walk.Blank() && walk.Blank()->IsValid()) << walk.LastBox();
+    const std::set<int> region = walk.Region(*walk.Blank());
+    frame.SendCommand(frameid::kFileSave);
+    ASSERT_EQ(walk.WeldedInDeck(), region) << walk.LastBox();
+
+    // "Öffnen" and the file chosen in its dialog; the part comes up in the material panel.
+    const auto open = [&](const fs::path& file) {
+        screen.Dialogs().AnswerFile(QString::fromStdString(file.string()));
+        frame.SendCommand(frameid::kFileOpen);
+        ASSERT_TRUE(
+            uitest::RunUntil([&] { return doc.m_openedPath == file && frame.m_currentPanel == 1; }, kLimitMs))
+            << walk.LastBox();
+        ASSERT_TRUE(walk.Settled());
+        ASSERT_NE(dynamic_cast<CMaterialForm*>(frame.PaneForm()), nullptr);
+        ASSERT_FALSE(screen.Picture().isNull());
+    };
+    const fs::path files[] = {other, cad, project};
+    int opened = 0;
+    for (int panel = 1; panel < kPanelCount; ++panel) {
+        SCOPED_TRACE("panel " + std::to_string(panel));
+        // The panels of a mesh are shown on a deck.
+        if (doc.m_inputKind != CDrevantoDoc::kInputDeck) ASSERT_NO_FATAL_FAILURE(open(project));
+        frame.ShowPanel(panel);
+        ASSERT_TRUE(walk.Settled());
+        ASSERT_EQ(frame.m_currentPanel, panel) << walk.LastBox();
+        ASSERT_NO_FATAL_FAILURE(open(files[opened++ % 3]));
+    }
+
+    // The project once more: its welded blank in the panel, over the part's entities.
+    if (doc.m_openedPath != project) ASSERT_NO_FATAL_FAILURE(open(project));
+    ASSERT_TRUE(walk.ShowWeldedBlanks());
+    EXPECT_EQ(walk.Form()->m_entities, walk.Model().GetEntities());
+    ASSERT_NE(walk.Blank(), nullptr);
+    EXPECT_EQ(walk.Page().GetEntity(), walk.Blank());
+    EXPECT_EQ(walk.Region(*walk.Blank()), region);
+    ASSERT_NE(walk.Blank()->GetMaterial(), nullptr);
+    EXPECT_EQ(std::string(walk.Blank()->GetMaterial()->m_name.GetData()).rfind("AA6016-T4", 0), 0u);
+}
+
+// The walk through a welded blank on the deck with its curved binder: the
+// region picked, its material chosen, its thickness typed, solved; in the
+// panel again "−", "+" and a pick, the binder hidden and shown; "×" takes the
+// region and Undo gives it back with its material and thickness; the binder
+// hidden, solved again. The region and the legend stay on the part
+// throughout, the sheet's tabs and "Neu" too, and the second solve carries the
+// region as it was, in its material and thickness.
+TEST(WeldedBlankScreenTest, AWalkThroughTheWeldedBlankShowsAndSolvesWhatWasThere)
+{
+    if (xwdtest::NoPrivateScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
+    ExampleOnScreen screen("welded-binder", "square_cup.zvi", {".zvi"});
+    WriteRegistryString(kMaterialDatabaseKey, kMaterialDatabaseValue, DREVANTO_SOURCE_DIR "/examples/materials",
+                        RegistryRoot::CurrentUser);
+    ASSERT_TRUE(screen.Start());
+    WeldedBlankWalk walk(screen);
+    CMainFrame& frame = walk.Frame();
+    CDrevantoDoc& doc = walk.Doc();
+    ASSERT_TRUE(screen.MakeConvexBinder()) << walk.LastBox();
+    ASSERT_TRUE(walk.ShowWeldedBlanks());
+    walk.DrawRegion({{0.03, 0.03}, {0.5, 0.03}, {0.5, 0.97}, {0.03, 0.97}});
+    walk.ChooseMaterial("AA6016-T4");
+    walk.TypeThickness("1.2");
+    ASSERT_TRUE(walk.Blank()->IsValid());
+    ASSERT_NEAR(walk.Blank()->GetMaterial()->m_thickness, 1.2 / 25.4, 1e-7);  // typed into a float
+
+    walk.Solve();
+    ASSERT_NE(walk.Model().m_results, nullptr);
+    const std::string solved = Text(doc.m_deckPath);
+    EXPECT_EQ(walk.WeldedInDeck(), walk.Region(*walk.Blank()));
+    QZVZviReader deck;
+    deck.Read(doc.m_deckPath);
+    ASSERT_EQ(deck.GetData().materials.size(), 2u);
+    EXPECT_NEAR(deck.GetData().materials[1].values[13], 1.2 / 25.4, 1e-6) << "the thickness typed, in inches";
+
+    // The panel again over the plain part: whatever is picked and switched, the
+    // region and the legend stay.
+    ASSERT_TRUE(walk.ShowWeldedBlanks());
+    const auto expectShown = [&](const char* when, const std::array<int, 3>& fill) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(uitest::RunUntil([&] { return screen.View().Core().AnimationDone(); }, kLimitMs));
+        const QImage shot = screen.Picture();
+        ASSERT_FALSE(shot.isNull());
+        const auto cyan = walk.RegionPixels(shot);
+        EXPECT_GT(cyan[0], 100) << "the region's points of its colour";
+        EXPECT_EQ(cyan[1], 0) << "outside the region";
+        walk.ExpectLegend(shot, {{216, 216, 216}, fill});
+        ASSERT_NE(walk.Model().m_materialLegend, nullptr);
+        ASSERT_EQ(walk.Model().m_materialLegend->entries.size(), 2u);
+        EXPECT_EQ(walk.Model().m_materialLegend->entries[1].text.rfind("AA6016-T4 1.200 mm", 0), 0u);
+    };
+    const std::array<int, 3> alone{166, 236, 236}, firstOfTwo{101, 161, 171};
+    expectShown("solved", alone);
+    walk.Page().GetDlgItemAs<QAbstractButton>(conditions::kDeletePoint)->click();
+    walk.Page().GetDlgItemAs<QAbstractButton>(conditions::kAddPoint)->click();
+    ASSERT_TRUE(
+        uitest::RunUntil([&] { return doc.m_pickMode == 0 && screen.View().Core().AnimationDone(); }, kLimitMs));
+    walk.Click(walk.At(0.03, 0.5));
+    expectShown("picked", alone);
+    frame.SendCommand(frameid::kBinderDisplay);
+    ASSERT_EQ(doc.m_displaySettings->binderShown, 0);
+    expectShown("binder hidden", alone);
+    frame.SendCommand(frameid::kBinderDisplay);
+    ASSERT_EQ(doc.m_displaySettings->binderShown, 1);
+    expectShown("binder shown", alone);
+    const std::set<int> region = walk.Region(*walk.Blank());
+
+    // "×": the region goes from the part; Undo gives it back as it was.
+    walk.Page().GetDlgItemAs<QAbstractButton>(conditions::kDeleteAllPoints)->click();
+    ASSERT_FALSE(walk.Blank()->IsValid());
+    const QImage cleared = screen.Picture();
+    ASSERT_FALSE(cleared.isNull());
+    EXPECT_EQ(walk.RegionPixels(cleared)[0], 0);
+    frame.SendCommand(frameid::kUndo);
+    ASSERT_TRUE(uitest::RunUntil([&] { return walk.Form() && walk.Form()->isVisible(); }, kLimitMs));
+    ASSERT_TRUE(walk.Blank()->IsValid());
+    EXPECT_EQ(walk.Region(*walk.Blank()), region);
+    ASSERT_NE(walk.Blank()->GetMaterial(), nullptr);
+    EXPECT_NEAR(walk.Blank()->GetMaterial()->m_thickness, 1.2 / 25.4, 1e-7);  // typed into a float
+    EXPECT_EQ(walk.Page().GetDlgItemText(2143), "1.200");
+    expectShown("undone", alone);
+    frame.SendCommand(frameid::kBinderDisplay);
+    ASSERT_EQ(doc.m_displaySettings->binderShown, 0);
+    expectShown("undone, binder hidden", alone);
+
+    // Solved so: the region as it was, in its material and thickness.
+    walk.Solve();
+    EXPECT_EQ(walk.WeldedInDeck(), region);
+    EXPECT_EQ(Block(Text(doc.m_deckPath), "block V - "), Block(solved, "block V - "));
+
+    // The sheet's tabs and "Neu": the region of the first welded blank stays, in
+    // the first of the two colours the legend spreads over them now.
+    ASSERT_TRUE(walk.ShowWeldedBlanks());
+    walk.Form()->GetDlgItemAs<QAbstractButton>(334)->click();
+    ASSERT_EQ(walk.Model().GetEntities()->Count(QZV_ENTITY_WELDED_BLANK), 2);
+    expectShown("new", firstOfTwo);
+    walk.Form()->m_sheet->SetActivePageIndex(0);
+    expectShown("first tab", firstOfTwo);
+    frame.SendCommand(frameid::kBinderDisplay);
+    expectShown("first tab, binder switched", firstOfTwo);
+}
+
+// A region drawn on the second welded blank without choosing its material,
+// then "Dicke": the solve is refused in one message in the user's words,
+// naming the welded blank by its tab, before the deck is touched, and the
+// welded-blanks panel is open on that blank's page behind it.
+TEST(WeldedBlankScreenTest, ARegionWithoutMaterialIsRefusedWithThePanelOpenOnItsPage)
+{
+    if (xwdtest::NoPrivateScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
+    ExampleOnScreen screen("welded-refused", "square_cup.zvi", {".zvi"});
+    WriteRegistryString(kMaterialDatabaseKey, kMaterialDatabaseValue, DREVANTO_SOURCE_DIR "/examples/materials",
+                        RegistryRoot::CurrentUser);
+    ASSERT_TRUE(screen.Start());
+    WeldedBlankWalk walk(screen);
+    CMainFrame& frame = walk.Frame();
+    const std::string deck = Text(walk.Doc().m_deckPath);
+    ASSERT_TRUE(walk.ShowWeldedBlanks());
+    walk.Form()->GetDlgItemAs<QAbstractButton>(334)->click();
+    walk.DrawRegion({{0.03, 0.03}, {0.5, 0.03}, {0.5, 0.97}, {0.03, 0.97}});
+    ASSERT_TRUE(walk.Blank(1) && walk.Blank(1)->IsValid()) << walk.LastBox();
+    ASSERT_EQ(walk.Blank(1)->GetMaterial(), nullptr);
+
+    screen.Boxes().Clear();
+    frame.SendCommand(frameid::kThickness);
+    ASSERT_TRUE(uitest::RunUntil([&] { return walk.Form() && walk.Form()->isVisible(); }, kLimitMs));
+    ASSERT_EQ(screen.Boxes().Count(), 1) << walk.LastBox();
+    const QString box = screen.Boxes().Last().text;
+    EXPECT_TRUE(box.startsWith(QString::fromUtf8("Die Berechnung wurde nicht gestartet: "))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QString::fromUtf8("\nGeschweißte Platine #2 hat kein Material.\n"))) << box.toStdString();
+    EXPECT_EQ(frame.m_currentPanel, 10);
+    EXPECT_EQ(walk.Form()->m_sheet->GetActiveBCPage()->GetEntity(), walk.Blank(1));
+    EXPECT_EQ(Text(walk.Doc().m_deckPath), deck);
+    EXPECT_EQ(walk.Model().m_results, nullptr);
 }
 
 }  // namespace

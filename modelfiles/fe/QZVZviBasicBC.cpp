@@ -243,8 +243,8 @@ void QZVZviBasicBCWriter::Prepare()
             } else if (const auto* w = dynamic_cast<const QZVWeldedBlank*>(e)) {
                 // Its region would be solved in the part material while the user meant another.
                 if (w->IsActive() && !w->GetMaterial())
-                    throw QZVExceptionInput(Format("welded blank %d has no material: choose one on its page "
-                                                   "in the welded-blanks panel", weldedNumber));
+                    throw QZVExceptionInput(Format("Geschweißte Platine %d hat kein Material: wählen Sie unter "
+                                                   "Schweißlinien auf ihrer Seite eines.", weldedNumber));
                 materialNumber = MaterialNumber(w->GetMaterial());
             } else if (const auto* s = dynamic_cast<const QZVSymmetry*>(e)) {
                 ZviDispTable t;

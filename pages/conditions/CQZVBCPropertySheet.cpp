@@ -35,9 +35,12 @@ CQZVBCPropertySheet::CQZVBCPropertySheet(int placeholderId, int maxPages, QWidge
 
 CQZVBCPropertySheet::~CQZVBCPropertySheet()
 {
-    // The framework sheet never owns its pages: take them off before they go.
-    while (GetPageCount() > 0)
-        RemovePage(0);
+    // The framework sheet never owns its pages: take them off before they go,
+    // the active one last (taken off while others remain, it would have the
+    // next one made and shown, in windows that are going: at the program's end).
+    while (GetPageCount() > 1)
+        RemovePage(GetActiveIndex() == 0 ? 1 : 0);
+    RemovePage(0);
 }
 
 int CQZVBCPropertySheet::GetEntityCount() const { return m_entities ? m_entities->Count(EntityType()) : 0; }

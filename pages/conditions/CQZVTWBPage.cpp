@@ -45,9 +45,14 @@ CQZVTWBPage::CQZVTWBPage(QZVProcessEntity* entity) : CQZVBCPropertyPage(kWeldedB
         MarkMaterialsChanged();
     });
     OnControl(ui::EN_CHANGE, kThickness, [this] { OnThicknessChanged(); });
-    OnControl(ui::EN_KILLFOCUS, kThickness, [this] { OnThicknessLeft(); });
+    // Leaving the field ends the entry: the next keystroke is an undo step of its own.
+    OnControl(ui::EN_KILLFOCUS, kThickness, [this] {
+        OnThicknessLeft();
+        m_entryMaterial = nullptr;
+    });
     for (int id : {kAddPoint, kDeletePoint, kMovePoint})
         OnCommand(id, [this, id] {
+            m_entryMaterial = nullptr;
             id == kAddPoint ? OnAddPoint() : id == kDeletePoint ? OnDeletePoint() : OnMovePoint();
             if (CDrevantoDoc* doc = GetDocument())
                 doc->ForceTopView();
@@ -133,12 +138,33 @@ void CQZVTWBPage::TakeThickness(const thickness::ThicknessVerdict& verdict)
 {
     if (verdict.kind != thickness::ThicknessVerdict::Kind::Take || !m_material)
         return;
+    BeginThicknessEntry();
     m_material->m_thickness = verdict.inches;
     if (m_material->m_userFlc || m_material->HasFlc())
         m_material->m_fld0 = std::max(FldGetFLC0(*m_material), 0.0);
     // The legend names the material with its thickness.
     if (CDrevantoDoc* doc = GetDocument())
         doc->WeldedBlanksChanged();
+}
+
+void CQZVTWBPage::BeginThicknessEntry()
+{
+    QZVWeldedBlank* blank = Blank();
+    CDrevantoDoc* doc = GetDocument();
+    if (!blank || !m_material || !doc || !doc->m_partModel)
+        return;
+    if (m_entryMaterial == m_material && blank->GetMaterial() == m_material)
+        return;
+    // The first keystroke of an entry: the undo copy holds the material as it
+    // was, and the welded blank takes a copy of it that the entry changes (so
+    // that neither Undo's material nor another blank or the part sharing it
+    // takes the thickness typed).
+    doc->BackupConditions();
+    QZVMaterial* own = m_material->CreateCopy();
+    doc->m_partModel->m_materials.push_back(own);
+    m_material = own;
+    blank->SetMaterial(own);
+    m_entryMaterial = own;
 }
 
 void CQZVTWBPage::FillMaterialList()
@@ -253,6 +279,10 @@ void CQZVTWBPage::OnIdleUpdateCmdUI()
     CDrevantoDoc* doc = GetDocument();
     if (!blank || !doc || !doc->m_partModel)
         return;
+    // Another material is an undo step: Undo gives the welded blank the one it had.
+    m_entryMaterial = nullptr;
+    if (blank->GetMaterial() != m_material)
+        doc->BackupConditions();
     blank->SetMaterial(m_material);
     if (Polyline* line = blank->GetPolyline())
         doc->m_partModel->MapEntityToMesh(line, blank);
@@ -262,11 +292,19 @@ void CQZVTWBPage::OnIdleUpdateCmdUI()
 
 void CQZVTWBPage::OnDeleteAll()
 {
+    m_entryMaterial = nullptr;
     OnDeleteAllPoints();
-    if (!HasValidEntity() || !ClearEntityLine())
+    const QZVWeldedBlank* blank = Blank();
+    const Polyline* line = blank ? blank->GetPolyline() : nullptr;
+    if (!blank || (!blank->IsValid() && (!line || line->GetPointCount() == 0)))
         return;
+    // An undo copy first: Undo gives back the points, the region and its material.
+    CDrevantoDoc* doc = GetDocument();
+    if (doc)
+        doc->BackupConditions();
+    ClearEntityLine();
     // The region goes with its marks: its elements take the part material again.
-    if (CDrevantoDoc* doc = GetDocument())
+    if (doc)
         doc->WeldedBlanksChanged();
     RedrawViews();
 }

@@ -51,6 +51,11 @@ private:
     void OnThicknessLeft();
     // A thickness the user typed reaches the material (and its FLD0 from its curve).
     void TakeThickness(const thickness::ThicknessVerdict& verdict);
+    // The first thickness taken in an entry takes the undo copy and gives the
+    // welded blank a material of its own to change.
+    void BeginThicknessEntry();
     void OnDeleteAll();
     int m_straightLine = 0;
+    // The material of the thickness entry under way (null between entries).
+    QZVMaterial* m_entryMaterial = nullptr;
 };

@@ -55,10 +55,11 @@ void CConstraintsForm::OnInitialUpdate()
     PartModel& model = *doc->m_partModel;
     if (model.m_mesh && model.GetFePart() && model.GetFePart()->GetNodeCount() == 0)
         model.RebuildFromMesh();
-    if (!m_sheet) {
-        m_sheet = std::make_unique<CQZVConstraintsSheet>(kPlaceholder, m_entities, kMaxPages, this);
-        ShowSheet(*m_sheet, kPlaceholder);
-    }
+    // The sheet is made over the part's entities as they are at this update:
+    // a mesh rebuilt (above), Undo and another part opened replace the list.
+    m_entities = model.GetEntities();
+    m_sheet = std::make_unique<CQZVConstraintsSheet>(kPlaceholder, m_entities, kMaxPages, this);
+    ShowSheet(*m_sheet, kPlaceholder);
     EnableButtons();
     AddActiveEntityDisplay();
 }

@@ -105,6 +105,9 @@ void CFormingCondForm::OnInitialUpdate()
     CDrevantoDoc* doc = Doc();
     if (!doc || !doc->m_partModel || !m_entities)
         return;
+    // The sheets are made over the part's entities as they are at this update.
+    m_entities = doc->m_partModel->GetEntities();
+    m_activeSheet = nullptr;
     m_drawBeadSheet = std::make_unique<CQZVDrawBeadSheet>(kKinds[1].placeholder, m_entities, kMaxPages, this);
     ShowSheet(*m_drawBeadSheet, kKinds[1].placeholder);
     m_pressurePadSheet = std::make_unique<CQZVPressurePadSheet>(kKinds[2].placeholder, m_entities, kMaxPages, this);

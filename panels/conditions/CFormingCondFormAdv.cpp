@@ -107,6 +107,12 @@ void CFormingCondFormAdv::OnInitialUpdate()
     CDrevantoDoc* doc = Doc();
     if (!doc || !doc->m_partModel || !m_entities)
         return;
+    // The sheets are made over the part's entities as they are at this update.
+    m_entities = doc->m_partModel->GetEntities();
+    m_activeSheet = nullptr;
+    m_blankHolderSheet.reset();
+    m_drawBeadSheet.reset();
+    m_pressurePadSheet.reset();
     doc->m_meshDisplay[3] = 0;
     m_activeSheet = MakeSheet(m_selectedKind);
     SelectKind(m_selectedKind);

@@ -81,6 +81,11 @@ void CSpringBackCondForm::OnInitialUpdate()
     CDrevantoDoc* doc = Doc();
     if (!doc || !doc->m_partModel || !m_entities)
         return;
+    // The sheets are made over the part's entities as they are at this update.
+    m_entities = doc->m_partModel->GetEntities();
+    m_activeSheet = nullptr;
+    m_constraintsSheet.reset();
+    m_trimAreaSheet.reset();
     m_activeSheet = MakeSheet(m_choice);
     Choose(m_choice);
     EnableButtons();

@@ -63,10 +63,11 @@ void CTWBForm::OnInitialUpdate()
     PartModel& model = *doc->m_partModel;
     if (model.m_mesh && model.GetFePart() && model.GetFePart()->GetNodeCount() == 0)
         model.RebuildFromMesh();
-    if (!m_sheet) {
-        m_sheet = std::make_unique<CQZVTWBSheet>(kPlaceholder, m_entities, kSheetPages, this);
-        ShowSheet(*m_sheet, kPlaceholder);
-    }
+    // The sheet is made over the part's entities as they are at this update:
+    // a mesh rebuilt (above), Undo and another part opened replace the list.
+    m_entities = model.GetEntities();
+    m_sheet = std::make_unique<CQZVTWBSheet>(kPlaceholder, m_entities, kSheetPages, this);
+    ShowSheet(*m_sheet, kPlaceholder);
     EnableButtons();
     // The materials are told apart by colour on smoothly lit elements.
     if (doc->m_displaySettings) {

@@ -494,9 +494,10 @@ TEST_F(ConditionPanels, SectionLines)
     ASSERT_EQ(sheet.GetSectionLineCount(), 1);
     EXPECT_EQ(Tabs(sheet), QStringList{"#1"});
     EXPECT_FALSE(panel->IsDlgItemEnabled(2109));
-    auto* page = &ActivePage<CQZVSectionLinePage>(sheet);
-    // Without results the blank sides cannot be chosen.
+    // The first idle makes the pages anew (a new part's are outdated); without
+    // results the blank sides cannot be chosen.
     Idle(1);
+    auto* page = &ActivePage<CQZVSectionLinePage>(sheet);
     EXPECT_FALSE(page->IsDlgItemEnabled(2070));
     EXPECT_FALSE(page->IsDlgItemEnabled(2369));
     EXPECT_TRUE(page->m_partButton.IsChecked());

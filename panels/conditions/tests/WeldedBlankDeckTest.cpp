@@ -12,6 +12,7 @@
 #include "ConditionResources.h"
 #include "DisplayRecords.h"
 #include "PartModel.h"
+#include "Polyline.h"
 #include "QZVElement.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
@@ -27,12 +28,17 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace conditions;
@@ -53,6 +59,20 @@ std::string Block(const std::string& deck, const std::string& title)
     return deck.substr(at, deck.find("**********", at) - at);
 }
 
+// The first line where two texts part, with its number; empty when they are equal.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    std::istringstream x(a), y(b);
+    std::string p, q;
+    for (int line = 1;; ++line) {
+        const bool more = static_cast<bool>(std::getline(x, p)), other = static_cast<bool>(std::getline(y, q));
+        if (!more && !other) return {};
+        if (more != other || p != q)
+            return "line " + std::to_string(line) + ": \"" + (more ? p : "(end)") + "\" against \"" +
+                   (other ? q : "(end)") + "\"";
+    }
+}
+
 class WeldedBlankDeck : public ::testing::Test {
 protected:
     void SetUp() override
@@ -69,6 +89,11 @@ protected:
         // The application's folder: the starter database the build copies beside the program.
         host->materialFolder = DREVANTO_SOURCE_DIR "/examples/materials";
         ui.panel = 10;
+        OpenPanel();
+    }
+    // The panel as the frame shows it (anew after Undo).
+    void OpenPanel()
+    {
         form = std::make_unique<CTWBForm>();
         form->CreateView(nullptr);
         form->OnInitialUpdate();
@@ -272,16 +297,158 @@ TEST_F(WeldedBlankUndo, OfAClickThatGrewTheRegion)
     EditAndUndo([this] { doc->EditEntityLineAt(static_cast<int>(0.8 * 600), static_cast<int>(0.5 * 600)); });
 }
 
-// A region drawn without a material: the deck is refused, naming the welded
-// blank, instead of dropping the region's elements from the solve.
+// What Undo must give back of the first welded blank: its line point by
+// point, its region, its material's name and thickness.
+struct BlankState {
+    std::vector<std::array<double, 3>> points;
+    std::set<int> region;
+    std::string material;
+    double thickness = 0.0;
+    bool operator==(const BlankState&) const = default;
+};
+
+// Each road that changes a welded blank on its page or in its panel, then
+// Undo (the frame shows the panel anew after it): the welded blank is the one
+// before the change, to the point and the material's thickness, and the deck
+// written after is the deck written before, byte for byte.
+TEST_F(WeldedBlankUndo, EveryRoadIsUndoneToTheWeldedBlankAndTheDeck)
+{
+    const auto state = [this] {
+        BlankState s;
+        const auto* blank =
+            dynamic_cast<QZVWeldedBlank*>(doc->m_partModel->GetEntities()->GetNth(QZV_ENTITY_WELDED_BLANK, 0));
+        if (!blank) return s;
+        if (const Polyline* line = blank->GetPolyline())
+            for (int i = 0; i < line->GetPointCount(); ++i)
+                s.points.push_back({line->GetPoint(i)->GetX(), line->GetPoint(i)->GetY(), line->GetPoint(i)->GetZ()});
+        s.region = RegionOf(*blank);
+        if (const QZVMaterial* m = blank->GetMaterial()) {
+            s.material = m->m_name.GetData();
+            s.thickness = m->m_thickness;
+        }
+        return s;
+    };
+    // A click on the part with the page's pick button down.
+    const auto pick = [this](SkinButton CQZVTWBPage::*button, int id, double u, double w) {
+        if (!(Page().*button).IsChecked()) Page().NotifyFromControl(Page().GetDlgItem(id), ui::BN_CLICKED);
+        Idle(2);
+        doc->EditEntityLineAt(static_cast<int>(u * 600), static_cast<int>(w * 600));
+        Idle(1);
+    };
+    // Keys typed into the thickness field over its whole text.
+    const auto type = [this](const QString& text) {
+        auto* edit = Page().GetDlgItemAs<QLineEdit>(2143);
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        for (const QChar c : text) {
+            QKeyEvent key(QEvent::KeyPress, c == u'.' ? Qt::Key_Period : Qt::Key_0 + (c.unicode() - '0'),
+                          Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &key);
+        }
+        Idle(1);
+    };
+    const auto choose = [this](int entry) {
+        auto* combo = Page().GetDlgItemAs<ui::ComboBox>(2058);
+        combo->SetCurSel(entry);
+        Page().NotifyFromControl(combo, ui::CBN_SELCHANGE);
+        Idle(1);
+    };
+
+    DrawRegion(0.4);
+    choose(3);  // DC06
+    const BlankState start = state();
+    ASSERT_EQ(start.material.rfind("DC06", 0), 0u) << start.material;
+    ASSERT_GT(start.points.size(), 4u);
+    const std::string before = WrittenDeck();
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"a point added", [&] { pick(&CQZVTWBPage::m_addButton, kAddPoint, 0.8, 0.5); }},
+        {"a point deleted", [&] { pick(&CQZVTWBPage::m_deleteButton, kDeletePoint, 0.4, 0.999); }},
+        {"a point moved", [&] { pick(&CQZVTWBPage::m_moveButton, kMovePoint, 0.4, 0.96); }},
+        {"all points deleted", [&] { Page().NotifyFromControl(Page().GetDlgItem(kDeleteAllPoints), ui::BN_CLICKED); }},
+        {"its page deleted",
+         [&] {
+             form->NotifyFromControl(form->GetDlgItem(334), ui::BN_CLICKED);
+             form->m_sheet->SetActivePageIndex(0);
+             form->NotifyFromControl(form->GetDlgItem(335), ui::BN_CLICKED);
+         }},
+        {"another material", [&] { choose(0); }},
+        {"another thickness", [&] { type("1.55"); }},
+    };
+    for (const auto& [road, change] : roads) {
+        SCOPED_TRACE(road);
+        change();
+        ASSERT_NE(state(), start) << "the change reaches the welded blank";
+        ASSERT_NE(FirstDifference(WrittenDeck(), before), "") << "the change reaches the deck";
+        form.reset();
+        doc->Undo();
+        OpenPanel();
+        const BlankState back = state();
+        EXPECT_EQ(back.points, start.points);
+        EXPECT_EQ(back.region, start.region);
+        EXPECT_EQ(back.material, start.material);
+        EXPECT_EQ(back.thickness, start.thickness);
+        EXPECT_EQ(FirstDifference(WrittenDeck(), before), "");
+        // The page shows what Undo gave back.
+        EXPECT_EQ(Page().GetDlgItemText(2143), QString::asprintf("%.3f", start.thickness * 25.4));
+    }
+}
+
+// A thickness typed over a material the part shares (a deck's welded blank
+// may take the part's first material): the part keeps its thickness.
+TEST_F(WeldedBlankDeck, AThicknessTypedChangesTheWeldedBlankAlone)
+{
+    DrawRegion(0.4);
+    auto* blank = dynamic_cast<QZVWeldedBlank*>(Page().GetEntity());
+    QZVMaterial* part = doc->m_partModel->m_materials.front();
+    const double partThickness = part->m_thickness;
+    blank->SetMaterial(part);
+    form.reset();
+    OpenPanel();
+    Page().SetDlgItemText(2143, "1.5");
+    Idle(1);
+    ASSERT_NE(blank->GetMaterial(), part);
+    EXPECT_NEAR(blank->GetMaterial()->m_thickness, 1.5 / 25.4, 1e-9);
+    EXPECT_EQ(part->m_thickness, partThickness);
+}
+
+// A region drawn without a material on the second page (the first one has
+// no region): the solve and the saving of the decks are refused before any
+// file is touched, in the user's words, naming the welded blank as its tab
+// does; the deck writer refuses it too, instead of dropping the region's
+// elements from the solve.
 TEST_F(WeldedBlankDeck, RegionWithoutMaterialIsRefusedByName)
 {
+    const std::string deck = ReadText(doc->m_deckPath);
+    form->NotifyFromControl(form->GetDlgItem(334), ui::BN_CLICKED);
     DrawRegion(0.5);
     ASSERT_TRUE(Page().GetEntity()->IsValid());
+    const struct {
+        const char* road;
+        std::function<int()> run;
+        int refused;
+        const char* heading;
+    } roads[] = {
+        {"solve", [this] { return doc->RunSolver(); }, CDrevantoDoc::kWeldedBlankWithoutMaterial,
+         "Die Berechnung wurde nicht gestartet: "},
+        {"save", [this] { return doc->WriteDecks(); }, 1, "Das Projekt wurde nicht gespeichert: "},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        ui.messages.clear();
+        EXPECT_EQ(r.run(), r.refused);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].rfind(r.heading, 0), 0u) << ui.messages[0];
+        EXPECT_NE(ui.messages[0].find("\nGeschweißte Platine #2 hat kein Material.\nWählen Sie unter Schweißlinien"),
+                  std::string::npos)
+            << ui.messages[0];
+        EXPECT_EQ(ReadText(doc->m_deckPath), deck);
+    }
+    ui.messages.clear();
     EXPECT_EQ(doc->WriteFormingDeck(), 1);
     doc->ShowDeckUnwritable();
-    ASSERT_FALSE(ui.messages.empty());
-    EXPECT_NE(ui.messages.back().find("welded blank 1 has no material"), std::string::npos) << ui.messages.back();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].find(" hat kein Material: wählen Sie unter Schweißlinien"), std::string::npos)
+        << ui.messages[0];
     // Every element still carries the part material.
     for (const QZVElement* e : doc->m_partModel->GetFePart()->GetElements())
         ASSERT_EQ(e->GetMaterial(), doc->m_partModel->m_materials.front()) << e->GetLabel();
