@@ -61,6 +61,13 @@ std::string unsound_blank(const BlankTally& t) {
          end;
 }
 
+std::string unsound_start(const BlankTally& t) {
+  if (t.size > 0.0) return {};
+  return "No blank was developed: the deck asks for no step, and its start, the part laid flat, comes out at " +
+         number("%.4g", t.size, " sq. in.") + (t.turned > 0 ? ", as " + turnedOver(t.turned) : std::string()) +
+         "; give every element's nodes in the other order, or give the deck steps";
+}
+
 std::string turned_facing_down(const BlankTally& t) {
   if (t.turnedFacingDown == 0) return {};
   const bool one = t.turnedFacingDown == 1;

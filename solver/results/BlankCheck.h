@@ -58,6 +58,10 @@ struct BlankTally {
 // Empty for a sound blank; else why it is none, in words for the user: a size
 // not above 0, or a volume not kept.
 std::string unsound_blank(const BlankTally& t);
+// Empty where the start of a run that solves no step, the part laid flat, has
+// a size above 0; else why no blank was developed (a part unrolled round a tube,
+// which faces no draw direction, laid flat turned over).
+std::string unsound_start(const BlankTally& t);
 // Empty when no element of a region facing down lies turned over in the blank;
 // else why the blank is wrong.
 std::string turned_facing_down(const BlankTally& t);

@@ -353,17 +353,20 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
                 std::fabs(ab - s.settleBlank) <= kSettledChange * std::fabs(ab);
     s.settleBlank = ab;
   }
-  if (last && !s.noStepSolved) {
-    // A developed blank that is none is not reported as the result.
+  if (last) {
+    // A developed blank that is none is not reported as the result; nor is
+    // the start of a run that solves no step where it is none.
     tally.size = ab;
     int code = kErrUnsoundBlank;
     std::string why;
-    if (s.settleFrom > 0 && !s.settled) {
+    if (s.noStepSolved) {
+      why = unsound_start(tally);
+    } else if (s.settleFrom > 0 && !s.settled) {
       why = unsettled_blank(s.facing, s.istep, tally.turnedFacingDown);
       code = kErrFacingAway;
     }
-    if (why.empty()) why = turned_facing_down(tally);
-    if (why.empty()) why = unsound_blank(tally);
+    if (why.empty() && !s.noStepSolved) why = turned_facing_down(tally);
+    if (why.empty() && !s.noStepSolved) why = unsound_blank(tally);
     if (!why.empty()) {
       s.con.free(why);
       report_failure(s, {why}, " merror =", code);

@@ -713,6 +713,72 @@ TEST(SolverResults, ElementsLeftTurnedOverWhereThePartFacesDownAreRefused) {
   }
 }
 
+// A run that solves no step gives its start, the part laid flat, as its
+// figures (the summary says that it is no developed blank); where that start has
+// no size above 0 no blank was developed, and the run is refused in words: the
+// deck unrolled round a tube with every element's nodes in the other order (it
+// faces no draw direction; the previous build completed with -7.854 as its
+// blank), in either strain measure; facing up, its start is taken as before. With steps the tube turned over develops as facing up.
+TEST(SolverResults, AStartOfNoSizeIsNoBlank) {
+  const std::string tube = read_text(fs::path(DREVANTO_SOURCE_DIR) / "fuzz" / "corpus" / "kolvex_deck_fuzzer" / "tube.zvi");
+  // Block IV's records "label 1 1 0 1 a b c d" with their nodes as "a d c b".
+  const auto reversed = [](std::string deck) {
+    const std::string records[] = {"1 1 1 0 1 1 2 5 4", "2 1 1 0 1 2 3 6 5", "3 1 1 0 1 4 5 8 7",
+                                   "4 1 1 0 1 5 6 9 8"};
+    const std::string turned[] = {"1 1 1 0 1 1 4 5 2", "2 1 1 0 1 2 5 6 3", "3 1 1 0 1 4 7 8 5",
+                                  "4 1 1 0 1 5 8 9 6"};
+    for (int i = 0; i < 4; ++i) {
+      const std::size_t at = deck.find(records[i]);
+      if (at == std::string::npos) return std::string();
+      deck.replace(at, records[i].size(), turned[i]);
+    }
+    return deck;
+  };
+  // The deck's third control row: linear strains (slot 25) and steps beyond 3 (slot 26).
+  const auto controlled = [](std::string deck, bool linear, int extraSteps) {
+    const std::string row = "0 1 0 1 0 -3 0 0 0 1\n";
+    const std::size_t at = deck.find(row);
+    if (at == std::string::npos) return std::string();
+    deck.replace(at, row.size(),
+                 "0 1 0 1 " + std::string(linear ? "1 " : "0 ") + std::to_string(extraSteps) + " 0 0 0 1\n");
+    return deck;
+  };
+  ASSERT_NE(controlled(tube, true, -3), "");
+  const struct {
+    const char* name;
+    std::string deck;
+    double blank;  // 0: refused
+    std::string said;
+  } cases[] = {
+      {"tube", tube, 7.854, kNoStepSolved},
+      {"tube turned over", reversed(tube), 0.0, "comes out at -7.854 sq. in., as 4 of its elements lie turned over in it"},
+      {"tube turned over, 3 steps", controlled(reversed(tube), false, 0), 4.0004, ""},
+      {"tube turned over, linear strains", controlled(reversed(tube), true, -3), 0.0, "comes out at -7.854 sq. in."},
+      {"tube, linear strains", controlled(tube, true, -3), 7.854, kNoStepSolved},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = test_folder("start_of_no_size");
+    const int merror = run_deck(dir, "part", c.deck);
+    const std::string summary = read_text(dir / "part.sum");
+    const auto sum = read_lines(dir / "part.sum");
+    EXPECT_NE(summary.find(c.said), std::string::npos) << summary;
+    if (c.blank == 0.0) {
+      EXPECT_EQ(merror, kErrUnsoundBlank) << summary;
+      EXPECT_NE(summary.find("No blank was developed: the deck asks for no step, and its start, the part laid flat, "),
+                std::string::npos)
+          << summary;
+      EXPECT_NE(summary.find("; give every element's nodes in the other order, or give the deck steps\n"),
+                std::string::npos)
+          << summary;
+      EXPECT_EQ(lineWith(sum, "blank  size"), "") << summary;
+      continue;
+    }
+    ASSERT_EQ(merror, 0) << summary;
+    EXPECT_NEAR(summaryValue(sum, "blank  size"), c.blank, 1e-4);
+  }
+}
+
 TEST(SolverResults, SlidingNodesKeepTheirDisplacementAlongTheirDirection) {
   const double angles[] = {0.0, 0.5, 1.5707963};
   for (double theta : angles) {
