@@ -560,6 +560,10 @@ TEST(SolverResults, PartsFacingAwayDevelopAsFacingUpOrAreRefused) {
        "No blank was developed: the deck asks for no step, and the part's normals point away from the draw "
        "direction (+z): seen from above, its 64 elements face down (-16 of 16 sq. in.), so that its start, the part "
        "laid flat, lies turned over" + advice},
+      {"plate turned over, 1 step, in mm", withSteps(scaled(turned_over(plate), 25.4), 1), 0.0,
+       "and one step turns it back without developing it"},
+      {"plate turned over, no step, linear strains, in mm", withSteps(scaled(turned_over(plate), 25.4), 0, true), 0.0,
+       "No blank was developed: the deck asks for no step"},
       {"plate facing up, 1 step", withSteps(plate, 1), 16.0, ""},
       {"plate facing up, no step", withSteps(plate, 0), 16.0, ""},
       {"panel turned over", turned_over(panel), panelArea, ""},
