@@ -44,7 +44,9 @@ for part in square_cup.igs round_cup.igs square_cup.zvi; do
     fi
   done
   if [ -s "$dir/${part%.*}.sum" ]; then
-    grep -E 'part surface area|blank  size|total energy|Estimated Punch Force' "$dir/${part%.*}.sum" | sed 's/^ */  /'
+    # The final step's figures (with the step-file option the summary holds every step's).
+    { grep -E 'part surface area|blank  size|total energy' "$dir/${part%.*}.sum" | tail -n 3
+      grep -E 'Estimated Punch Force' "$dir/${part%.*}.sum" || true; } | sed 's/^ */  /'
   fi
   # The CAD add-on builds the blank as a sheet-metal plate; the CAD layer's
   # session file names the part document whose folder holds the blank.

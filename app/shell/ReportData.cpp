@@ -25,6 +25,29 @@ std::string ReportData::MaterialNameOf(std::size_t index, const QZVMaterial* mat
     return name;
 }
 
+namespace {
+
+// The number of a summary's area line, 22 characters after its words, behind
+// ":", " ", "*" or tabs; 0 where none can be read.
+double AreaOfLine(const std::string& line, std::size_t words)
+{
+    std::size_t p = words + 22;
+    while (p < line.size() && (line[p] == ':' || line[p] == ' ' || line[p] == '*' || line[p] == '\t'))
+        ++p;
+    std::size_t end = p;
+    while (end < line.size() && line[end] != ':' && line[end] != ' ' && line[end] != '*' && line[end] != '\t' &&
+           line[end] != '\r')
+        ++end;
+    double area = 0.0;
+    const char* first = line.data() + p;
+    if (p < end && *first == '+')
+        ++first;
+    std::from_chars(first, line.data() + end, area);
+    return area;
+}
+
+}  // namespace
+
 bool ReportData::ReadSummary(const std::filesystem::path& summaryPath, const QZVMaterial& material)
 {
     std::ifstream in(summaryPath, std::ios::binary);
@@ -33,28 +56,28 @@ bool ReportData::ReadSummary(const std::filesystem::path& summaryPath, const QZV
         m_blankWeight = -1.0f;
         return false;
     }
+    // A run with the step-file option writes the figures of every step, one
+    // block after the other: the blank is the last one's, the final step's. A
+    // run that failed ("merror=", the solver's last line of a failure) or
+    // solved no step (its figures are those of the part laid flat) developed
+    // no blank, whatever figures of its steps it wrote before.
+    double area = 0.0;
+    bool developed = true;
     std::string line;
     while (std::getline(in, line)) {
         const std::size_t at = line.find("blank  size");
-        if (at == std::string::npos)
+        if (at != std::string::npos) {
+            area = AreaOfLine(line, at);
             continue;
-        // The number follows 22 characters after the words, behind ":", " ", "*" or tabs.
-        std::size_t p = at + 22;
-        while (p < line.size() && (line[p] == ':' || line[p] == ' ' || line[p] == '*' || line[p] == '\t'))
-            ++p;
-        std::size_t end = p;
-        while (end < line.size() && line[end] != ':' && line[end] != ' ' && line[end] != '*' && line[end] != '\t' &&
-               line[end] != '\r')
-            ++end;
-        double area = 0.0;
-        const char* first = line.data() + p;
-        if (p < end && *first == '+')
-            ++first;
-        std::from_chars(first, line.data() + end, area);
-        m_blankArea = area;
-        m_blankWeight = static_cast<float>(area * material.m_density * material.m_thickness);
-        break;
+        }
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string::npos)
+            continue;
+        if (line.compare(first, 7, "merror=") == 0 || line.compare(first, 18, "No step was solved") == 0)
+            developed = false;
     }
+    m_blankArea = developed ? area : 0.0;
+    m_blankWeight = static_cast<float>(m_blankArea * material.m_density * material.m_thickness);
     return true;
 }
 

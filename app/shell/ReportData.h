@@ -22,8 +22,11 @@ public:
     // The name the reports give material i of a welded blank: its own, or for
     // the first material without one the name the document shows for it.
     std::string MaterialNameOf(std::size_t index, const QZVMaterial* material) const;
-    // The blank area from the summary's "blank  size" line and the blank
-    // weight; false (both -1) when the file cannot be opened.
+    // The blank area from the summary's "blank  size" line of the final step
+    // (the last of them: with the step-file option the solver writes one for
+    // each step) and the blank weight; both 0 where the summary gives no blank
+    // (no such line, a failed run, a run that solved no step); false (both -1)
+    // when the file cannot be opened.
     bool ReadSummary(const std::filesystem::path& summaryPath, const QZVMaterial& material);
     // Sum of the 3-D lengths of the blank-outline edges (developed positions).
     void ComputePerimeter(const ResultData& results);

@@ -17,7 +17,8 @@
 // no one turning over brings each element back, and the blank comes out wrong (a
 // turned-over cup 30 % too large, a cone or dome as a blank of negative size).
 // Such a piece faces away when its area seen from above is negative by more than a
-// tenth of its area: the solver refuses it, and the document turns it over. A piece
+// tenth of its area: the solver develops it on past the deck's steps until its blank
+// settles, and refuses it where it does not; the document turns it over. A piece
 // that develops either way the document turns by its elements' normals on the whole.
 #pragma once
 

@@ -56,6 +56,22 @@ struct BendRec {
   double frictionFactor = 0;
 };
 
+// Which way the part faces the draw direction (+z), as its elements are read
+// (model/Checks, facing_of_part): the pieces that face away from it, whose start
+// laid flat lies turned over, and the regions facing down, whose elements start
+// turned over. The developed blank is judged by it (results/BlankCheck).
+struct PartFacing {
+  int awayPieces = 0;    // pieces whose area seen from above is negative by more than a tenth of theirs
+  int curvedPieces = 0;  // of those, the ones that curve round the draw direction where they face down
+  // The first piece facing away (a curved one when there is one): the label of
+  // its first element (deck order), its elements, its area and its area seen
+  // from above.
+  int element = 0, elements = 0;
+  double area = 0.0, seen = 0.0;
+  bool wholePart = false;  // that piece is the whole part
+  std::vector<char> downRegion;  // by element (1-based): 1 in a region facing down (see facing_of_part)
+};
+
 // Orientation record of one element.
 struct ElRot {
   int known = 0;
@@ -189,6 +205,14 @@ struct Solver {
   double dnorm = 0, dnormPrev = 0, dtol = 0;
   int converged = 0;
   bool noStepSolved = false;  // the deck asked for no step: the results are those of the start
+  PartFacing facing;          // which way the part faces the draw direction
+  // A piece facing away that curves round the draw direction is developed on
+  // past the deck's steps until its blank settles: the steps go on from step
+  // settleFrom (0: not so developed); settled says whether the last step's
+  // blank settled, settleBlank is its size.
+  int settleFrom = 0;
+  bool settled = false;
+  double settleBlank = 0.0;
   bool stopBeforeSteps = false;  // read and check the deck only (fuzzing)
   int stepLimit = 0;              // at most this many steps when above 0 (fuzzing)
   StageClock stages;              // seconds spent in each stage of the run

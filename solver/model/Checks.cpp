@@ -1,6 +1,7 @@
 #include "model/Checks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -444,12 +445,41 @@ TurnedElements turned_elements(const Solver& s) {
   return found;
 }
 
-FacingAway facing_away(const Solver& s) {
-  FacingAway found;
+PartFacing facing_of_part(const Solver& s) {
+  PartFacing found;
   if (s.ctl[10] == 2) return found;  // unfolded round a tube: no draw direction to face
+  const std::size_t count = static_cast<std::size_t>(s.nelem) + 1;
+  found.downRegion.assign(count, 0);
   const std::vector<std::vector<Link>> links = sideLinks(s);
-  std::vector<char> reached(static_cast<std::size_t>(s.nelem) + 1, 0);
-  std::vector<int> queue;
+  // Each element's corners and its area vector (Newell), round its corners in their order.
+  std::vector<std::array<double, 3>> vector(count, {0.0, 0.0, 0.0});
+  std::vector<double> area(count, 0.0);
+  const auto corners = [&](int e, double (*c)[3]) {
+    const int nperim = element_type(s.ltype(e)).nperim;
+    for (int j = 1; j <= nperim; ++j) {
+      const int v = std::abs(s.lnods(j, e));
+      for (int i = 0; i < 3; ++i) c[j - 1][i] = s.coord(i + 1, v);
+    }
+    return nperim;
+  };
+  const auto faced = [&](int e) {
+    double c[9][3];
+    const int n = corners(e, c);
+    std::array<double, 3>& a = vector[static_cast<std::size_t>(e)];
+    for (int j = 0; j < n; ++j) {
+      const double* p = c[j];
+      const double* r = c[j + 1 == n ? 0 : j + 1];
+      a[0] += 0.5 * (p[1] * r[2] - p[2] * r[1]);
+      a[1] += 0.5 * (p[2] * r[0] - p[0] * r[2]);
+      a[2] += 0.5 * (p[0] * r[1] - p[1] * r[0]);
+    }
+    area[static_cast<std::size_t>(e)] = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+  };
+  const auto facesUp = [&](int e) {
+    return vector[static_cast<std::size_t>(e)][2] > kStandingShare * area[static_cast<std::size_t>(e)];
+  };
+  std::vector<char> reached(count, 0), inRegion(count, 0);
+  std::vector<int> queue, region;
   for (int first = 1; first <= s.nelem; ++first) {
     if (reached[static_cast<std::size_t>(first)] != 0 || s.nnodel(first) == 0 || twisted(s, first)) continue;
     reached[static_cast<std::size_t>(first)] = 1;
@@ -457,13 +487,9 @@ FacingAway facing_away(const Solver& s) {
     kestor::DrawFacingTally tally;
     for (std::size_t q = 0; q < queue.size(); ++q) {
       const int e = queue[q];
-      const int nperim = element_type(s.ltype(e)).nperim;
-      double corners[9][3];
-      for (int j = 1; j <= nperim; ++j) {
-        const int v = std::abs(s.lnods(j, e));
-        for (int i = 0; i < 3; ++i) corners[j - 1][i] = s.coord(i + 1, v);
-      }
-      tally.Add(corners, nperim);
+      double c[9][3];
+      tally.Add(c, corners(e, c));
+      faced(e);
       for (const Link& l : links[static_cast<std::size_t>(e)]) {
         char& other = reached[static_cast<std::size_t>(l.other)];
         if (other != 0) continue;
@@ -472,14 +498,41 @@ FacingAway facing_away(const Solver& s) {
       }
     }
     const kestor::DrawFacing facing = tally.Result();
-    if (!facing.FacesAway()) continue;
-    ++found.parts;
-    if (found.element != 0) continue;
-    found.element = first;
+    // The piece's regions facing down.
+    for (const int start : queue) {
+      if (inRegion[static_cast<std::size_t>(start)] != 0 || facesUp(start)) continue;
+      inRegion[static_cast<std::size_t>(start)] = 1;
+      region.assign(1, start);
+      double regionArea = 0.0, regionSeen = 0.0;
+      for (std::size_t q = 0; q < region.size(); ++q) {
+        const int e = region[q];
+        regionArea += area[static_cast<std::size_t>(e)];
+        regionSeen += vector[static_cast<std::size_t>(e)][2];
+        for (const Link& l : links[static_cast<std::size_t>(e)]) {
+          char& other = inRegion[static_cast<std::size_t>(l.other)];
+          if (other != 0 || facesUp(l.other)) continue;
+          other = 1;
+          region.push_back(l.other);
+        }
+      }
+      if (regionSeen < -kestor::kFacingAwayShare * regionArea && regionArea > kLeastFacingDownShare * facing.area) {
+        for (const int e : region) found.downRegion[static_cast<std::size_t>(e)] = 1;
+      }
+    }
+    if (!(facing.seen < -kestor::kFacingAwayShare * facing.area)) continue;
+    ++found.awayPieces;
+    const bool curved = facing.FacesAway();
+    if (curved) ++found.curvedPieces;
+    // The first piece facing away is named, or the first curved one.
+    if (found.element != 0 && !(curved && found.curvedPieces == 1)) continue;
+    found.element = s.elmlab.allocated() ? s.elmlab(first) : first;
     found.elements = static_cast<int>(queue.size());
     found.area = facing.area;
     found.seen = facing.seen;
   }
+  int elements = 0;
+  for (int e = 1; e <= s.nelem; ++e) elements += s.nnodel(e) > 0 ? 1 : 0;
+  found.wholePart = found.elements == elements;
   return found;
 }
 

@@ -49,26 +49,37 @@ struct TurnedElements {
 };
 TurnedElements turned_elements(const Solver& s);
 
-// Parts facing away from the draw direction. The deck holds the part in its
+// Which way the part faces the draw direction. The deck holds the part in its
 // draw direction, +z: each element's nodes run counter-clockwise seen from
-// above, its normal pointing up. Each part that hangs together across shared
-// sides is judged by the rule of kestor::DrawFacing: one whose area seen from
-// above is negative by more than a tenth of its area, and which curves round the
-// draw direction where it faces down (its level lines there run in different
-// directions), comes out as a wrong blank with no other sign (a turned-over cup
-// too large, a cone or dome negative). A flat part, or one bent about parallel
-// level lines (a panel, a fold, a wave), develops facing away as its mirror image
-// of the same size; one standing along the draw direction does not face away (a
-// lamp shade's wall facing down by a fiftieth of its area develops as it does
-// facing up). Twisted quadrilaterals are left to the element loop, and a part
-// unfolded round a tube (hydroforming) has no draw direction to face.
-struct FacingAway {
-  int parts = 0;         // parts facing away; 0 when none does
-  int element = 0;       // the first element (deck order) of the first of them
-  int elements = 0;      // the elements of that part
-  double area = 0.0;     // its area
-  double seen = 0.0;     // its area seen from above (negative)
-};
-FacingAway facing_away(const Solver& s);
+// above, its normal pointing up. The solver starts from the part laid flat
+// along the draw direction, where an element facing down lies as its own mirror
+// image (kestor::DrawFacing), turned over.
+//
+// Each piece (elements that hang together across shared sides) whose area seen
+// from above is negative by more than a tenth of its area (kFacingAwayShare)
+// faces away: its start lies turned over on the whole. It is developed as the
+// mirror image of its blank facing up, of the same size, where its level lines
+// are parallel (a plate, a panel, a fold, a wave); where it curves round the
+// draw direction (its level lines run in different directions: a cup, a cone, a
+// dome, a tilted panel) its development has to turn each element back, which
+// takes more steps than facing up, or never comes to an end (a cup, a cone).
+// Twisted quadrilaterals are left to the element loop, and a part unfolded
+// round a tube (hydroforming) has no draw direction to face.
+//
+// A region facing down is a set of elements that do not face up (facing down,
+// or standing along the draw direction within kStandingShare of their area),
+// joined across shared sides, whose area seen from above is negative by more
+// than a tenth of its area and which holds more than kLeastFacingDownShare of
+// its piece's area: its elements start turned over, and one still turned over
+// in the developed blank was not turned back (a turned-over cup's wall, a hem's
+// flange tipped by 150 degrees). A lamp shade's wall facing down by a fiftieth
+// of its area is no such region; a few elements folded under where a part
+// facing up has a small pocket turned down are judged by the blank's volume.
+constexpr double kStandingShare = 1e-4;
+// Turned over whole, a region changes the blank's size by twice its area: one
+// under half a hundredth of the piece keeps the blank within the hundredth a
+// blank is held to.
+constexpr double kLeastFacingDownShare = 0.005;
+PartFacing facing_of_part(const Solver& s);
 
 }  // namespace kolvex

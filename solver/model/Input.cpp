@@ -20,15 +20,13 @@
 #include "frontal/Interf.h"
 #include "model/Checks.h"
 #include "model/Input.h"
+#include "results/BlankCheck.h"
 
 namespace kolvex {
 
 // Codes of the checks on numbers that the deck gives.
 constexpr int kErrNodeData = 51;
 constexpr int kErrElementData = 53;
-// The code of the orientation estimate's refusal of a part none of whose elements
-// faces the draw direction closely enough (the tip angle).
-constexpr int kErrFacingAway = 100;
 constexpr int kErrDisplacementData = 56;
 constexpr int kErrPadData = 57;
 constexpr int kErrUdbMarkers = 183;
@@ -206,40 +204,19 @@ bool oneWayElements(Solver& s, int& merror) {
   return false;
 }
 
-std::string area(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4g", value);
-  return text;
-}
-
-// A part whose normals point away from the draw direction, and which curves round
-// the draw direction where it faces down, comes out as a wrong blank, or a negative
-// one, with no other sign (another program's deck, say, whose elements run the other
-// way round): it is refused with its first element named. A flat part, or one bent
-// about parallel level lines, is developed as its mirror image of the same size.
+// Which way the part faces the draw direction, kept for the steps and the
+// judgement of the blank (results/BlankCheck). A piece facing away that curves
+// round the draw direction is developed on until its blank settles; where the
+// run cannot go on past its steps (the undercut analysis, which no part facing
+// away passes, or a user's blank outline, developed over the deck's steps) it
+// is refused here: its blank would come out wrong.
 bool facingTheDrawDirection(Solver& s, int& merror) {
-  const FacingAway away = facing_away(s);
-  if (away.parts == 0) return true;
-  int elements = 0;
-  for (int e = 1; e <= s.nelem; ++e) elements += s.nnodel(e) > 0 ? 1 : 0;
-  const std::string seen = " (" + area(away.seen) + " of " + area(away.area) + " sq. in.)";
-  const std::string curved =
-      " the part curves round the draw direction (its level lines run in different directions), so that ";
-  const std::string label = std::to_string(s.elmlab(away.element));
-  std::string text;
-  if (away.elements == elements) {
-    text = "The part's normals point away from the draw direction (+z): seen from above, its " +
-           std::to_string(away.elements) + " elements face down" + seen + ", and where they do" + curved +
-           "its blank would come out wrong";
-  } else {  // a part of one element has one level line
-    text = "A part's normals point away from the draw direction (+z): seen from above, the " +
-           std::to_string(away.elements) + " elements joined to element " + label + " face down" + seen +
-           ", and where they do" + curved + "their blank would come out wrong";
-  }
-  if (away.parts > 1) text += " (" + std::to_string(away.parts) + " parts face away)";
-  text += "; give every element's nodes in the other order, or turn the part over";
-  s.con.free(text);
-  report_failure(s, {text}, " merror =", kErrFacingAway);
+  s.facing = facing_of_part(s);
+  if (s.facing.curvedPieces == 0) return true;
+  const std::string why = facing_away_refusal(s.facing, 1, s.advUndercut != 0 || s.ctl[8] == 1);
+  if (why.empty()) return true;
+  s.con.free(why);
+  report_failure(s, {why}, " merror =", kErrFacingAway);
   merror = kErrFacingAway;
   return false;
 }

@@ -19,6 +19,29 @@ std::string turnedOver(int turned) {
                      : std::to_string(turned) + " of its elements lie turned over in it";
 }
 
+const char* const kAdvice = "give every element's nodes in the other order, or turn the part over";
+
+// The piece facing away and its share facing down, as a sentence that begins
+// the message ("The part's normals point away ...") or goes on one ("the
+// part's normals ...").
+std::string facingAway(const PartFacing& f, bool begins) {
+  const std::string seen = " (" + number("%.4g", f.seen) + " of " + number("%.4g", f.area) + " sq. in.)";
+  if (f.wholePart) {
+    return std::string(begins ? "The" : "the") +
+           " part's normals point away from the draw direction (+z): seen from above, its " +
+           std::to_string(f.elements) + " elements face down" + seen;
+  }
+  std::string text = std::string(begins ? "A" : "a") +
+                     " part's normals point away from the draw direction (+z): seen from above, the " +
+                     std::to_string(f.elements) + " elements joined to element " + std::to_string(f.element) +
+                     " face down" + seen;
+  if (f.awayPieces > 1) text += " (" + std::to_string(f.awayPieces) + " parts face away)";
+  return text;
+}
+
+const char* const kCurves =
+    ", and where they do the part curves round the draw direction (its level lines run in different directions)";
+
 }  // namespace
 
 std::string unsound_blank(const BlankTally& t) {
@@ -36,6 +59,55 @@ std::string unsound_blank(const BlankTally& t) {
          (std::isfinite(change) ? " (" + number("%+.1f", 100.0 * (t.partVolume - t.blankVolume) / t.blankVolume) + " %)"
                                 : std::string()) +
          end;
+}
+
+std::string unsound_start(const BlankTally& t) {
+  if (t.size > 0.0) return {};
+  return "No blank was developed: the deck asks for no step, and its start, the part laid flat, comes out at " +
+         number("%.4g", t.size, " sq. in.") + (t.turned > 0 ? ", as " + turnedOver(t.turned) : std::string()) +
+         "; give every element's nodes in the other order, or give the deck steps";
+}
+
+std::string turned_facing_down(const BlankTally& t) {
+  if (t.turnedFacingDown == 0) return {};
+  const bool one = t.turnedFacingDown == 1;
+  return "The developed blank is wrong: " + std::to_string(t.turnedFacingDown) +
+         (one ? " of its elements lies" : " of its elements lie") +
+         " turned over in it where the part faces down: laid flat, " + (one ? "it starts" : "they start") +
+         " turned over there, and the development did not turn " + (one ? "it" : "them") +
+         " back; give every element's nodes in the other order, or turn the part to face the draw direction (+z); the "
+         "result is not written";
+}
+
+std::string facing_away_refusal(const PartFacing& f, int steps, bool stepsFixed) {
+  if (f.awayPieces == 0) return {};
+  if (steps <= 0) {
+    return "No blank was developed: the deck asks for no step, and " + facingAway(f, false) +
+           ", so that its start, the part laid flat, lies turned over; " + kAdvice;
+  }
+  if (f.curvedPieces > 0 && stepsFixed) {
+    return facingAway(f, true) + kCurves + ", so that its blank would come out wrong; " + kAdvice;
+  }
+  if (f.curvedPieces == 0 && steps == 1) {
+    return facingAway(f, true) +
+           ", so that its start, the part laid flat, lies turned over, and one step turns it back without "
+           "developing it; " + kAdvice + ", or give the deck more steps";
+  }
+  return {};
+}
+
+std::string unsettled_blank(const PartFacing& f, int steps, int turned) {
+  return facingAway(f, true) + kCurves + ", so that it is developed from its start turned over, and its blank " +
+         (turned > 0 ? "keeps " + std::to_string(turned) + (turned == 1 ? " element" : " elements") +
+                           " turned over and does not settle"
+                     : std::string("does not settle")) +
+         " in " + std::to_string(steps) + " steps; " + kAdvice;
+}
+
+std::string settled_note(int steps, int deckSteps) {
+  return "The part faces away from the draw direction (+z) and curves round it: developed from its start turned "
+         "over, its blank settled after " + std::to_string(steps) + " steps (the deck asks for " +
+         std::to_string(deckSteps) + ")";
 }
 
 }  // namespace kolvex

@@ -339,19 +339,38 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
       tally.partVolume += r.partVolume;
       tally.blankVolume += r.blankVolume;
       tally.turned += r.turned ? 1 : 0;
+      if (r.turned && static_cast<std::size_t>(e) < s.facing.downRegion.size() &&
+          s.facing.downRegion[static_cast<std::size_t>(e)] != 0)
+        ++tally.turnedFacingDown;
     }
   }
   if (firstFramed != 0) s.work.ea.frameAngleSource = laterSource;
   s.dbg.line(" the calculated part surface area  is" + fmtF(ap, 13, 4));
   s.dbg.line("                     blank   size  is" + fmtF(ab, 13, 4));
-  if (last && !s.noStepSolved) {
-    // A developed blank that is none is not reported as the result.
+  if (s.settleFrom > 0) {
+    // A curved piece facing away: has its blank settled?
+    s.settled = s.istep >= 1 && tally.turnedFacingDown == 0 &&
+                std::fabs(ab - s.settleBlank) <= kSettledChange * std::fabs(ab);
+    s.settleBlank = ab;
+  }
+  if (last) {
+    // A developed blank that is none is not reported as the result; nor is
+    // the start of a run that solves no step where it is none.
     tally.size = ab;
-    const std::string why = unsound_blank(tally);
+    int code = kErrUnsoundBlank;
+    std::string why;
+    if (s.noStepSolved) {
+      why = unsound_start(tally);
+    } else if (s.settleFrom > 0 && !s.settled) {
+      why = unsettled_blank(s.facing, s.istep, tally.turnedFacingDown);
+      code = kErrFacingAway;
+    }
+    if (why.empty() && !s.noStepSolved) why = turned_facing_down(tally);
+    if (why.empty() && !s.noStepSolved) why = unsound_blank(tally);
     if (!why.empty()) {
       s.con.free(why);
-      report_failure(s, {why}, " merror =", kErrUnsoundBlank);
-      merror = kErrUnsoundBlank;
+      report_failure(s, {why}, " merror =", code);
+      merror = code;
       return;
     }
   }

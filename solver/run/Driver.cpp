@@ -167,6 +167,30 @@ void stageLines(Solver& s) {
 
 namespace {
 
+// A piece facing away starts turned over: with no step it has no blank, and
+// one step turns it back without developing it (unless the steps go on until
+// they converge, or the start is a reference result's). One that curves round
+// the draw direction is developed on past the deck's steps until its blank
+// settles (results/BlankCheck).
+bool stepsForFacing(Solver& s, int& merror, bool convergenceMode) {
+  if (s.facing.awayPieces == 0) return true;
+  if (!convergenceMode && s.ctl[7] != 1) {
+    const std::string why = facing_away_refusal(s.facing, s.nstep, false);
+    if (!why.empty()) {
+      s.con.free(why);
+      report_failure(s, {why}, " merror =", kErrFacingAway);
+      merror = kErrFacingAway;
+      return false;
+    }
+  }
+  if (s.facing.curvedPieces > 0 && s.nstep > 0) {
+    s.settleFrom = convergenceMode ? 1 : s.nstep;
+    if (!convergenceMode) s.nstep = std::max(s.nstep, kMostSettlingSteps);
+    if (s.stepLimit > 0 && s.nstep > s.stepLimit) s.nstep = s.stepLimit;
+  }
+  return true;
+}
+
 void run(Solver& s, const RunArguments& args) {
   int& merror = s.merror;
   s.deckPath = trimRight(copy_text_field(args.deckPath, 256, 256));
@@ -301,6 +325,7 @@ void run(Solver& s, const RunArguments& args) {
   }
 
   if (s.stepLimit > 0 && s.nstep > s.stepLimit) s.nstep = s.stepLimit;
+  if (!stepsForFacing(s, merror, convergenceMode)) return errorExit(s, merror);
   inputStage.reset();
   for (s.istep = 1; s.istep <= s.nstep; ++s.istep) {
     status_line(s, 0, 1803, "*** Now Starting step " + wideI(static_cast<long>(s.istep) + s.istep0, 3) + " of stage 1",
@@ -354,8 +379,15 @@ void run(Solver& s, const RunArguments& args) {
       outfrm(s, merror);
     }
     if (merror != 0) s.sum.free("Program Stopped with error in -outfrm-");
-    if (merror == kErrWriteFile || merror == kErrResultField || merror == kErrUnsoundBlank) {
+    if (merror == kErrWriteFile || merror == kErrResultField || merror == kErrUnsoundBlank ||
+        merror == kErrFacingAway) {
       return errorExit(s, merror);
+    }
+    // A curved piece facing away whose blank settled, past the deck's steps.
+    if (s.settleFrom > 0 && !convergenceMode && s.settled && s.istep >= s.settleFrom && s.istep < s.nstep) {
+      if (s.istep > s.settleFrom) s.sum.free(settled_note(s.istep, s.settleFrom));
+      s.converged = 1;
+      break;
     }
 
     if (s.istep < s.nstep && s.ctl[8] == 1) {
@@ -376,7 +408,7 @@ void run(Solver& s, const RunArguments& args) {
     if (convergenceMode) {
       s.con.line("step:" + fmtI(s.istep, 3) + fmtX(2) + "Dsip. Norm:" + fmtE(s.dnorm, 15, 7) + fmtX(2) + "Tol.:" +
                  fmtE(s.dtol, 15, 7));
-      if (std::fabs(s.dnorm - s.dnormPrev) < s.dtol) {
+      if (std::fabs(s.dnorm - s.dnormPrev) < s.dtol && (s.settleFrom == 0 || s.settled)) {
         s.converged = 1;
         break;
       }

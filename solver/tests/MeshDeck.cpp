@@ -59,6 +59,8 @@ std::string mesh_deck(const DeckMesh& m) {
   ctl[4] = m.nmats - 1;
   ctl[6] = static_cast<int>(m.entries.size());
   ctl[13] = m.ctl13;
+  ctl[25] = m.ctl25;
+  ctl[29] = m.ctl29;
   ctl[26] = m.extraSteps;
   ctl[30] = 1;
   for (int i = 1; i <= 30; ++i) d << ctl[i] << (i % 10 == 0 ? "\n" : " ");

@@ -40,6 +40,8 @@ struct DeckMesh {
   int formatVersion = 5;
   int nmats = 2;
   int ctl13 = 0;  // step convergence mode
+  int ctl25 = 0;  // linear strains
+  int ctl29 = 0;  // the step files written, and the summary's figures of every step
 };
 std::string mesh_deck(const DeckMesh& mesh);
 

@@ -2,6 +2,7 @@
 // tables, loads, user curves, and the mesh tables of the orientation estimate.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -405,33 +406,41 @@ TEST(TurnedElements, RefusedWithTheElementAndItsNeighbourNamed) {
 
 
 // A part whose normals point away from the draw direction (every element's nodes
-// in the other order, as another program's deck may give them) and which curves
-// round the draw direction is developed wrong from the mirror image of its place:
-// such a deck is refused before anything is solved, with its share facing down,
-// whether or not the undercut analysis is on. A flat plate turned over develops as
-// its mirror image, and a wall standing along the draw direction that faces down by
-// a fiftieth of its area is no such part.
-TEST(FacingAway, PartsWhoseNormalsPointAwayAreRefused) {
+// in the other order, as another program's deck may give them) starts from the
+// part laid flat turned over. Where it curves round the draw direction and the
+// run cannot go on past the deck's steps until its blank settles (the undercut
+// analysis on), it is refused before anything is solved, in words that say why;
+// otherwise it is read, and its steps and its blank decide. Each piece facing
+// away is counted, and so is each that curves round the draw direction: the
+// square cup, not the cup with sharp corners (its bottom and flange level, its
+// wall standing), nor a flat plate; a wall standing along the draw direction that
+// faces down by a fiftieth of its area does not face away.
+TEST(FacingAway, PartsWhoseNormalsPointAwayAreCountedAndRefusedWhereTheirStepsAreFixed) {
   const DeckMesh cup = cup_mesh(CupShape{});
   DeckMesh plate;
   plate.nodes = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {2, 1, 0}};
   plate.elements = {{1, 2, 3, 4}, {2, 5, 6, 3}};
-  std::vector<std::array<double, 2>> shade;
+  std::vector<std::array<double, 2>> shade, sharp = {{0.1, 0.0}, {0.6, 0.0}, {0.6, 0.15}, {1.0, 0.15}};
   for (int i = 0; i <= 8; ++i) shade.push_back({1.0 + 0.02 * i / 8, i / 8.0});
   const std::string cupDown = "The part's normals point away from the draw direction (+z): seen from above, its " +
-                              std::to_string(cup.elements.size()) + " elements face down (-";
+                              std::to_string(cup.elements.size()) + " elements face down (-28.27 of 39.5 sq. in.), "
+                              "and where they do the part curves round the draw direction (its level lines run in "
+                              "different directions), so that its blank would come out wrong; give every element's "
+                              "nodes in the other order, or turn the part over";
   struct Case {
     const char* name;
     DeckMesh mesh;
     bool undercut;
     int merror;
     std::string said;
+    int away, curved;
   } cases[] = {
-      {"cup", cup, false, 0, ""},
-      {"cup turned over", turned_over(cup), false, 100, cupDown},
-      {"cup turned over, undercut analysis on", turned_over(cup), true, 100, cupDown},
-      {"flat plate turned over", turned_over(plate), false, 0, ""},
-      {"lamp shade facing down by a fiftieth of its area", turned_over(revolved_mesh(shade, 24)), false, 0, ""},
+      {"cup", cup, false, 0, "", 0, 0},
+      {"cup turned over", turned_over(cup), false, 0, "", 1, 1},
+      {"cup turned over, undercut analysis on", turned_over(cup), true, 100, cupDown, 1, 1},
+      {"cup with sharp corners turned over", turned_over(revolved_mesh(sharp, 16)), false, 0, "", 1, 0},
+      {"flat plate turned over", turned_over(plate), false, 0, "", 1, 0},
+      {"lamp shade facing down by a fiftieth of its area", turned_over(revolved_mesh(shade, 24)), false, 0, "", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -449,7 +458,64 @@ TEST(FacingAway, PartsWhoseNormalsPointAwayAreRefused) {
     EXPECT_TRUE(contains(console, c.said)) << console;
     if (c.merror != 0) {
       EXPECT_TRUE(contains(summary, " merror= 100\n")) << summary;
+      continue;
     }
+    EXPECT_EQ(s.facing.awayPieces, c.away);
+    EXPECT_EQ(s.facing.curvedPieces, c.curved);
+  }
+}
+
+// A region facing down: elements facing down or standing, joined across shared
+// sides, facing down on the whole by more than a tenth of their area, that hold
+// more than half a hundredth of their piece's area. A plate 20 x 10 facing up
+// with a flap folded back under along its edge, 10 long: just under the share
+// (0.4 %) the flap is no such region, just over it (0.6 %) it is, in inches and
+// scaled to millimetres. A cup turned over is one whole, its standing wall
+// included; upright, its wall faces down nowhere.
+TEST(FacingAway, RegionsFacingDownHoldMoreThanHalfAHundredthOfTheirPiece) {
+  const auto plateWithFlap = [](double flapWidth, double scale) {
+    DeckMesh m;
+    for (int j = 0; j <= 10; ++j) {
+      for (int i = 0; i <= 20; ++i) m.nodes.push_back({scale * i, scale * j, 0.0});
+    }
+    for (int j = 0; j < 10; ++j) {
+      for (int i = 0; i < 20; ++i) {
+        const int a = j * 21 + i + 1;
+        m.elements.push_back({a, a + 1, a + 22, a + 21});
+      }
+    }
+    // The flap, folded back under the plate's edge y = 10 from x = 5 to 15.
+    const int first = static_cast<int>(m.nodes.size()) + 1;
+    for (int i = 5; i <= 15; ++i) m.nodes.push_back({scale * i, scale * (10.0 - flapWidth), -scale * 0.01});
+    for (int i = 5; i < 15; ++i) {
+      const int edge = 10 * 21 + i + 1;
+      m.elements.push_back({edge, edge + 1, first + i - 4, first + i - 5});
+    }
+    return m;
+  };
+  std::vector<std::array<double, 2>> sharp = {{0.1, 0.0}, {0.6, 0.0}, {0.6, 0.15}, {1.0, 0.15}};
+  const struct {
+    const char* name;
+    DeckMesh mesh;
+    int elements;  // in a region facing down
+  } cases[] = {
+      {"flap of 0.4 %", plateWithFlap(0.0803, 1.0), 0},
+      {"flap of 0.6 %", plateWithFlap(0.1207, 1.0), 10},
+      {"flap of 0.4 %, in mm", plateWithFlap(0.0803, 25.4), 0},
+      {"flap of 0.6 %, in mm", plateWithFlap(0.1207, 25.4), 10},
+      {"cup with sharp corners", revolved_mesh(sharp, 16), 0},
+      {"cup with sharp corners turned over", turned_over(revolved_mesh(sharp, 16)), 48},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = test_folder("facing_down");
+    Solver s;
+    s.stopBeforeSteps = true;
+    ASSERT_EQ(run_deck(dir, "part", mesh_deck(c.mesh), s), 0) << read_text(dir / "part.sum");
+    int inRegion = 0;
+    for (const char flag : s.facing.downRegion) inRegion += flag;
+    EXPECT_EQ(inRegion, c.elements);
+    EXPECT_EQ(s.facing.awayPieces, c.elements == 48 ? 1 : 0);
   }
 }
 

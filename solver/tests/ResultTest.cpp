@@ -228,8 +228,13 @@ DeckMesh cylinder(double r, double phi, double w, int nu, int nv, bool triangles
   return m;
 }
 
+// The figure of the summary's last line with the text (the final step's: the
+// step-file option writes the figures of every step); -1 when there is none.
 double summaryValue(const std::vector<std::string>& sum, const std::string& text) {
-  const std::string l = lineWith(sum, text);
+  std::string l;
+  for (const std::string& line : sum) {
+    if (line.find(text) != std::string::npos) l = line;
+  }
   return l.size() >= 53 ? std::stod(l.substr(40, 13)) : -1.0;
 }
 
@@ -453,79 +458,328 @@ DeckMesh tiltedAboutY(DeckMesh m, double degrees) {
   return m;
 }
 
+// A mesh scaled by a factor (a part drawn in millimetres given as inches).
+DeckMesh scaled(DeckMesh m, double factor) {
+  for (auto& p : m.nodes) p = {p[0] * factor, p[1] * factor, p[2] * factor};
+  return m;
+}
+
+// A panel of a cone whose surface stands 15 degrees from flat, a sector of the
+// given angle between the radii 1 and 3, facing up: developable, its blank is
+// its area.
+DeckMesh conePanel(double sectorDegrees) {
+  DeckMesh m;
+  const int nr = 8, na = 12;
+  const double slope = std::tan(15.0 * M_PI / 180.0);
+  for (int i = 0; i <= nr; ++i) {
+    const double r = 1.0 + 2.0 * i / nr;
+    for (int k = 0; k <= na; ++k) {
+      const double a = sectorDegrees * M_PI / 180.0 * k / na;
+      m.nodes.push_back({r * std::cos(a), r * std::sin(a), (r - 1.0) * slope});
+    }
+  }
+  for (int i = 0; i < nr; ++i) {
+    for (int k = 0; k < na; ++k) {
+      const int a = i * (na + 1) + k + 1;
+      m.elements.push_back({a, a + na + 1, a + na + 2, a + 1});
+    }
+  }
+  return m;
+}
+
+DeckMesh withSteps(DeckMesh m, int steps, bool linear = false, bool stepFiles = false) {
+  m.extraSteps = steps - 3;
+  m.ctl25 = linear ? 1 : 0;
+  m.ctl29 = stepFiles ? 1 : 0;
+  return m;
+}
+
 }  // namespace
 
-// Parts whose normals point away from the draw direction. A flat part, and one
-// bent about parallel level lines (a panel, a fold), develops as the mirror image
-// of its blank facing up, of the same size, in any turn about those lines: the
-// run takes it. A part that curves round the draw direction where it faces down
-// develops wrong (the previous build gave 44.9 for this round cup of 32.6, 34.5 for
-// the square cup of 39.5, -0.08 and -0.10 for the cone and the dome, 46.84 for the
-// panel with its axis tilted by 10 degrees): the run refuses it before anything is
-// solved. Tilted by half a degree the panel curves round too little (0.4 % of its
-// area) to put its blank off: the previous build gave 41.8752, and the run takes it. The blanks are the plate's and the
-// faceted panel's areas, and the previous build's blanks of the folds (their
-// meshed areas 3.3121 and 3.8121).
-TEST(SolverResults, PartsFacingAwayDevelopUnlessTheyCurveRoundTheDrawDirection) {
+// Parts whose normals point away from the draw direction start from the part
+// laid flat turned over. A piece facing away whose level lines are parallel (a
+// plate, a panel, a fold) develops as the mirror image of its blank facing up, of
+// the same size, in any turn about those lines, in two steps or more: with no
+// step there is no blank (the start, -16 for the plate), and one step turns it
+// back without developing it (15.5469 for 16): both are refused, as the plate
+// facing up is not. A piece that curves round the draw direction where it faces
+// down is developed on past the deck's steps until its blank settles: a panel of
+// a cone, one tilted by 10 degrees (the previous build gave 4.3498 for the cone
+// panel's 4.3313 after 3 steps and 46.84 for the tilted one) come out as their
+// blanks facing up, in either strain measure, in mm as in inches, with the step
+// files or without; a cup, a cone or a dome never settles and is refused (the
+// square cup settles under the linear strains, to within 0.03 % of its blank
+// facing up in as many steps). The blanks are the plate's and the faceted
+// panels' areas, and the previous build's blanks of the folds (their meshed
+// areas 3.3121 and 3.8121).
+TEST(SolverResults, PartsFacingAwayDevelopAsFacingUpOrAreRefused) {
   std::vector<std::array<double, 2>> line = {{0.0, 0.0}}, arc;
   straight(line, {0.0, 0.0}, {4.0, 0.0}, 8);
   for (int i = 0; i <= 24; ++i) {
     const double a = (-60.0 + 5.0 * i) * M_PI / 180.0;
     arc.push_back({4.0 * std::sin(a), 4.0 * std::cos(a)});
   }
-  const DeckMesh plate = swept(line, 4.0, 8), panel = swept(arc, 5.0, 10);
+  const DeckMesh plate = swept(line, 4.0, 8), panel = swept(arc, 5.0, 10), cone60 = conePanel(60.0);
   const double panelArea = 24 * 2.0 * 4.0 * std::sin(2.5 * M_PI / 180.0) * 5.0;
+  // The cone panel's facets, each a planar trapezoid between chords of 5 degrees.
+  double coneArea = 0.0;
+  const double half = 2.5 * M_PI / 180.0, slope = std::tan(15.0 * M_PI / 180.0);
+  for (int i = 0; i < 8; ++i) {
+    const double r0 = 1.0 + 0.25 * i, r1 = r0 + 0.25;
+    const double height = 0.25 * std::sqrt(std::cos(half) * std::cos(half) + slope * slope);
+    coneArea += 12 * 0.5 * (2.0 * r0 * std::sin(half) + 2.0 * r1 * std::sin(half)) * height;
+  }
   std::vector<std::array<double, 2>> cone = {{0.0, 0.0}}, dome = {{0.0, 2.5}};
   for (int i = 1; i <= 8; ++i) {
     cone.push_back({0.25 * i, 0.1875 * i});
     dome.push_back({2.5 * std::sin(i * M_PI / 24), 2.5 * std::cos(i * M_PI / 24)});
   }
-  const std::string refused = "The part's normals point away from the draw direction (+z): seen from above, its ";
+  const std::string away = "The part's normals point away from the draw direction (+z): seen from above, its ";
   const std::string curves = ", and where they do the part curves round the draw direction (its level lines run "
-                             "in different directions), so that its blank would come out wrong; give every "
-                             "element's nodes in the other order, or turn the part over\n";
+                             "in different directions), so that it is developed from its start turned over, and "
+                             "its blank keeps ";
+  const std::string advice = "; give every element's nodes in the other order, or turn the part over";
   const struct {
     const char* name;
     DeckMesh mesh;
-    double blank;       // 0: refused
-    std::string said;   // of a refusal
+    double blank;      // 0: refused
+    std::string said;  // of a refusal, or the note of a development that went on until it settled
   } cases[] = {
       {"plate turned over", turned_over(plate), 16.0, ""},
+      {"plate turned over, linear strains", withSteps(turned_over(plate), 3, true), 16.0, ""},
       {"plate turned 120 degrees about x", turnedAboutX(plate, 120), 16.0, ""},
       {"plate turned 150 degrees about x", turnedAboutX(plate, 150), 16.0, ""},
       {"plate turned 180 degrees about x", turnedAboutX(plate, 180), 16.0, ""},
+      {"plate turned over, 2 steps", withSteps(turned_over(plate), 2), 16.0532, ""},
+      {"plate turned over, 1 step", withSteps(turned_over(plate), 1), 0.0,
+       away + "64 elements face down (-16 of 16 sq. in.), so that its start, the part laid flat, lies turned over, "
+              "and one step turns it back without developing it" + advice + ", or give the deck more steps"},
+      {"plate turned over, 1 step, linear strains, step files", withSteps(turned_over(plate), 1, true, true), 0.0,
+       "and one step turns it back without developing it"},
+      {"plate turned over, no step", withSteps(turned_over(plate), 0), 0.0,
+       "No blank was developed: the deck asks for no step, and the part's normals point away from the draw "
+       "direction (+z): seen from above, its 64 elements face down (-16 of 16 sq. in.), so that its start, the part "
+       "laid flat, lies turned over" + advice},
+      {"plate turned over, 1 step, in mm", withSteps(scaled(turned_over(plate), 25.4), 1), 0.0,
+       "and one step turns it back without developing it"},
+      {"plate turned over, no step, linear strains, in mm", withSteps(scaled(turned_over(plate), 25.4), 0, true), 0.0,
+       "No blank was developed: the deck asks for no step"},
+      {"plate facing up, 1 step", withSteps(plate, 1), 16.0, ""},
+      {"plate facing up, no step", withSteps(plate, 0), 16.0, ""},
       {"panel turned over", turned_over(panel), panelArea, ""},
       {"panel turned 120 degrees about x", turnedAboutX(panel, 120), panelArea, ""},
       {"panel turned 150 degrees about x", turnedAboutX(panel, 150), panelArea, ""},
       {"panel turned 180 degrees about x", turnedAboutX(panel, 180), panelArea, ""},
       {"panel with its axis tilted by half a degree, turned over", turned_over(tiltedAboutY(panel, 0.5)), panelArea, ""},
-      {"panel with its axis tilted by 10 degrees, turned over", turned_over(tiltedAboutY(panel, 10)), 0.0,
-       refused + "240 elements face down (-"},
+      {"panel with its axis tilted by 10 degrees, turned over", turned_over(tiltedAboutY(panel, 10)), panelArea,
+       "its blank settled after 23 steps (the deck asks for 3)"},
+      {"cone panel", cone60, coneArea, ""},
+      {"cone panel turned over", turned_over(cone60), coneArea,
+       "The part faces away from the draw direction (+z) and curves round it: developed from its start turned over, "
+       "its blank settled after 5 steps (the deck asks for 3)"},
+      {"cone panel turned over, 1 step, linear strains", withSteps(turned_over(cone60), 1, true), coneArea,
+       "settled after 5 steps (the deck asks for 1)"},
+      {"cone panel turned over, step files", withSteps(turned_over(cone60), 3, false, true), coneArea,
+       "settled after 5 steps"},
+      {"cone panel turned over, in mm", scaled(turned_over(cone60), 25.4), coneArea * 25.4 * 25.4,
+       "settled after 5 steps"},
+      {"cone panel turned over, no step", withSteps(turned_over(cone60), 0), 0.0, "No blank was developed"},
       {"fold whose return is longer than its base", foldedBack(2.0, 10, 20), 3.3122, ""},
       {"fold turned over", turned_over(foldedBack(2.0, 10, 20)), 3.3122, ""},
       {"sheet folded back over a finer plate", foldedBack(2.5, 20, 5), 3.8122, ""},
       {"sheet turned over", turned_over(foldedBack(2.5, 20, 5)), 3.8122, ""},
       {"round cup turned over", turned_over(cup_mesh(CupShape{4, 10.0, true})), 0.0,
-       refused + "176 elements face down (-"},
-      {"cone turned over", turned_over(revolved_mesh(cone, 24)), 0.0, refused + "192 elements face down (-"},
-      {"dome turned over", turned_over(revolved_mesh(dome, 24)), 0.0, refused + "192 elements face down (-"},
-      {"square cup turned over", turned_over(cup_mesh(CupShape{})), 0.0, refused + "2304 elements face down (-"},
+       away + "176 elements face down (-"},
+      {"cone turned over", turned_over(revolved_mesh(cone, 24)), 0.0, away + "192 elements face down (-"},
+      {"dome turned over", turned_over(revolved_mesh(dome, 24)), 0.0, away + "192 elements face down (-"},
+      {"square cup turned over", turned_over(cup_mesh(CupShape{})), 0.0, away + "2304 elements face down (-"},
+      {"square cup turned over, linear strains", withSteps(turned_over(cup_mesh(CupShape{})), 3, true), 38.4104,
+       "its blank settled after 24 steps (the deck asks for 3)"},
+      {"square cup, linear strains, 24 steps", withSteps(cup_mesh(CupShape{}), 24, true), 38.4210, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path dir = test_folder("facing_away");
     const int merror = run_deck(dir, "part", mesh_deck(c.mesh));
     const std::string summary = read_text(dir / "part.sum");
-    if (!c.said.empty()) {
-      EXPECT_EQ(merror, 100);
-      EXPECT_NE(summary.find(c.said), std::string::npos) << summary;
-      EXPECT_NE(summary.find(curves), std::string::npos) << summary;
+    EXPECT_NE(summary.find(c.said), std::string::npos) << summary;
+    const auto sum = read_lines(dir / "part.sum");
+    if (c.blank == 0.0) {
+      EXPECT_EQ(merror, kErrFacingAway) << summary;
+      EXPECT_NE(lineWith(sum, "merror= 100"), "") << summary;
+      if (c.mesh.ctl29 == 0) {
+        EXPECT_EQ(lineWith(sum, "blank  size"), "") << summary;
+      }
+      if (c.said.rfind(away, 0) == 0 && c.said.find("(-16") == std::string::npos) {
+        EXPECT_NE(summary.find(curves), std::string::npos) << summary;
+        EXPECT_NE(summary.find("does not settle in 50 steps" + advice + "\n"), std::string::npos) << summary;
+      }
       continue;
     }
     ASSERT_EQ(merror, 0) << summary;
-    const auto sum = read_lines(dir / "part.sum");
     const double part = summaryValue(sum, "part surface area"), blank = summaryValue(sum, "blank  size");
     EXPECT_NEAR(blank, c.blank, 1e-4 * part) << "part " << part;
+    EXPECT_EQ(lineWith(sum, "No step was solved") != "", c.mesh.extraSteps == -3) << summary;
+  }
+}
+
+namespace {
+
+// A hem: a strip 1 wide, its base 1 long facing up, bent back over a half circle
+// of radius 0.1 into a return 2 long (in 4, 6 and 8 cells along its length, 2
+// across).
+DeckMesh hem() {
+  std::vector<std::array<double, 2>> p = {{0.0, 0.0}};
+  straight(p, {0.0, 0.0}, {1.0, 0.0}, 4);
+  for (int i = 1; i <= 6; ++i) p.push_back({1.0 + 0.1 * std::sin(M_PI * i / 6), 0.1 - 0.1 * std::cos(M_PI * i / 6)});
+  straight(p, {1.0, 0.2}, {-1.0, 0.2}, 8);
+  DeckMesh m;
+  const int k = static_cast<int>(p.size());
+  for (int j = 0; j <= 2; ++j) {
+    for (const auto& q : p) m.nodes.push_back({q[0], 0.5 * j, q[1]});
+  }
+  for (int j = 0; j < 2; ++j) {
+    for (int i = 0; i + 1 < k; ++i) {
+      const int a = j * k + i + 1;
+      m.elements.push_back({a, a + 1, a + k + 1, a + k});
+    }
+  }
+  return m;
+}
+
+// A round cup with sharp corners: a flat bottom from radius 0.1 to 0.6, a wall
+// standing at 0.6, depth high, a flange out to the given radius, 64 sectors.
+DeckMesh sharpCup(double depth, double flange, int flangeCells) {
+  std::vector<std::array<double, 2>> p = {{0.1, 0.0}};
+  straight(p, {0.1, 0.0}, {0.6, 0.0}, 10);
+  straight(p, {0.6, 0.0}, {0.6, depth}, 6);
+  straight(p, {0.6, depth}, {flange, depth}, flangeCells);
+  return revolved_mesh(p, 64);
+}
+
+}  // namespace
+
+// Where the part faces down its elements start turned over; one still turned
+// over in the developed blank was not turned back, and the blank is wrong in
+// either strain measure, whatever its volume: a round cup with sharp corners
+// turned over (its bottom and flange level, its wall standing, so that nothing
+// curves round the draw direction where it faces down; the previous build gave
+// 3.3360 and 3.5085 under the linear strains for 3.6475 and 3.6594 facing up, its
+// volume kept to 0.8 %), a shallow one (7.1258 for 7.1997), a hem tipped by 120 or
+// 150 degrees about its bend (3.6816 and 3.4817 for 3.2781: its base faces down
+// tipped, its return up). Upright, and the hem as it stands or turned half round,
+// they develop as before; so does a part facing up with a pocket turned down too
+// small to move its blank (OCC131-2's three folded elements, 0.28 % of its area).
+TEST(SolverResults, ElementsLeftTurnedOverWhereThePartFacesDownAreRefused) {
+  const DeckMesh cup = sharpCup(0.15, 1.0, 12), shallow = sharpCup(0.05, 1.5, 18);
+  const struct {
+    const char* name;
+    DeckMesh mesh;
+    double blank;  // 0: refused
+  } cases[] = {
+      {"sharp cup", cup, 3.6804},
+      {"sharp cup, linear strains", withSteps(cup, 3, true), 3.6475},
+      {"sharp cup, 5 steps, linear strains", withSteps(cup, 5, true), 3.6594},
+      {"sharp cup turned over", turned_over(cup), 0.0},
+      {"sharp cup turned over, linear strains", withSteps(turned_over(cup), 3, true), 0.0},
+      {"sharp cup turned over, 5 steps, linear strains, step files", withSteps(turned_over(cup), 5, true, true), 0.0},
+      {"sharp cup turned over, in mm, linear strains", withSteps(scaled(turned_over(cup), 25.4), 3, true), 0.0},
+      {"shallow cup", withSteps(shallow, 3, true), 7.1997},
+      {"shallow cup turned over", turned_over(shallow), 0.0},
+      {"shallow cup turned over, linear strains", withSteps(turned_over(shallow), 3, true), 0.0},
+      {"hem", hem(), 3.2781},
+      {"hem turned over", turned_over(hem()), 3.2766},
+      {"hem turned 180 degrees about its bend", turnedAboutX(hem(), 180), 3.2766},
+      {"hem tipped by 150 degrees", turnedAboutX(hem(), 150), 0.0},
+      {"hem tipped by 150 degrees, linear strains", withSteps(turnedAboutX(hem(), 150), 3, true), 0.0},
+      {"hem tipped by 120 degrees", turnedAboutX(hem(), 120), 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = test_folder("facing_down");
+    const int merror = run_deck(dir, "part", mesh_deck(c.mesh));
+    const std::string summary = read_text(dir / "part.sum");
+    const auto sum = read_lines(dir / "part.sum");
+    if (c.blank == 0.0) {
+      EXPECT_EQ(merror, kErrUnsoundBlank) << summary;
+      EXPECT_NE(summary.find(" turned over in it where the part faces down: laid flat, "), std::string::npos)
+          << summary;
+      EXPECT_NE(summary.find(" back; give every element's nodes in the other order, or turn the part to face the draw "
+                             "direction (+z); the result is not written\n"),
+                std::string::npos)
+          << summary;
+      // With the step files, the steps before the last give their figures.
+      EXPECT_EQ(lineWith(sum, "blank  size") == "", c.mesh.ctl29 == 0) << summary;
+      continue;
+    }
+    ASSERT_EQ(merror, 0) << summary;
+    EXPECT_NEAR(summaryValue(sum, "blank  size"), c.blank, 1e-4);
+  }
+}
+
+// A run that solves no step gives its start, the part laid flat, as its
+// figures (the summary says that it is no developed blank); where that start has
+// no size above 0 no blank was developed, and the run is refused in words: the
+// deck unrolled round a tube with every element's nodes in the other order (it
+// faces no draw direction; the previous build completed with -7.854 as its
+// blank), in either strain measure; facing up, its start is taken as before. With steps the tube turned over develops as facing up.
+TEST(SolverResults, AStartOfNoSizeIsNoBlank) {
+  const std::string tube = read_text(fs::path(DREVANTO_SOURCE_DIR) / "fuzz" / "corpus" / "kolvex_deck_fuzzer" / "tube.zvi");
+  // Block IV's records "label 1 1 0 1 a b c d" with their nodes as "a d c b".
+  const auto reversed = [](std::string deck) {
+    const std::string records[] = {"1 1 1 0 1 1 2 5 4", "2 1 1 0 1 2 3 6 5", "3 1 1 0 1 4 5 8 7",
+                                   "4 1 1 0 1 5 6 9 8"};
+    const std::string turned[] = {"1 1 1 0 1 1 4 5 2", "2 1 1 0 1 2 5 6 3", "3 1 1 0 1 4 7 8 5",
+                                  "4 1 1 0 1 5 8 9 6"};
+    for (int i = 0; i < 4; ++i) {
+      const std::size_t at = deck.find(records[i]);
+      if (at == std::string::npos) return std::string();
+      deck.replace(at, records[i].size(), turned[i]);
+    }
+    return deck;
+  };
+  // The deck's third control row: linear strains (slot 25) and steps beyond 3 (slot 26).
+  const auto controlled = [](std::string deck, bool linear, int extraSteps) {
+    const std::string row = "0 1 0 1 0 -3 0 0 0 1\n";
+    const std::size_t at = deck.find(row);
+    if (at == std::string::npos) return std::string();
+    deck.replace(at, row.size(),
+                 "0 1 0 1 " + std::string(linear ? "1 " : "0 ") + std::to_string(extraSteps) + " 0 0 0 1\n");
+    return deck;
+  };
+  ASSERT_NE(controlled(tube, true, -3), "");
+  const struct {
+    const char* name;
+    std::string deck;
+    double blank;  // 0: refused
+    std::string said;
+  } cases[] = {
+      {"tube", tube, 7.854, kNoStepSolved},
+      {"tube turned over", reversed(tube), 0.0, "comes out at -7.854 sq. in., as 4 of its elements lie turned over in it"},
+      {"tube turned over, 3 steps", controlled(reversed(tube), false, 0), 4.0004, ""},
+      {"tube turned over, linear strains", controlled(reversed(tube), true, -3), 0.0, "comes out at -7.854 sq. in."},
+      {"tube, linear strains", controlled(tube, true, -3), 7.854, kNoStepSolved},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = test_folder("start_of_no_size");
+    const int merror = run_deck(dir, "part", c.deck);
+    const std::string summary = read_text(dir / "part.sum");
+    const auto sum = read_lines(dir / "part.sum");
+    EXPECT_NE(summary.find(c.said), std::string::npos) << summary;
+    if (c.blank == 0.0) {
+      EXPECT_EQ(merror, kErrUnsoundBlank) << summary;
+      EXPECT_NE(summary.find("No blank was developed: the deck asks for no step, and its start, the part laid flat, "),
+                std::string::npos)
+          << summary;
+      EXPECT_NE(summary.find("; give every element's nodes in the other order, or give the deck steps\n"),
+                std::string::npos)
+          << summary;
+      EXPECT_EQ(lineWith(sum, "blank  size"), "") << summary;
+      continue;
+    }
+    ASSERT_EQ(merror, 0) << summary;
+    EXPECT_NEAR(summaryValue(sum, "blank  size"), c.blank, 1e-4);
   }
 }
 

@@ -148,6 +148,83 @@ TEST(DocReport, MissingSummaryAndCancelledDialog)
     EXPECT_EQ(x.ui.messages[0], "Kann die zugehörige .sum-Datei nicht öffnen.");
 }
 
+// The blank is the final step's: with the step-file option the solver writes the
+// figures of every step, one block after the other, and the last is the final
+// step's. A run that failed after some steps, or solved none (its figures are
+// the part laid flat), and a summary without a blank line give no blank (they
+// left the figure read before standing). The figures are in square inches; the
+// millimetre read-out converts them.
+TEST(DocReport, TheBlankIsTheFinalStepsFigure)
+{
+    const auto block = [](const char* blank) {
+        return std::string(" The calculated part surface area  is:        39.5014 sq. in.\n"
+                           " The calculated blank  size  is: .....        ") +
+               blank + " sq. in.\n The calculated total energy is: .....     9348.4041 in.lbs.\n\n";
+    };
+    const std::string punch = " --->Estimated Punch Force:  14862.109 lb\n";
+    const struct {
+        const char* name;
+        std::string summary;
+        double blank;
+    } cases[] = {
+        {"one step's figures", block("39.6442") + punch, 39.6442},
+        {"every step's figures", block("38.3445") + block("39.2086") + block("39.6442") + punch, 39.6442},
+        {"every step's figures, CR LF", block("38.3445") + "\r\n" + block("39.6442") + punch, 39.6442},
+        {"failed after two steps", block("38.3445") + block("39.2086") +
+                                       "\n The developed blank is wrong: 32 of its elements lie turned over in it\n"
+                                       "  merror = 2716\n\n merror= 2716\n",
+         0.0},
+        {"no step solved", " No step was solved (the deck asks for none): the blank below is the start of the "
+                           "development, not a developed blank.\n" + block("12.4233") + punch,
+         0.0},
+        {"no blank line", " Kolv_3D version number:  8.2\n", 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportFixture x;
+        WriteText(x.f.dir.path() / "door.sum", block("16.0000"));
+        ReportData& data = x.doc.EnsureReportData();
+        ASSERT_NEAR(data.m_blankArea, 16.0, 1e-9);
+        WriteText(x.f.dir.path() / "door.sum", c.summary);
+        x.doc.EnsureReportData();
+        EXPECT_NEAR(data.m_blankArea, c.blank, 1e-9);
+        EXPECT_NEAR(data.m_blankWeight, c.blank * 0.284 * 0.03937, 1e-6);
+        EXPECT_NEAR(data.InUnits(2).area, c.blank * 25.4 * 25.4, 1e-6);
+        EXPECT_TRUE(x.ui.messages.empty()) << x.ui.messages.front();
+    }
+}
+
+// The summaries the solver writes for the example cup with the step-file option
+// on and off give the same blank, the final step's.
+TEST(DocReport, TheSolversSummaryWithTheStepFilesGivesTheFinalBlank)
+{
+    const std::string deck = ReadText(fs::path(DREVANTO_SOURCE_DIR) / "examples" / "square_cup.zvi");
+    const std::string control = "0 0 0 0 0 2 0 0 0 1\n";
+    ASSERT_NE(deck.find(control), std::string::npos);
+    double blanks[2] = {0.0, 0.0};
+    for (int stepFiles = 0; stepFiles < 2; ++stepFiles) {
+        SCOPED_TRACE(stepFiles ? "step files" : "no step files");
+        ReportFixture x;
+        std::string text = deck;
+        if (stepFiles) text.replace(text.find(control), control.size(), "0 0 0 0 0 2 0 0 1 1\n");
+        WriteText(x.f.dir.path() / "door.zvi", text);
+        testsupport::RunOptions in;
+        in.workDir = x.f.dir.path();
+        const auto run =
+            testsupport::runProgram({testsupport::programPath("kolvex").string(), "-pzvi", "door", "-sd", "."}, in);
+        ASSERT_TRUE(run.ok()) << run.describe() << run.out;
+        const std::string summary = ReadText(x.f.dir.path() / "door.sum");
+        std::size_t lines = 0;
+        for (std::size_t at = summary.find("blank  size"); at != std::string::npos;
+             at = summary.find("blank  size", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, stepFiles ? 5u : 1u) << summary;
+        blanks[stepFiles] = x.doc.EnsureReportData().m_blankArea;
+    }
+    EXPECT_NEAR(blanks[0], 39.6442, 1e-9);
+    EXPECT_EQ(blanks[1], blanks[0]);
+}
+
 TEST(DocReport, ResultReportOfAWeldedBlankWithConditionsAndNotes)
 {
     ReportFixture x;
