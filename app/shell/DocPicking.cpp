@@ -103,8 +103,10 @@ void CDrevantoDoc::GetResultValueAtPoint(int x, int y, float& value, float& thic
         value = best->values.values[static_cast<std::size_t>(m_resultQuantity)];
     thickness = best->values.values[0];
     // The thinning read out beside the thickness is the thickness's own, where
-    // the node's sheet is known.
-    if (m_resultQuantity == 10) {
+    // the node's sheet is known: the material's thickness is the solved sheet's
+    // only while the results are those of the part as it stands (a thickness
+    // typed since leaves the solver's own thinning).
+    if (m_resultQuantity == 10 && FormingResultsCurrent()) {
         const double sheet = SheetThicknessAtNode(*m_partModel, bestIndex);
         if (sheet > 0.0 && thickness > 0.0)
             value = static_cast<float>(ThicknessStrainOfThickness(thickness, sheet));

@@ -50,7 +50,8 @@ TEST(DocPicking, ResultProbeTakesTheNearestNodeWithinEightPixels)
 
 // The thinning read out at a node is that of the thickness read out beside it,
 // against the node's sheet (the strains gave 10.66 % beside 0.892810 mm of 1
-// mm); where the sheet is not known, the node's value as before.
+// mm); where the sheet is not known, or the material changed since the solve
+// (a thickness typed is not the solved sheet's), the node's value as before.
 TEST(DocPicking, TheThinningProbedIsTheThicknessProbedBesideIt)
 {
     ShellFolders f;
@@ -87,6 +88,7 @@ TEST(DocPicking, TheThinningProbedIsTheThicknessProbedBesideIt)
         bool part, material;
         int quantity, x;
         float value;
+        bool materialChanged = false;
     } cases[] = {
         {true, true, 10, 100, -10.719f},   // of 1 mm, 0.892810 mm is 10.719 % thinner
         {true, true, 10, 200, 2.0f},       // thicker
@@ -94,8 +96,12 @@ TEST(DocPicking, TheThinningProbedIsTheThicknessProbedBesideIt)
         {true, true, 2, 100, 7.0f},        // other quantities as they are
         {true, false, 10, 100, -10.660713f},
         {false, false, 10, 100, -10.660713f},
+        {true, true, 10, 100, -10.660713f, true},  // the sheet typed anew since the solve
     };
     for (const Case& c : cases) {
+        doc.MarkFormingResultsComputed();
+        if (c.materialChanged)
+            doc.MarkMaterialChanged();
         SCOPED_TRACE(::testing::Message() << c.quantity << " at " << c.x << (c.material ? " with sheet" : ""));
         if (c.part)
             fePart(c.material);
