@@ -30,7 +30,9 @@ CDrevantoView::CDrevantoView(CDrevantoDoc& doc, QWidget* parent)
         connect(&menu, &QMenu::aboutToHide, this, [this] {
             if (commandPrompt_) commandPrompt_(0);
         });
-        menu.exec(mapToGlobal(QPoint(x, y + 70)));
+        // The core's point is in the drawing's pixels; the menu opens at the widget's.
+        const qreal ratio = devicePixelRatioF();
+        menu.exec(mapToGlobal(QPoint(static_cast<int>(x / ratio), static_cast<int>(y / ratio) + 70)));
     });
     timer_.setInterval(50);
     connect(&timer_, &QTimer::timeout, this, [this] { core_.OnTimer(); });
@@ -95,12 +97,21 @@ namespace {
 
 bool Ctrl(const QMouseEvent* e) { return (e->modifiers() & Qt::ControlModifier) != 0; }
 
+// The mouse point in the pixels the view draws in (its viewport and the
+// projected nodes): on a scaled screen Qt reports it in the widget's units.
+QPoint DrawingPoint(const QWidget& w, const QMouseEvent* e)
+{
+    const qreal ratio = w.devicePixelRatioF();
+    return {static_cast<int>(e->position().x() * ratio), static_cast<int>(e->position().y() * ratio)};
+}
+
 }  // namespace
 
 void CDrevantoView::mousePressEvent(QMouseEvent* e)
 {
     makeCurrent();
-    const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
+    const QPoint p = DrawingPoint(*this, e);
+    const int x = p.x(), y = p.y();
     switch (e->button()) {
     case Qt::LeftButton: core_.OnLButtonDown(x, y, Ctrl(e)); break;
     case Qt::MiddleButton: core_.OnMButtonDown(x, y, Ctrl(e)); break;
@@ -112,7 +123,8 @@ void CDrevantoView::mousePressEvent(QMouseEvent* e)
 void CDrevantoView::mouseReleaseEvent(QMouseEvent* e)
 {
     makeCurrent();
-    const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
+    const QPoint p = DrawingPoint(*this, e);
+    const int x = p.x(), y = p.y();
     switch (e->button()) {
     case Qt::LeftButton: core_.OnLButtonUp(x, y); break;
     case Qt::MiddleButton: core_.OnMButtonUp(x, y, Ctrl(e)); break;
@@ -124,14 +136,17 @@ void CDrevantoView::mouseReleaseEvent(QMouseEvent* e)
 void CDrevantoView::mouseMoveEvent(QMouseEvent* e)
 {
     makeCurrent();
-    core_.OnMouseMove(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
+    const QPoint p = DrawingPoint(*this, e);
+    core_.OnMouseMove(p.x(), p.y());
 }
 
 void CDrevantoView::mouseDoubleClickEvent(QMouseEvent* e)
 {
     makeCurrent();
-    if (e->button() == Qt::LeftButton)
-        core_.OnLButtonDblClk(static_cast<int>(e->position().x()), static_cast<int>(e->position().y()));
+    if (e->button() == Qt::LeftButton) {
+        const QPoint p = DrawingPoint(*this, e);
+        core_.OnLButtonDblClk(p.x(), p.y());
+    }
 }
 
 void CDrevantoView::keyPressEvent(QKeyEvent* e)
