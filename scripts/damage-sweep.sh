@@ -95,9 +95,11 @@
 #                reason and the decision of docs/decisions.md it rests on (printed
 #                at the end); not counted. An entry may name a copy of every file
 #                ("*:copy") the build reads as its own undamaged file
-#                ("as-undamaged"), a refusal that is right (the line then says
-#                KNOWN instead of REFUSED too), and a whole result other than the
-#                file's that is right, with its figures (instead of SILENT)
+#                ("as-undamaged"; "as-undamaged,said=word": or so with notes more
+#                that say the word, a comment passed over), a refusal or a loss
+#                that is right (the line then says KNOWN instead of REFUSED or
+#                CALLED-LOSS too), and a whole result other than the file's that
+#                is right, with its figures (instead of SILENT)
 # Totals at the end: files, copies, runs, the flags by kind in each build.
 # -r keeps the reference build's runs of the copies in a file (by the copy's
 # content and name, program and sizes) and takes them from there the next time.

@@ -601,10 +601,11 @@ def report(inputs, builds, results, runs, cached, started, trimmed, known, known
                         elif (is_worse or changed or silent) and (entry := explained(
                                 item.name, name, program, new, nu, expect,
                                 [f for f in flags if f not in oflags or f == "SILENT"])):
-                            # The flags the reference's run has too stay; a refusal the
-                            # entry names right is none, nor a whole result it pins.
+                            # The flags the reference's run has too stay; a refusal or a
+                            # loss the entry names right is none, nor a whole result it pins.
                             flags = [f for f in flags if f in oflags and f != "SILENT" and
-                                     not (f == "REFUSED" and entry.outcome == "refused")] + ["KNOWN"]
+                                     not (f == "REFUSED" and entry.outcome == "refused") and
+                                     not (f == "CALLED-LOSS" and entry.outcome == "loss")] + ["KNOWN"]
                         else:
                             flags += (["WORSE"] if is_worse else []) + (["DIFFERS"] if changed else [])
                             if not is_worse and not changed and oflags and not flags:

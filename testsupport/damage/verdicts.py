@@ -40,9 +40,10 @@ of a deck switched on: sound, its blank other than the file's by design).
                  copy is known wrong and the build gives the result reference-wrong.txt
                  names for it (its class and exit status, a word of what it said of a
                  refusal, loss or note, and its mesh and blank where the run has
-                 them; or, "as-undamaged", its own result of the undamaged file),
-                 with the reason and the decision it rests on; instead of REFUSED
-                 too where the entry names the refusal right, and of SILENT where it
+                 them; or, "as-undamaged", its own result of the undamaged file,
+                 with words given: that result or notes more naming the copy), with
+                 the reason and the decision it rests on; instead of REFUSED and
+                 CALLED-LOSS too where the entry names the refusal or loss right, and of SILENT where it
                  names the whole result with its figures (other flags the reference's
                  run has as well stay on the line)
 """
@@ -172,6 +173,15 @@ def follows(program, run, undamaged, expect):
             and not measures_differ(program, run, undamaged, expect))
 
 
+def noted_as(program, run, undamaged, expect):
+    """Whether a sound copy's run gives its build's result of the undamaged file and
+    names the copy in notes more than that run's: the same end, losses and
+    measures as the copy scales them (a comment a reader passes over with a note)."""
+    return ((run.end, run.status, run.losses) == (undamaged.end, undamaged.status, undamaged.losses)
+            and run.notes > undamaged.notes
+            and not measures_differ(program, run, undamaged, expect))
+
+
 def departs_alike(program, new, new_undamaged, old, old_undamaged, expect):
     """Whether a sound copy departs from its undamaged file alike in both builds: in
     each it ends as its undamaged run (end and status), names as many losses and
@@ -267,7 +277,9 @@ class Known:
     or notes pins a word of what the build said of it (said=, each word given so
     found in a line of what the run said, in that case): an exit status alone takes
     any refusal, wider than the reason given. Or "as-undamaged" (a copy only):
-    the build reads the copy as it reads its own undamaged file (follows). The
+    the build reads the copy as it reads its own undamaged file (follows); with
+    words ("as-undamaged,said=NOTE"), also where it names the copy in notes more
+    than the undamaged file's, each word found in what it said. The
     reason ends with the decision it rests on, in brackets: the beginning of its
     heading in docs/decisions.md ("[An IGES file drawn in another unit]")."""
 
@@ -282,8 +294,12 @@ class Known:
         self.outcome, self.values, self.why, self.decision = parts[0], {}, why, None
         self._decision(why, decisions)
         if parts[0] == AS_UNDAMAGED:
-            if len(parts) > 1:
-                raise ValueError(f"{end}: an {AS_UNDAMAGED} entry gives no figures: its undamaged file's run gives them")
+            for p in parts[1:]:
+                key, _, value = p.partition("=")
+                if key != "said" or not value:
+                    raise ValueError(f"{end}: an {AS_UNDAMAGED} entry gives no figures: its undamaged file's run "
+                                     f"gives them (said= only, for the notes it names the copy in)")
+                self.values.setdefault(key, []).append(value)
             return
         if parts[0] not in RANK:
             raise ValueError(f"{end}: the end is whole, loss, refused or {AS_UNDAMAGED}")
@@ -332,10 +348,14 @@ class Known:
         for key in ("losses", "notes"):
             if key in self.values and getattr(run, key) != self.values[key]:
                 return False
-        if not all(any(word in line for line in run.said) for word in self.values.get("said", [])):
+        if not self.says(run):
             return False
         return not any(key in self.values and differs(getattr(run, key), self.values[key], tolerance=self.TOLERANCE)
                        for key in ("mesh", "blank"))
+
+    def says(self, run):
+        """Whether each word the entry gives is found in a line of what the run said."""
+        return all(any(word in line for line in run.said) for word in self.values.get("said", []))
 
     def pins(self, run):
         """Whether the entry names every figure of the run's result (for a changed
@@ -347,11 +367,14 @@ class Known:
         departure from the undamaged file's result: the run holds the result the
         entry pins (or, as-undamaged, gives its undamaged file's result), and has no
         flag (flags: those the reference's run has not, and SILENT) but a refusal
-        the entry names right, or a whole result other than the file's that the
-        entry names with its figures (SILENT)."""
+        or a loss (CALLED-LOSS) the entry names right, or a whole result other than
+        the file's that the entry names with its figures (SILENT)."""
         if any(not (f == "REFUSED" and self.outcome == "refused") and not (f == "SILENT" and self.outcome == "whole")
-               for f in flags):
+               and not (f == "CALLED-LOSS" and self.outcome == "loss") for f in flags):
             return False
         if self.as_undamaged:
-            return undamaged is not None and follows(program, run, undamaged, expect)
+            if undamaged is None:
+                return False
+            return follows(program, run, undamaged, expect) or (
+                "said" in self.values and noted_as(program, run, undamaged, expect) and self.says(run))
         return self.holds(run) and self.pins(run)

@@ -287,6 +287,8 @@ TEST(DamageSweep, ComparesSoundInputWithTheReference)
               "*:crlf: an entry for every file names a copy (*:copy) and no file's areas"},
              {name + " solver whole,exit=0,mesh=4,blank=4.00001 a program's name" + decision,
               "solver: no program of the sweep"},
+             {"*:crlf kolvex as-undamaged,blank=4 the file's own blank" + decision,
+              "an as-undamaged entry gives no figures"},
          }) {
         SCOPED_TRACE(f.entry);
         Write(dir / "faulty.txt", "# a comment\n" + f.entry + "\n");
@@ -424,6 +426,19 @@ TEST(DamageSweep, SoundCopiesFollowTheirFileOrTheList)
     const testsupport::RunResult noted = sweep(mixed, noting, refusing);
     EXPECT_EQ(noted.exitCode, 1) << noted.describe() << noted.out;
     EXPECT_EQ(FlagsOf(noted.out, "name-mixed", "headless"), "DIFFERS") << noted.out;
+    // An entry that reads the copy as its file and names it in a note explains the
+    // note more only where the note says its word.
+    for (const auto& [said, flags] : std::vector<std::pair<std::string, std::string>>{
+             {"said=mixed", "KNOWN"}, {"said=upper", "DIFFERS"}}) {
+        SCOPED_TRACE(said);
+        Write(dir / "noted.txt", "*:name-mixed headless as-undamaged," + said +
+                                     " a kind by its extension, the case named [Refusals and notes that name their file]\n");
+        std::vector<std::string> argv = mixed;
+        argv.back() = (dir / "noted.txt").string();
+        const testsupport::RunResult run = sweep(argv, noting, refusing);
+        EXPECT_EQ(run.exitCode, flags == "KNOWN" ? 0 : 1) << run.describe() << run.out;
+        EXPECT_EQ(FlagsOf(run.out, "name-mixed", "headless"), flags) << run.out;
+    }
 
     // The build refuses a CRLF deck (the reference solves it): KNOWN where the list
     // names the refusal with a word of its message, and only where the run says it.
