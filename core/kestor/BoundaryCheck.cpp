@@ -224,6 +224,20 @@ std::optional<std::vector<std::size_t>> pointsOff(const Offsets& o, double toler
     return off;
 }
 
+// A loop given open where one of its ends alone lies off (its first point or its last, the
+// point off a finite way), the line of at least four points: a loop gives its first corner
+// twice, and the other end gives it where the line's other points lie, so the line alone is
+// off there (one point of it damaged). Nothing where the line is a ring (a corner given once
+// and off: the line's or the surface's, the shape cannot tell) or anything else is off.
+std::optional<std::vector<std::size_t>> loneEnd(const Offsets& o, double tolerance, bool closed) {
+    if (closed || o.ring < 4) return std::nullopt;
+    std::vector<std::size_t> off;
+    for (std::size_t i = 0; i < o.ring; ++i)
+        if (!(o.off[i] <= tolerance)) off.push_back(i);
+    if (off.size() != 1 || (off[0] != 0 && off[0] + 1 != o.ring) || !std::isfinite(o.off[off[0]])) return std::nullopt;
+    return off;
+}
+
 std::size_t farthest(const std::vector<double>& v, std::size_t ring) {
     std::size_t worst = 0;
     for (std::size_t i = 1; i < ring; ++i)
@@ -490,7 +504,9 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
             };
             const std::size_t worst = farthest(o.off, o.ring);
             if (o.ring == 0 || o.off[worst] <= tolerance) continue;
-            if (const auto single = pointsOff(o, tolerance, closed, 1, along, [](std::size_t) { return false; })) {
+            auto single = pointsOff(o, tolerance, closed, 1, along, [](std::size_t) { return false; });
+            if (!single) single = loneEnd(o, tolerance, closed);
+            if (single) {
                 LineNote n;
                 n.kind = LineNote::Kind::PastEdge;
                 n.record = record, n.line = k + 1, n.offBy = o.off[worst];

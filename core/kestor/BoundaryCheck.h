@@ -21,10 +21,12 @@
 // small part falls under.
 // A surface without (u, v) curves is meshed over its parameter range, and its 3-D line
 // may run anywhere over it or around it (the binder's trim loop runs around its net): it
-// is refused where the line reaches past the surface's edge, beyond single points, and
-// the surface covers less area than the line encloses; and, whatever its line, where the
-// surface's own shape gives no mesh: where it folds back on itself (its normals turn
-// over, so that a mesh over its range would lie over itself) or covers no area.
+// is refused where the line reaches past the surface's edge, beyond single points (of a
+// line drawn finely there, or one end alone of a loop given open: its other end gives that
+// corner on the surface), and the surface covers less area than the line encloses; and,
+// whatever its line, where the surface's own shape gives no mesh: where it folds back on
+// itself (its normals turn over, so that a mesh over its range would lie over itself) or
+// covers no area.
 // A loop left open is closed straight across its gap: named where the gap is more than a
 // share of the loop's own length (the IGES translator judges its loops by the same rule).
 #pragma once

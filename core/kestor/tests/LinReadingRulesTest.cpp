@@ -570,6 +570,7 @@ TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
         p.u1 = p.v1 = 2;
         return p;
     };
+    const auto small5x3 = quarterCylinder(5, 3);
     kestor::BSplinePatch flattened = plate(0);
     flattened.points = {{0, 0, 0}, {100, 0, 0}, {50, 0, 0}, {150, 0, 0}};
     const int none = -1;
@@ -646,6 +647,19 @@ TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
          int(Kind::PastEdge), 300},
         {"plate without (u, v) curves, a corner of its line moved past its edge", plate(0), 0, {cornerOut[0]}, 20, none,
          0},
+        // A loop given open, one end of it moved past the edge: its other end gives that corner
+        // where the surface has it. Closed again (the corner given once) or with a second point
+        // off, the surface is refused as above.
+        {"plate without (u, v) curves, its loop's first point moved past its edge", plate(0), 0,
+         {{{0, -20, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {0, 0, 0}}}, 0, int(Kind::PastEdge), 20},
+        {"plate without (u, v) curves, its loop's last point moved past its edge", plate(0), 0,
+         {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {-20, 0, 0}}}, 0, int(Kind::PastEdge), 20},
+        {"quarter cylinder without (u, v) curves by its corners, its first point's x of the other sign", small5x3, 0,
+         {{{-5, 0, 0}, {0, 5, 0}, {0, 5, 3}, {5, 0, 3}, {5, 0, 0}}}, 0, int(Kind::PastEdge), 5},
+        {"plate without (u, v) curves, its loop's first corner moved past its edge, closed", plate(0), 0,
+         {{{0, -20, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {0, -20, 0}}}, 20, none, 0},
+        {"plate without (u, v) curves, its loop's first point and a corner moved past its edge", plate(0), 0,
+         {{{0, -20, 0}, {120, 0, 0}, {100, 100, 0}, {0, 100, 0}, {0, 0, 0}}}, 20, none, 0},
         // Without (u, v) curves, its 3-D line one point: judged by its own shape.
         {"10 x 10 plate without (u, v) curves, its line one point", bowtie(false), 0, {{{0, 0, 0}}}, 0, none, 0},
         {"10 x 10 plate without (u, v) curves, two control points exchanged, its line one point", bowtie(true), 0,
