@@ -8,53 +8,18 @@
 #include "CutResult.h"
 #include "HullEdgeClip.h"
 #include "MinimalRectangle.h"
+#include "OutlineCrossing.h"
 #include "ParallelogramCut.h"
 #include "ParallelogramSearch.h"
 #include "PlaneRoutines.h"
 #include "QZVException.h"
 #include "RectangleCut.h"
-#include "SegmentIndex.h"
 #include "TrapezoidCut.h"
 
 #include <cmath>
 #include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Whether two edges of the closed outline cross (edges sharing an end point
-// do not count); neighbours are found through the segment index.
-bool OutlineCrossesItself(const Polygon2D& outline)
-{
-    const int n = outline.GetCount();
-    std::vector<PolygonVertex> segments;
-    segments.reserve(2 * static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        segments.push_back(outline[i]);
-        segments.push_back(outline[(i + 1) % n]);
-    }
-    const std::unique_ptr<SegmentIndex> index = SegmentIndex::Build(segments.data(), 2 * n);
-    if (!index)
-        throw QZVExceptionMemory("standard cut");
-    bool crossing = false;
-    for (int s = 0; s < n && !crossing; ++s) {
-        const SegmentIndex::Key key = SegmentIndex::KeyOf(segments.data(), s);
-        double lo[4], hi[4];
-        index->QueryRegion(key, 0.0, lo, hi);
-        index->Search(lo, hi, [&](int c) {
-            if (c <= s || crossing)
-                return;
-            const PolygonVertex x =
-                SegmentIntersection(segments[2 * s], segments[2 * s + 1], segments[2 * c], segments[2 * c + 1]);
-            if (!IsNoIntersection(x))
-                crossing = true;
-        });
-    }
-    return crossing;
-}
-
-}  // namespace
 
 void CheckCutOutline(const Polygon2D& outline)
 {
@@ -71,7 +36,13 @@ void CheckCutOutline(const Polygon2D& outline)
     ConvexHull(hull, outline);
     if (hull.GetCount() < 3 || std::fabs(hull.SignedArea()) < 1e-6)
         throw QZVExceptionInput("standard cut: all points of the blank outline lie on one line");
-    if (OutlineCrossesItself(outline))
+    bool crossing = false;
+    try {
+        crossing = OutlineCrossesItself(outline);
+    } catch (const std::bad_alloc&) {
+        throw QZVExceptionMemory("standard cut");
+    }
+    if (crossing)
         throw QZVExceptionInput("standard cut: the blank outline crosses itself");
 }
 

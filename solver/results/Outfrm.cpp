@@ -14,6 +14,7 @@
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
 #include "results/BlankCheck.h"
+#include "results/BlankOutline.h"
 #include "results/Results.h"
 
 namespace kolvex {
@@ -367,6 +368,7 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
     }
     if (why.empty() && !s.noStepSolved) why = turned_facing_down(tally);
     if (why.empty() && !s.noStepSolved) why = unsound_blank(tally);
+    if (why.empty() && !s.noStepSolved) why = crossed_outline(s);
     if (!why.empty()) {
       s.con.free(why);
       report_failure(s, {why}, " merror =", code);

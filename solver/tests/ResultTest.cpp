@@ -667,8 +667,8 @@ DeckMesh sharpCup(double depth, double flange, int flangeCells) {
 // 3.3360 and 3.5085 under the linear strains for 3.6475 and 3.6594 facing up, its
 // volume kept to 0.8 %), a shallow one (7.1258 for 7.1997), a hem tipped by 120 or
 // 150 degrees about its bend (3.6816 and 3.4817 for 3.2781: its base faces down
-// tipped, its return up). Upright, and the hem as it stands or turned half round,
-// they develop as before; so does a part facing up with a pocket turned down too
+// tipped, its return up). Upright they develop as before (the hem as it stands or
+// turned half round folds over itself: ABlankWhoseOutlineCrossesItselfIsRefused); so does a part facing up with a pocket turned down too
 // small to move its blank (OCC131-2's three folded elements, 0.28 % of its area).
 TEST(SolverResults, ElementsLeftTurnedOverWhereThePartFacesDownAreRefused) {
   const DeckMesh cup = sharpCup(0.15, 1.0, 12), shallow = sharpCup(0.05, 1.5, 18);
@@ -687,9 +687,6 @@ TEST(SolverResults, ElementsLeftTurnedOverWhereThePartFacesDownAreRefused) {
       {"shallow cup", withSteps(shallow, 3, true), 7.1997},
       {"shallow cup turned over", turned_over(shallow), 0.0},
       {"shallow cup turned over, linear strains", withSteps(turned_over(shallow), 3, true), 0.0},
-      {"hem", hem(), 3.2781},
-      {"hem turned over", turned_over(hem()), 3.2766},
-      {"hem turned 180 degrees about its bend", turnedAboutX(hem(), 180), 3.2766},
       {"hem tipped by 150 degrees", turnedAboutX(hem(), 150), 0.0},
       {"hem tipped by 150 degrees, linear strains", withSteps(turnedAboutX(hem(), 150), 3, true), 0.0},
       {"hem tipped by 120 degrees", turnedAboutX(hem(), 120), 0.0},
@@ -714,6 +711,72 @@ TEST(SolverResults, ElementsLeftTurnedOverWhereThePartFacesDownAreRefused) {
     }
     ASSERT_EQ(merror, 0) << summary;
     EXPECT_NEAR(summaryValue(sum, "blank  size"), c.blank, 1e-4);
+  }
+}
+
+namespace {
+
+// A flat plate of n x n square cells of the given side with the cells of the
+// list (column, row from 0) left out: a blank with holes.
+DeckMesh plateWithout(int n, double side, const std::vector<std::array<int, 2>>& gone) {
+  DeckMesh m;
+  for (int j = 0; j <= n; ++j) {
+    for (int i = 0; i <= n; ++i) m.nodes.push_back({side * i, side * j, 0.0});
+  }
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) {
+      if (std::find(gone.begin(), gone.end(), std::array<int, 2>{i, j}) != gone.end()) continue;
+      const int a = j * (n + 1) + i + 1;
+      m.elements.push_back({a, a + 1, a + n + 2, a + n + 1});
+    }
+  }
+  return m;
+}
+
+}  // namespace
+
+// A developed blank whose outline crosses itself lies folded over itself: the
+// hem (its return swung half round in the blank's plane over its base; the
+// previous build completed with 3.2781, 3.2766 turned over or turned half round
+// about its bend, no element turned over and the volume kept) is refused in
+// words, in inches as in mm. A plate with holes develops into itself as before,
+// also where two holes touch at one node (cells meeting at a corner only) and
+// where a hole touches the outer outline at one node.
+TEST(SolverResults, ABlankWhoseOutlineCrossesItselfIsRefused) {
+  const std::string said = "The developed blank is wrong: its outer outline crosses itself near node ";
+  const std::string end = " cross), so that the blank lies folded over itself there, as where the part folds back "
+                          "over a bend; develop the folded-back portion on its own, or tip the part so that no "
+                          "portion of it folds back over another; the result is not written\n";
+  const struct {
+    const char* name;
+    DeckMesh mesh;
+    double blank;  // 0: refused
+  } cases[] = {
+      {"hem", hem(), 0.0},
+      {"hem turned over", turned_over(hem()), 0.0},
+      {"hem turned 180 degrees about its bend", turnedAboutX(hem(), 180), 0.0},
+      {"hem in mm", scaled(hem(), 25.4), 0.0},
+      {"hem, linear strains", withSteps(hem(), 3, true), 0.0},
+      {"plate with a hole", plateWithout(8, 0.5, {{3, 3}, {4, 3}, {3, 4}, {4, 4}}), 15.0},
+      {"plate with two holes touching at a corner", plateWithout(8, 0.5, {{2, 2}, {3, 3}, {5, 5}}), 15.25},
+      {"plate with a hole touching its edge at a corner", plateWithout(8, 0.5, {{1, 1}, {0, 0}}), 15.5},
+      {"plate with holes in mm", scaled(plateWithout(8, 0.5, {{2, 2}, {3, 3}, {5, 5}}), 25.4), 15.25 * 25.4 * 25.4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = test_folder("crossed_outline");
+    const int merror = run_deck(dir, "part", mesh_deck(c.mesh));
+    const std::string summary = read_text(dir / "part.sum");
+    const auto sum = read_lines(dir / "part.sum");
+    if (c.blank == 0.0) {
+      EXPECT_EQ(merror, kErrUnsoundBlank) << summary;
+      EXPECT_NE(summary.find(said), std::string::npos) << summary;
+      EXPECT_NE(summary.find(end), std::string::npos) << summary;
+      EXPECT_EQ(lineWith(sum, "blank  size"), "") << summary;
+      continue;
+    }
+    ASSERT_EQ(merror, 0) << summary;
+    EXPECT_NEAR(summaryValue(sum, "blank  size"), c.blank, 1e-4 * c.blank);
   }
 }
 
