@@ -723,8 +723,9 @@ DeckMesh sharpCup(double depth, double flange, int flangeCells) {
 // volume kept to 0.8 %), a shallow one (7.1258 for 7.1997), a hem tipped by 120 or
 // 150 degrees about its bend (3.6816 and 3.4817 for 3.2781: its base faces down
 // tipped, its return up). Upright, and the hem as it stands or turned half round,
-// they develop as before; so does a part facing up with a pocket turned down too
-// small to move its blank (OCC131-2's three folded elements, 0.28 % of its area).
+// they develop as before; a part facing up with a pocket turned down too small to
+// move its blank is not refused here (OCC131-2's three folded elements, 0.28 % of
+// its area: they are refused as collapsed elements, below).
 TEST(SolverResults, ElementsLeftTurnedOverWhereThePartFacesDownAreRefused) {
   const DeckMesh cup = sharpCup(0.15, 1.0, 12), shallow = sharpCup(0.05, 1.5, 18);
   const struct {
