@@ -95,8 +95,8 @@
 #                reason and the decision of docs/decisions.md it rests on (printed
 #                at the end); not counted. An entry may name a copy of every file
 #                ("*:copy") the build reads as its own undamaged file
-#                ("as-undamaged"; "as-undamaged,said=word": or so with notes more
-#                that say the word, a comment passed over), a refusal or a loss
+#                ("as-undamaged"; "as-undamaged,said=word": or so with one note
+#                more that says the word, a comment passed over), a refusal or a loss
 #                that is right (the line then says KNOWN instead of REFUSED or
 #                CALLED-LOSS too), and a whole result other than the file's that
 #                is right, with its figures (instead of SILENT)

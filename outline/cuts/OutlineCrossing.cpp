@@ -23,12 +23,20 @@ SegmentCrossing FindSegmentCrossing(const std::vector<PolygonVertex>& ends)
         index->Search(lo, hi, [&](int c) {
             if (c <= s || (found.second >= 0 && c >= found.second))
                 return;
-            const PolygonVertex x = SegmentIntersection(ends[2 * static_cast<std::size_t>(s)],
-                                                        ends[2 * static_cast<std::size_t>(s) + 1],
-                                                        ends[2 * static_cast<std::size_t>(c)],
-                                                        ends[2 * static_cast<std::size_t>(c) + 1]);
-            if (IsNoIntersection(x))
-                return;
+            const auto end = [&](int segment, int k) { return ends[2 * static_cast<std::size_t>(segment) + k]; };
+            PolygonVertex x = SegmentIntersection(end(s, 0), end(s, 1), end(c, 0), end(c, 1));
+            if (IsNoIntersection(x)) {
+                // The point (0, 0) also stands for no crossing: a crossing there is
+                // found with the four ends moved off it, and moved back.
+                const auto moved = [&](int segment, int k) {
+                    const PolygonVertex p = end(segment, k);
+                    return PolygonVertex(p.x + 1.0, p.y + 1.0);
+                };
+                x = SegmentIntersection(moved(s, 0), moved(s, 1), moved(c, 0), moved(c, 1));
+                if (IsNoIntersection(x))
+                    return;
+                x = PolygonVertex(x.x - 1.0, x.y - 1.0);
+            }
             found.first = s;
             found.second = c;
             found.at = x;

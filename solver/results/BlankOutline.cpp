@@ -75,9 +75,28 @@ std::string crossed_outline(const Solver& s) {
       // A position that is no number is no blank's; the volume check takes it.
       if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
     }
-    const SegmentCrossing c = FindSegmentCrossing(ends);
+    // Each loop against itself: a loop that crosses another is no fold of one
+    // sheet but pieces not joined to each other (a seam whose nodes are not
+    // shared, parts that share no node), which the mesh check names.
+    SegmentCrossing c;
+    std::size_t first = 0;
+    for (std::size_t l = 0; l < area.size() && c.first < 0; ++l) {
+      std::vector<PolygonVertex> own;
+      std::vector<std::size_t> index;
+      for (std::size_t k = 0; k < sides.size(); ++k) {
+        if (static_cast<std::size_t>(sides[k].loop) != l) continue;
+        own.push_back(ends[2 * k]);
+        own.push_back(ends[2 * k + 1]);
+        index.push_back(k);
+      }
+      c = FindSegmentCrossing(own);
+      if (c.first >= 0) {
+        first = index[static_cast<std::size_t>(c.first)];
+        c.second = static_cast<int>(index[static_cast<std::size_t>(c.second)]);
+      }
+    }
     if (c.first < 0) return {};
-    const OutlineSide& a = sides[static_cast<std::size_t>(c.first)];
+    const OutlineSide& a = sides[first];
     const OutlineSide& b = sides[static_cast<std::size_t>(c.second)];
     // The end node of the two sides nearest the crossing.
     int near = a.from;
@@ -95,21 +114,16 @@ std::string crossed_outline(const Solver& s) {
       if (std::fabs(area[l]) > std::fabs(area[outer])) outer = l;
     }
     const auto isOuter = [&](int l) { return static_cast<std::size_t>(l) == outer; };
-    std::string which;
-    if (a.loop == b.loop)
-      which = isOuter(a.loop) ? "its outer outline crosses itself" : "the outline of a hole in it crosses itself";
-    else if (isOuter(a.loop) || isOuter(b.loop))
-      which = "its outer outline crosses the outline of a hole in it";
-    else
-      which = "the outlines of two holes in it cross";
+    const std::string which =
+        isOuter(a.loop) ? "its outer outline crosses itself" : "the outline of a hole in it crosses itself";
     const auto element = [&](int e) { return std::to_string(s.elmlab.allocated() ? s.elmlab(e) : e); };
     const auto node = [&](int p) { return std::to_string(s.nodlab.allocated() ? s.nodlab(p) : p); };
     return "The developed blank is wrong: " + which + " near node " + node(near) +
            " (at x " + coordinate(c.at.x) + ", y " + coordinate(c.at.y) + " in the blank, where sides of elements " +
            element(a.element) + " and " + element(b.element) +
-           " cross), so that the blank lies folded over itself there, as where the part folds back over a bend; "
-           "develop the folded-back portion on its own, or tip the part so that no portion of it folds back over "
-           "another; the result is not written";
+           " cross), so that the blank lies over itself there, as where the part folds back over a bend or the "
+           "edges of a slit come to overlap; develop the folded-back portion on its own, tip the part so that no "
+           "portion of it folds back over another, or cut the slit wider; the result is not written";
   } catch (const std::bad_alloc&) {
     return "The developed blank's outline could not be checked against itself: memory ran out; the result is not "
            "written";

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <cstdlib>
 #include <functional>
@@ -796,14 +797,27 @@ DeckMesh plateWithout(int n, double side, const std::vector<std::array<int, 2>>&
 // hem (its return swung half round in the blank's plane over its base; the
 // previous build completed with 3.2781, 3.2766 turned over or turned half round
 // about its bend, no element turned over and the volume kept) is refused in
-// words, in inches as in mm. A plate with holes develops into itself as before,
-// also where two holes touch at one node (cells meeting at a corner only) and
-// where a hole touches the outer outline at one node.
+// words, in inches as in mm, also where the crossing lies at the blank's origin.
+// A plate with holes develops into itself as before, also where two holes touch
+// at one node (cells meeting at a corner only) and where a hole touches the outer
+// outline at one node; so do two plates apart, one over the other (each loop is
+// judged against itself: outlines of pieces not joined are the mesh check's).
 TEST(SolverResults, ABlankWhoseOutlineCrossesItselfIsRefused) {
   const std::string said = "The developed blank is wrong: its outer outline crosses itself near node ";
-  const std::string end = " cross), so that the blank lies folded over itself there, as where the part folds back "
-                          "over a bend; develop the folded-back portion on its own, or tip the part so that no "
-                          "portion of it folds back over another; the result is not written\n";
+  const std::string end = " cross), so that the blank lies over itself there, as where the part folds back over a "
+                          "bend or the edges of a slit come to overlap; develop the folded-back portion on its own, "
+                          "tip the part so that no portion of it folds back over another, or cut the slit wider; the "
+                          "result is not written\n";
+  // Two plates that share no node, the second over the first: their blanks lie
+  // over each other, pieces not joined (the mesh check names them), no fold.
+  DeckMesh pieces = plateWithout(2, 0.5, {});
+  const DeckMesh upper = plateWithout(2, 0.5, {});
+  const int first = static_cast<int>(pieces.nodes.size());
+  for (auto n : upper.nodes) pieces.nodes.push_back({n[0] + 0.25, n[1] + 0.25, 0.0});
+  for (auto e : upper.elements) {
+    for (int& k : e) k += first;
+    pieces.elements.push_back(e);
+  }
   const struct {
     const char* name;
     DeckMesh mesh;
@@ -814,6 +828,7 @@ TEST(SolverResults, ABlankWhoseOutlineCrossesItselfIsRefused) {
       {"hem turned 180 degrees about its bend", turnedAboutX(hem(), 180), 0.0},
       {"hem in mm", scaled(hem(), 25.4), 0.0},
       {"hem, linear strains", withSteps(hem(), 3, true), 0.0},
+      {"two plates apart lying over each other", pieces, 2.0},
       {"plate with a hole", plateWithout(8, 0.5, {{3, 3}, {4, 3}, {3, 4}, {4, 4}}), 15.0},
       {"plate with two holes touching at a corner", plateWithout(8, 0.5, {{2, 2}, {3, 3}, {5, 5}}), 15.25},
       {"plate with a hole touching its edge at a corner", plateWithout(8, 0.5, {{1, 1}, {0, 0}}), 15.5},
@@ -835,6 +850,30 @@ TEST(SolverResults, ABlankWhoseOutlineCrossesItselfIsRefused) {
     ASSERT_EQ(merror, 0) << summary;
     EXPECT_NEAR(summaryValue(sum, "blank  size"), c.blank, 1e-4 * c.blank);
   }
+
+  // The hem moved so that the crossing it is refused for lies at the blank's
+  // origin, the point that also stands for no crossing: the same crossing is found.
+  const auto crossing = [&](const DeckMesh& mesh, double& x, double& y) {
+    const fs::path dir = test_folder("crossed_outline");
+    EXPECT_EQ(run_deck(dir, "part", mesh_deck(mesh)), kErrUnsoundBlank);
+    const std::string summary = read_text(dir / "part.sum");
+    const std::size_t at = summary.find("(at x ");
+    const std::size_t sides = summary.find("where sides of elements ");
+    if (at == std::string::npos || sides == std::string::npos) return std::string("none: ") + summary;
+    std::sscanf(summary.c_str() + at, "(at x %lf, y %lf", &x, &y);
+    return summary.substr(sides, summary.find(" cross)", sides) - sides);
+  };
+  double x = 0.0, y = 0.0;
+  const std::string found = crossing(hem(), x, y);
+  DeckMesh moved = hem();
+  for (auto& n : moved.nodes) {
+    n[0] -= x;
+    n[1] -= y;
+  }
+  double mx = 1.0, my = 1.0;
+  EXPECT_EQ(crossing(moved, mx, my), found);
+  EXPECT_NEAR(mx, 0.0, 1e-3);
+  EXPECT_NEAR(my, 0.0, 1e-3);
 }
 
 // A run that solves no step gives its start, the part laid flat, as its

@@ -41,7 +41,7 @@ of a deck switched on: sound, its blank other than the file's by design).
                  names for it (its class and exit status, a word of what it said of a
                  refusal, loss or note, and its mesh and blank where the run has
                  them; or, "as-undamaged", its own result of the undamaged file,
-                 with words given: that result or notes more naming the copy), with
+                 with words given: that result or one note more naming the copy), with
                  the reason and the decision it rests on; instead of REFUSED and
                  CALLED-LOSS too where the entry names the refusal or loss right, and of SILENT where it
                  names the whole result with its figures (other flags the reference's
@@ -175,10 +175,10 @@ def follows(program, run, undamaged, expect):
 
 def noted_as(program, run, undamaged, expect):
     """Whether a sound copy's run gives its build's result of the undamaged file and
-    names the copy in notes more than that run's: the same end, losses and
+    names the copy in one note more than that run's: the same end, losses and
     measures as the copy scales them (a comment a reader passes over with a note)."""
     return ((run.end, run.status, run.losses) == (undamaged.end, undamaged.status, undamaged.losses)
-            and run.notes > undamaged.notes
+            and run.notes == undamaged.notes + 1
             and not measures_differ(program, run, undamaged, expect))
 
 
@@ -278,8 +278,8 @@ class Known:
     found in a line of what the run said, in that case): an exit status alone takes
     any refusal, wider than the reason given. Or "as-undamaged" (a copy only):
     the build reads the copy as it reads its own undamaged file (follows); with
-    words ("as-undamaged,said=NOTE"), also where it names the copy in notes more
-    than the undamaged file's, each word found in what it said. The
+    words ("as-undamaged,said=NOTE"), also where it names the copy in one note
+    more than the undamaged file's, each word found in what it said. The
     reason ends with the decision it rests on, in brackets: the beginning of its
     heading in docs/decisions.md ("[An IGES file drawn in another unit]")."""
 
