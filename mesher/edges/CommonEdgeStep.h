@@ -451,6 +451,11 @@ class CommonEdgeStep {
   // edge's last step straight on beyond the end (dir, a unit vector, points out of the
   // edge), up to the end of the run after that one or a corner, in order away from the end;
   // farTurn, when given, the turn where they stop (-1 where the boundary ends or none go on).
+  // Where they come to a corner of their loop that is a corner of another chain's loop too,
+  // they go on once along that loop where it turns from them by less than a corner (a cut
+  // ending on a point of a coarse round: the round goes on in the piece on the cut's other
+  // side, and the chord the edge ends in shows its turn there), where no third loop turns
+  // by a corner at that point and the loop taken turns alike at its next point.
   std::vector<std::array<float, 3>> continuation(const float* end, const double* dir, float* farTurn = nullptr);
   // Sets off for the boundary points of the chain (its edges' sags set).
   void setPointOffsets(int chainHead);

@@ -112,63 +112,154 @@ std::vector<std::array<float, 3>> CommonEdgeStep::continuation(const float* end,
     const double x[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] > 0 && std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]) < 1e-4;
   };
-  long long c[3];
-  for (int k = 0; k < 3; ++k) c[k] = static_cast<long long>(std::floor(end[k] / fileCell_));
-  for (long long dx = -1; dx <= 1; ++dx)
-    for (long long dy = -1; dy <= 1; ++dy)
-      for (long long dz = -1; dz <= 1; ++dz) {
-        const std::array<long long, 3> cell{c[0] + dx, c[1] + dy, c[2] + dz};
-        auto it = std::lower_bound(filed_.begin(), filed_.end(), cell,
-                                   [](const FiledPoint& f, const std::array<long long, 3>& k) { return f.cell < k; });
-        for (; it != filed_.end() && it->cell == cell; ++it) {
-          const std::vector<int>& loop = loopPoints_[static_cast<std::size_t>(it->loop)];
-          if (!(DIST3F(coordOf(loop[static_cast<std::size_t>(it->pos)]), end) < same)) continue;
-          const int n = static_cast<int>(loop.size());
-          const bool closed = loopClosed_[static_cast<std::size_t>(it->loop)] != 0;
-          for (const int step : {1, -1}) {
-            // Away from the end: the run going straight on, the run after it, no corner.
-            double run[3] = {0, 0, 0}, last[3] = {0, 0, 0};
-            int runs = 0;
-            float stop = -1;
-            const float* prev = end;
-            for (int k = 1, j = it->pos; k < n; ++k) {
-              j += step;
-              if (j < 0 || j >= n) {
-                if (!closed) break;
-                j = (j + n) % n;
-              }
-              const float* q = coordOf(loop[static_cast<std::size_t>(j)]);
-              double d[3];
-              if (!(unit(prev, q, d) >= same)) continue;
-              if (runs == 0) {
-                if (!along(dir, d)) break;
-                std::copy(d, d + 3, run);
-                runs = 1;
-              } else {
-                const double turn = std::acos(std::clamp(last[0] * d[0] + last[1] * d[1] + last[2] * d[2], -1.0, 1.0));
-                if (turn > kCornerTurn) {
-                  stop = static_cast<float>(turn);
-                  break;
-                }
-                if (!along(run, d)) {
-                  if (++runs > 2) {
-                    stop = static_cast<float>(turn);
-                    break;
-                  }
-                  std::copy(d, d + 3, run);
-                }
-              }
-              out.push_back({q[0], q[1], q[2]});
-              std::copy(d, d + 3, last);
-              prev = q;
-            }
-            if (!out.empty()) {
-              if (farTurn != nullptr) *farTurn = stop;
-              return out;
-            }
+  auto angle = [](const double* a, const double* b) {
+    return std::acos(std::clamp(a[0] * b[0] + a[1] * b[1] + a[2] * b[2], -1.0, 1.0));
+  };
+  auto pointOf = [&](int l, int pos) {
+    return coordOf(loopPoints_[static_cast<std::size_t>(l)][static_cast<std::size_t>(pos)]);
+  };
+  // The loop points lying at p: (loop, position).
+  auto loopsAt = [&](const float* p) {
+    std::vector<std::pair<int, int>> found;
+    long long c[3];
+    for (int k = 0; k < 3; ++k) c[k] = static_cast<long long>(std::floor(p[k] / fileCell_));
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy)
+        for (long long dz = -1; dz <= 1; ++dz) {
+          const std::array<long long, 3> cell{c[0] + dx, c[1] + dy, c[2] + dz};
+          auto it = std::lower_bound(filed_.begin(), filed_.end(), cell,
+                                     [](const FiledPoint& f, const std::array<long long, 3>& k) { return f.cell < k; });
+          for (; it != filed_.end() && it->cell == cell; ++it)
+            if (DIST3F(pointOf(it->loop, it->pos), p) < same) found.emplace_back(it->loop, it->pos);
+        }
+    return found;
+  };
+  // The position of loop l's first point apart from its point pos, going by step; -1: none.
+  auto apart = [&](int l, int pos, int step) {
+    const int n = static_cast<int>(loopPoints_[static_cast<std::size_t>(l)].size());
+    const bool closed = loopClosed_[static_cast<std::size_t>(l)] != 0;
+    for (int k = 1, j = pos + step; k < n; ++k, j += step) {
+      if (j < 0 || j >= n) {
+        if (!closed) return -1;
+        j = (j + n) % n;
+      }
+      if (DIST3F(pointOf(l, j), pointOf(l, pos)) >= same) return j;
+    }
+    return -1;
+  };
+  // Loop l turns by a corner at its point pos: a cut's side meets the round there.
+  auto cornerAt = [&](int l, int pos) {
+    const int a = apart(l, pos, -1), b = apart(l, pos, 1);
+    return a >= 0 && b >= 0 && turnAt(pointOf(l, a), pointOf(l, pos), pointOf(l, b)) > kCornerTurn;
+  };
+  // The turn of loop l where its run from its point pos on (by step, along run) ends; -1
+  // where the loop ends first.
+  auto nextTurn = [&](int l, int pos, int step, const double* run) {
+    const int n = static_cast<int>(loopPoints_[static_cast<std::size_t>(l)].size());
+    const bool closed = loopClosed_[static_cast<std::size_t>(l)] != 0;
+    const float* prev = pointOf(l, pos);
+    for (int k = 1, j = pos + step; k < n; ++k, j += step) {
+      if (j < 0 || j >= n) {
+        if (!closed) break;
+        j = (j + n) % n;
+      }
+      double d[3];
+      if (!(unit(prev, pointOf(l, j), d) >= same)) continue;
+      if (!along(run, d)) return angle(run, d);
+      prev = pointOf(l, j);
+    }
+    return -1.0;
+  };
+  // The way on from p, coming in along `way`, on another loop than l that turns by a corner
+  // at p and goes on from it within a corner of `way` (the other side of a cut ending on a
+  // point of a coarse round): loop, position and step; false where none does.  A cut's end
+  // has its two sides alone turning by a corner there: where a third loop turns by a corner
+  // at p as well, p is a corner where surfaces meet, and the boundary stops there.  The
+  // round's polygon turns alike at its points: the turn at p is taken for the round's only
+  // where the other side turns at least half as much at the end of its run from p.
+  auto otherSide = [&](const float* p, const double* way, int l, int& toLoop, int& toPos, int& toStep) {
+    const auto at = loopsAt(p);
+    int cornered = -1;
+    for (const auto& [o, pos] : at) {
+      if (o == l || !cornerAt(o, pos)) continue;
+      if (cornered >= 0 && cornered != o) return false;
+      cornered = o;
+    }
+    double best = kCornerTurn;
+    bool found = false;
+    for (const auto& [o, pos] : at) {
+      if (o == l || !cornerAt(o, pos)) continue;
+      for (const int step : {1, -1}) {
+        const int q = apart(o, pos, step);
+        double d[3];
+        if (q < 0 || !(unit(p, pointOf(o, q), d) >= same)) continue;
+        const double turn = angle(way, d);
+        if (turn > best || !(turn <= 2 * nextTurn(o, q, step, d))) continue;
+        best = turn, toLoop = o, toPos = pos, toStep = step, found = true;
+      }
+    }
+    return found;
+  };
+  // Away from the end: the run going straight on, the run after it, no corner; where the
+  // loop turns by a corner, on once on the other side of a cut ending there.
+  auto walk = [&](int l, int pos, int step) {
+    std::vector<std::array<float, 3>> pts;
+    double run[3] = {0, 0, 0}, last[3] = {0, 0, 0};
+    int runs = 0;
+    float stop = -1;
+    bool crossed = false;
+    const float* prev = end;
+    int n = static_cast<int>(loopPoints_[static_cast<std::size_t>(l)].size());
+    bool closed = loopClosed_[static_cast<std::size_t>(l)] != 0;
+    for (int k = 1, j = pos; k < n; ++k) {
+      j += step;
+      if (j < 0 || j >= n) {
+        if (!closed) break;
+        j = (j + n) % n;
+      }
+      const float* q = pointOf(l, j);
+      double d[3];
+      if (!(unit(prev, q, d) >= same)) continue;
+      if (runs == 0) {
+        if (!along(dir, d)) break;
+        std::copy(d, d + 3, run);
+        runs = 1;
+      } else {
+        const double turn = angle(last, d);
+        if (turn > kCornerTurn) {
+          int other = -1, otherPos = 0, otherStep = 0;
+          if (!crossed && cornerAt(l, (j - step + n) % n) && otherSide(prev, last, l, other, otherPos, otherStep)) {
+            crossed = true;
+            l = other, j = otherPos, step = otherStep, k = 0;
+            n = static_cast<int>(loopPoints_[static_cast<std::size_t>(l)].size());
+            closed = loopClosed_[static_cast<std::size_t>(l)] != 0;
+            continue;
           }
+          stop = static_cast<float>(turn);
+          break;
+        }
+        if (!along(run, d)) {
+          if (++runs > 2) {
+            stop = static_cast<float>(turn);
+            break;
+          }
+          std::copy(d, d + 3, run);
         }
       }
+      pts.push_back({q[0], q[1], q[2]});
+      std::copy(d, d + 3, last);
+      prev = q;
+    }
+    return std::make_pair(pts, stop);
+  };
+  // A boundary going straight on from the end.
+  for (const auto& [l, pos] : loopsAt(end))
+    for (const int step : {1, -1}) {
+      auto [pts, stop] = walk(l, pos, step);
+      if (pts.empty()) continue;
+      if (farTurn != nullptr) *farTurn = stop;
+      return pts;
+    }
   return out;
 }
 
@@ -210,7 +301,8 @@ float CommonEdgeStep::loopTurnAt(int c, const float* end, const float* inner) {
 // nothing.  Where another piece of boundary (the other side of a cut across a coarse round)
 // goes on straight from an end of the edge, the chord and the turns at its end are followed
 // there: the edge's end cuts that chord, and its piece of it alone shows neither its length
-// nor the turn at its far end.
+// nor the turn at its far end.  Where the cut ends on a point of the round, the round goes on
+// from that point in the piece on the cut's other side (continuation).
 // No sag is taken above the element size: a node further off than that lies on no chord of
 // this edge.
 void CommonEdgeStep::setChordSags(int e, int c) {

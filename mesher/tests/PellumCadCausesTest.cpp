@@ -904,14 +904,15 @@ TEST(PellumCadCauses, PiecesFilledAnewInTheSizeRangeFitTheNodeTable) {
 // bottom a disc of 40 chords, the fillets beside them finely sampled. Cut for the node
 // table at the sizes a user gives, a flange cut ended 0.17 from the seam of the fillet
 // meeting the hole tangentially (0.5, 0.6: the fillet's loops crossed, and it and its
-// neighbour were given up); at 0.4 a cut ran almost along the hole. Each of these sizes, and
-// the desktop's automatic range (cut at its largest size), meshes whole. (At 0.4 the bottom's
-// first cut still ends on a point of its polygon and leaves gaps along the chords there.)
+// neighbour were given up); at 0.4 a cut ran almost along the hole and the bottom's first
+// cut ended on a point of its polygon (gaps along both chords there: the strips' chords
+// took half their sag). Each size, and the desktop's automatic range (cut at its largest
+// size), meshes whole.
 TEST(PellumCadCauses, RoundCupOfCoarseHolesCutForTheNodeTableMeshesWhole) {
   const struct {
     const char* cut;
     const char* range;
-  } cases[] = {{"0.5", ""}, {"0.6", ""}, {"2.80652", "0.280652,2.80652,0.05"}};
+  } cases[] = {{"0.4", ""}, {"0.5", ""}, {"0.6", ""}, {"2.80652", "0.280652,2.80652,0.05"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("size ") + c.cut + " " + c.range);
     const testsupport::TempDir dir("cad-causes-occ-cup");
@@ -925,6 +926,26 @@ TEST(PellumCadCauses, RoundCupOfCoarseHolesCutForTheNodeTableMeshesWhole) {
     EXPECT_EQ(r.report.freeLoops.size(), 1u) << r.report.summary();  // the flange's rim
     EXPECT_NEAR(r.report.area, area, 0.01 * area) << r.report.summary();
   }
+}
+
+// Five plane surfaces of Open CASCADE's sample exhaust written as faces and cut for the node
+// table at a two-hundredth of its diagonal (0.9527): its end plate cut in two by a slanting
+// line ending on the plate's straight sides, the plate's lower neighbour in its plane going
+// on 21.7 degrees off one side's line, and the wall along that side, cut too. The side's
+// chord does not go on across the corner where the plate, its neighbour and the wall meet:
+// taken on there, the side came out with a sag of nearly an element, and the plate's upper
+// piece and the wall were given up for the gaps between them.
+TEST(PellumCadCauses, StraightSideEndingWhereSurfacesMeetKeepsNoSag) {
+  std::ifstream in(fs::path(DREVANTO_SOURCE_DIR) / "mesher/tests/data/exhaust_end_plate_corner.lin");
+  ASSERT_TRUE(in);
+  const std::string lin((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto out = pellum::testing::runPellumOnLin("cad-causes-exhaust-corner", lin, {"-u", "0.9527"});
+  EXPECT_EQ(out.run.exitCode, 0) << out.run.describe() << out.msg;
+  ASSERT_TRUE(out.read) << out.error;
+  const auto r = pellum::testing::checkMesh(out.mesh);
+  EXPECT_TRUE(r.sound()) << r.summary();
+  // The surfaces' loops are plane polygons enclosing 8386.04 mm2.
+  EXPECT_NEAR(r.area, 8386.04, 0.001 * 8386.04) << r.summary();
 }
 
 TEST(PellumCadCauses, SurfaceTooLargeForTheNodeTableNamesTheSizeThatFits) {
