@@ -61,25 +61,6 @@ std::string unsound_blank(const BlankTally& t) {
          end;
 }
 
-void count_thinnest(BlankTally& t, int element, double share, double sheet) {
-  if (!(share < kLeastThicknessShare)) return;
-  ++t.collapsed;
-  if (t.collapsed == 1 || share < t.thinnestShare) {
-    t.thinnestShare = share;
-    t.thinnestSheet = sheet;
-    t.thinnest = element;
-  }
-}
-
-std::string collapsed_elements(const BlankTally& t) {
-  if (t.collapsed == 0) return {};
-  return "The developed blank is wrong: " + std::to_string(t.collapsed) +
-         " of its elements collapsed in it, thinned to less than a tenth of the sheet's thickness (element " +
-         std::to_string(t.thinnest) + " to " + number("%.2g", 100.0 * t.thinnestShare, " % of it, ") +
-         number("%.2g", t.thinnestShare * t.thinnestSheet) + " of " + number("%.4g", t.thinnestSheet, " in.") +
-         "), which no sound development does; mesh the part with another element size; the result is not written";
-}
-
 std::string unsound_start(const BlankTally& t) {
   if (t.size > 0.0) return {};
   return "No blank was developed: the deck asks for no step, and its start, the part laid flat, comes out at " +

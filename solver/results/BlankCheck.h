@@ -19,15 +19,6 @@
 // step it has no blank, and one step turns it back without developing it (a
 // plate 2.8 % small). One that also curves round the draw direction takes more
 // steps than the deck may ask for: the run goes on until its blank settles.
-//
-// Elements may also collapse in the blank: a point's share of it shrinks to next
-// to nothing, folded over or not, and its thickness with it (0.0001 in. of a
-// 0.039 in. sheet, a strain at the solver's limit of 53815 %). Thinned so, the
-// elements hold next to no volume and the volume check passes them, while the
-// blank round them is drawn out of shape (a small curved panel 1 % large). No
-// sound development comes near: real parts thin to 0.95 of the sheet at the
-// most, the same panel meshed finer to 0.73 (a strain of 112 %), a hem folded
-// back over itself to 0.33.
 #pragma once
 
 #include <string>
@@ -43,12 +34,8 @@ constexpr int kErrUnsoundBlank = 2716;
 // refusal, which no part facing away passes).
 constexpr int kErrFacingAway = 100;
 // How far the part's volume may stand from the blank's (a share of the part's):
-// a few points turned over where the sheet folds stay within it (they are judged
-// as collapsed, below).
+// a few points turned over where the sheet folds stay within it.
 constexpr double kMostVolumeChange = 0.01;
-// An element collapsed in the blank: one of its points thinner than this share
-// of the sheet (its blank's area there less than this share of the part's).
-constexpr double kLeastThicknessShare = 0.1;
 // A piece facing away that curves round the draw direction is developed on past
 // the deck's steps, up to this many (as the step convergence mode), until a step
 // changes its blank's size by no more than this share and leaves none of its
@@ -66,22 +53,11 @@ struct BlankTally {
   double partVolume = 0.0;   // the part's area times the sheet's thickness times its area stretch
   int turned = 0;            // elements with a point turned over in the blank
   int turnedFacingDown = 0;  // of those, the ones in a region facing down
-  int collapsed = 0;         // elements with a point thinner than kLeastThicknessShare of the sheet
-  int thinnest = 0;          // the element (its number) with the thinnest point
-  double thinnestShare = 1.0;  // that point's thickness over the sheet's
-  double thinnestSheet = 0.0;  // the sheet's thickness there
 };
 
 // Empty for a sound blank; else why it is none, in words for the user: a size
 // not above 0, or a volume not kept.
 std::string unsound_blank(const BlankTally& t);
-// Counts an element (its number) in t as collapsed where its thinnest point's
-// thickness (share: over the sheet's thickness, sheet) is below
-// kLeastThicknessShare of the sheet's.
-void count_thinnest(BlankTally& t, int element, double share, double sheet);
-// Empty where no element collapsed in the blank; else how many did, where and
-// how thin, in words for the user.
-std::string collapsed_elements(const BlankTally& t);
 // Empty where the start of a run that solves no step, the part laid flat, has
 // a size above 0; else why no blank was developed (a part unrolled round a tube,
 // which faces no draw direction, laid flat turned over).

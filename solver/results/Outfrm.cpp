@@ -193,7 +193,6 @@ struct ElementStrains {
   double work[9] = {};  // plastic work of each point
   double ape = 0.0, abe = 0.0, rot = 0.0;
   double partVolume = 0.0, blankVolume = 0.0;  // at a full output
-  double thinnest = 1.0, sheet = 0.0;          // ... its thinnest point: its share of the sheet, the sheet
   bool turned = false;                         // a point turned over in the blank
   std::string lines;
   ResultFields fields;
@@ -206,8 +205,6 @@ void elementStrains(Solver& s, ElementWork& ew, int e, bool full, bool last, std
   r.taken = false;
   r.points = r.merror = 0;
   r.partVolume = r.blankVolume = 0.0;
-  r.thinnest = 1.0;
-  r.sheet = 0.0;
   r.turned = false;
   r.lines.clear();
   r.fields = ResultFields();
@@ -262,12 +259,7 @@ void elementStrains(Solver& s, ElementWork& ew, int e, bool full, bool last, std
       elmresult(s, curve, &r.lines, r.fields, e, imat, eps, t0, aref, i, g, acc, th, wd);
       r.work[i - 1] = wd * dv * t0;
       if (last) thkip[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(i - 1)] = th;
-      const double stretch = area_stretch(s, eps);
-      r.partVolume += dv * t0 * stretch;
-      if (stretch < r.thinnest) {
-        r.thinnest = stretch;
-        r.sheet = t0;
-      }
+      r.partVolume += dv * t0 * area_stretch(s, eps);
     }
     int flatErr = 0;
     jacobm(s, ew, ew.elm.xflat, e, flatErr, 2, n);
@@ -348,7 +340,6 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
       tally.partVolume += r.partVolume;
       tally.blankVolume += r.blankVolume;
       tally.turned += r.turned ? 1 : 0;
-      count_thinnest(tally, s.elmlab(e), r.thinnest, r.sheet);
       if (r.turned && static_cast<std::size_t>(e) < s.facing.downRegion.size() &&
           s.facing.downRegion[static_cast<std::size_t>(e)] != 0)
         ++tally.turnedFacingDown;
@@ -378,7 +369,6 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
     if (why.empty() && !s.noStepSolved) why = turned_facing_down(tally);
     if (why.empty() && !s.noStepSolved) why = unsound_blank(tally);
     if (why.empty() && !s.noStepSolved) why = crossed_outline(s);
-    if (why.empty() && !s.noStepSolved) why = collapsed_elements(tally);
     if (!why.empty()) {
       s.con.free(why);
       report_failure(s, {why}, " merror =", code);

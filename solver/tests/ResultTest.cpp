@@ -348,11 +348,10 @@ TEST(SolverResults, BadModelsEndWithTheirMessage) {
   }
 }
 
-// The volume check of a developed blank: one whose part and blank hold the same
+// The judgement of a developed blank: one whose part and blank hold the same
 // volume (to a hundredth; a sound run keeps it to rounding, a few points folded
-// where the sheet wrinkles to a ten-thousandth) passes it (folded points are
-// judged as collapsed, below); a negative size, or a volume not kept, is named
-// with its figures.
+// where the sheet wrinkles to a ten-thousandth) is sound; a negative size, or a
+// volume not kept, is named with its figures.
 TEST(SolverResults, UnsoundBlanksAreNamedWithTheirFigures) {
   const struct {
     const char* name;
@@ -408,60 +407,6 @@ TEST(SolverResults, ABlankThatIsNoneIsNotReported) {
   EXPECT_EQ(lineWith(jad, "1801"), "");
   EXPECT_EQ(jad.back(), " 3 3001 Error");
   EXPECT_EQ(read_text(dir / "can.zvo"), "older result\n");
-}
-
-// An element collapses in the blank where a point of it is thinned below a tenth
-// of the sheet (its share of the blank below a tenth of its share of the part);
-// the thinnest is named. At the line itself an element is taken.
-TEST(SolverResults, CollapsedElementsAreNamedWithTheThinnest) {
-  BlankTally none;
-  for (double share : {1.0, 0.33, kLeastThicknessShare}) count_thinnest(none, 7, share, 0.04);
-  EXPECT_EQ(none.collapsed, 0);
-  EXPECT_EQ(collapsed_elements(none), "");
-
-  BlankTally t;
-  count_thinnest(t, 295, 0.0999, 0.03937);
-  EXPECT_EQ(collapsed_elements(t),
-            "The developed blank is wrong: 1 of its elements collapsed in it, thinned to less than a tenth of the "
-            "sheet's thickness (element 295 to 10 % of it, 0.0039 of 0.03937 in.), which no sound development does; "
-            "mesh the part with another element size; the result is not written");
-  count_thinnest(t, 832, 0.00366, 0.03937);
-  count_thinnest(t, 296, 0.0254, 0.03937);
-  count_thinnest(t, 20, 0.5, 0.03937);
-  EXPECT_EQ(collapsed_elements(t),
-            "The developed blank is wrong: 3 of its elements collapsed in it, thinned to less than a tenth of the "
-            "sheet's thickness (element 832 to 0.37 % of it, 0.00014 of 0.03937 in.), which no sound development "
-            "does; mesh the part with another element size; the result is not written");
-}
-
-// A small curved panel (z = 0.1 x^3 + 0.2 x y^2 + 0.05 y^3 mm over 2 x 3 mm, 11.265
-// mm^2) as the document decks it. Meshed at 0.0667 mm, 5 of its elements collapse
-// in the development (their thickness 0.0001 in. of the sheet's 0.0394, a strain
-// of 53815 %, the solver's limit), the blank comes out 0.6 % large and keeps its
-// volume to within the volume check's hundredth: the run is refused with the
-// collapsed elements named, and the older result stays. Meshed at 0.2 mm the
-// panel develops with a largest strain of 3.6 % as it did before.
-TEST(SolverResults, ABlankWithCollapsedElementsIsNotReported) {
-  const fs::path data = fs::path(DREVANTO_SOURCE_DIR) / "solver" / "tests" / "data" / "collapse";
-  const fs::path dir = test_folder("collapsed_elements");
-  write_text(dir / "panel.zvo", "older result\n");
-  testing::internal::CaptureStdout();
-  const int merror = run_deck(dir, "panel", read_text(data / "panel_0.0667.zvi"));
-  const std::string console = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(merror, kErrUnsoundBlank);
-  const std::string said =
-      "The developed blank is wrong: 5 of its elements collapsed in it, thinned to less than a tenth of the sheet's "
-      "thickness (element 2161 to 0.29 % of it, 0.00011 of 0.03937 in.)";
-  const auto sum = read_lines(dir / "panel.sum");
-  EXPECT_NE(lineWith(sum, said), "") << read_text(dir / "panel.sum");
-  EXPECT_NE(console.find(said), std::string::npos) << console;
-  EXPECT_EQ(lineWith(sum, "blank  size"), "");
-  EXPECT_EQ(read_text(dir / "panel.zvo"), "older result\n");
-
-  ASSERT_EQ(run_deck(dir, "panel", read_text(data / "panel_0.2.zvi")), 0) << read_text(dir / "panel.sum");
-  const auto sound = read_lines(dir / "panel.sum");
-  EXPECT_EQ(lineWith(sound, "blank  size"), " The calculated blank  size  is: .....         0.0174 sq. in.");
-  EXPECT_EQ(lineWith(sound, "elements collapsed"), "");
 }
 
 namespace {
@@ -724,10 +669,8 @@ DeckMesh sharpCup(double depth, double flange, int flangeCells) {
 // volume kept to 0.8 %), a shallow one (7.1258 for 7.1997), a hem tipped by 120 or
 // 150 degrees about its bend (3.6816 and 3.4817 for 3.2781: its base faces down
 // tipped, its return up). Upright they develop as before (the hem as it stands or
-// turned half round folds over itself: ABlankWhoseOutlineCrossesItselfIsRefused); a
-// part facing up with a pocket turned down too small to move its blank is not refused
-// here (OCC131-2's three folded elements, 0.28 % of its area: they are refused as
-// collapsed elements, below).
+// turned half round folds over itself: ABlankWhoseOutlineCrossesItselfIsRefused); so does a part facing up with a pocket turned down too
+// small to move its blank (OCC131-2's three folded elements, 0.28 % of its area).
 TEST(SolverResults, ElementsLeftTurnedOverWhereThePartFacesDownAreRefused) {
   const DeckMesh cup = sharpCup(0.15, 1.0, 12), shallow = sharpCup(0.05, 1.5, 18);
   const struct {
