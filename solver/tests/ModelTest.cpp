@@ -338,10 +338,11 @@ DeckMesh band(int twist) {
 
 // An element whose nodes are given in the other order faces the other way and is
 // developed as a mirror image of its place: the deck is refused, the element and
-// its neighbour named, before anything is solved. Sound decks, a fold whose normals
-// cancel (the punch force alone cannot be computed), two flat parts facing apart
-// (the one facing down develops as its mirror image) and a twisted element (the
-// element loop names it) are not refused for it.
+// its neighbour named, before anything is solved. Sound decks, a strip folded flat
+// back onto itself (solved, and its blank refused as it crosses itself: it came out
+// with element 1 twisted, 1.5521 for 2.0), two flat parts facing apart (the one
+// facing down develops as its mirror image) and a twisted element (the element
+// loop names it) are not refused for it.
 TEST(TurnedElements, RefusedWithTheElementAndItsNeighbourNamed) {
   const auto turned = [](DeckMesh m, std::initializer_list<int> elements) {
     for (const int e : elements) {
@@ -382,7 +383,7 @@ TEST(TurnedElements, RefusedWithTheElementAndItsNeighbourNamed) {
        "give its nodes in the other order (2 elements in all are turned over against their neighbours)\n"},
       {"cup, element 200 turned", turned(cup, {200}), 53, "element 200 is turned over against its neighbour "},
       {"cup, element 1 turned", turned(cup, {1}), 53, "element 1 is turned over against its neighbour "},
-      {"fold", fold, 0, "--->Estimated Punch Force: not computed: the normals of the elements at node 2 cancel out"},
+      {"fold", fold, 2716, "its outer outline crosses itself near node 2"},
       {"fold, its second element turned", turned(fold, {2}), 53, "element 2 is turned over against its neighbour 1"},
       {"two flat parts facing apart", twoParts, 0, ""},
       {"twisted element", twisted, 712, "Error: element 1 is twisted or degenerate in the part"},
