@@ -78,16 +78,18 @@ std::string crossed_outline(const Solver& s) {
     // Each loop against itself: a loop that crosses another is no fold of one
     // sheet but pieces not joined to each other (a seam whose nodes are not
     // shared, parts that share no node), which the mesh check names.
+    // The sides of each loop, gathered once (a mesh of many pieces has as many loops).
+    std::vector<std::vector<std::size_t>> ofLoop(area.size());
+    for (std::size_t k = 0; k < sides.size(); ++k) ofLoop[static_cast<std::size_t>(sides[k].loop)].push_back(k);
     SegmentCrossing c;
     std::size_t first = 0;
-    for (std::size_t l = 0; l < area.size() && c.first < 0; ++l) {
+    for (std::size_t l = 0; l < ofLoop.size() && c.first < 0; ++l) {
+      const std::vector<std::size_t>& index = ofLoop[l];
       std::vector<PolygonVertex> own;
-      std::vector<std::size_t> index;
-      for (std::size_t k = 0; k < sides.size(); ++k) {
-        if (static_cast<std::size_t>(sides[k].loop) != l) continue;
+      own.reserve(2 * index.size());
+      for (const std::size_t k : index) {
         own.push_back(ends[2 * k]);
         own.push_back(ends[2 * k + 1]);
-        index.push_back(k);
       }
       c = FindSegmentCrossing(own);
       if (c.first >= 0) {
