@@ -245,10 +245,8 @@ LoopCrossing JudgeLoopCrossing(const std::vector<PolygonVertex>& loop, LoopWay w
     };
     if (crossings.size() > n) {
         // Crossing itself more often than it has sides, the loop is tangled.
-        double all = 0.0;
-        for (const double l : length) all += l;
-        judged.overlaps.push_back(
-            overlapAt(crossings.front(), std::numeric_limits<double>::infinity(), all / static_cast<double>(n)));
+        judged.overlaps.push_back(overlapAt(crossings.front(), std::numeric_limits<double>::infinity(),
+                                            *std::min_element(length.begin(), length.end())));
         judged.kind = OverlapKind::Fold;
         return judged;
     }
@@ -271,10 +269,10 @@ LoopCrossing JudgeLoopCrossing(const std::vector<PolygonVertex>& loop, LoopWay w
         }
         if (own)
             continue;
-        double sides = 0.0;
-        for (const LoopPoint& p : region) sides += length[static_cast<std::size_t>(p.side)];
+        double shortest = std::numeric_limits<double>::infinity();
+        for (const LoopPoint& p : region) shortest = std::min(shortest, length[static_cast<std::size_t>(p.side)]);
         const SideCrossing& x = crossings[static_cast<std::size_t>(region[FirstCrossing(region)].crossing)];
-        OutlineOverlap o = overlapAt(x, Depth(region), sides / static_cast<double>(region.size()));
+        OutlineOverlap o = overlapAt(x, Depth(region), shortest);
         if (overlapKind(o) != OverlapKind::RoundOff)
             judged.overlaps.push_back(o);
     }

@@ -17,14 +17,15 @@
 // region where the loop lies over itself (inside another part of it going the
 // same way round) or runs the other way round (turned over). Each such region
 // is judged by how deep it is, the widest distance across it between its two
-// edges, against the size of the sides that bound it: no length in the
+// edges, against the size of the sides that bound it (the shortest of them:
+// where elements of several sizes meet, the finest decides): no length in the
 // outline's units decides, so an outline in inches and the same outline in
 // millimetres, or scaled by any factor, are judged alike.
 
 // One region where the loop lies over itself or turned over.
 struct OutlineOverlap {
     double depth = 0.0;  // how deep the loop crosses itself there
-    double size = 0.0;   // the mean length of the loop's sides that bound it
+    double size = 0.0;   // the length of the shortest of the loop's sides that bound it
     // Two sides of the loop (numbers of their first points) that cross at its
     // edge, and where.
     int first = -1;

@@ -188,7 +188,7 @@ BlankOutlineJudgement judge_blank_outline(const Solver& s) {
     judged.state = BlankOutlineJudgement::State::Pinched;
     judged.words = kPinchedOutline + place.outline + " crosses itself " + place.words + " by " +
                    number("%.4g", deepest.depth) + " in., " + number("%.2g", 100.0 * deepest.depth / deepest.size) +
-                   " % of the size of the elements there (" + number("%.4g", deepest.size) +
+                   " % of the shortest element side there (" + number("%.4g", deepest.size) +
                    " in.), as where the edges of a slit or of a hole come to lie on each other; less than a quarter "
                    "of an element is within the development's approximation, and the blank is taken as developed";
     if (overlaps > 1) judged.words += " (it crosses itself so in " + std::to_string(overlaps) + " places, the others less deep)";

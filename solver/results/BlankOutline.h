@@ -2,12 +2,12 @@
 // the free boundary of its mesh (the elements' sides no other element shares,
 // through their mid-side nodes), one loop round the blank and one round each
 // hole, at the nodes' flat positions. Where a loop crosses itself the blank
-// lies over itself (or turned over) there; how deep, against the size of the
-// outline's sides there, tells the development's own approximation from a
-// fold (the rule of OutlineCrossing.h, which the standard cut takes too):
-// - a pinch, shallower than a quarter of the sides' size (the edges of a slit
-//   or of a hole passing each other by a fraction of an element): the blank
-//   stands, with a note that names the place and the depth;
+// lies over itself (or turned over) there; how deep, against the outline's
+// sides there, tells the development's own approximation from a fold (the rule
+// of OutlineCrossing.h, which the standard cut takes too):
+// - a pinch, shallower than a quarter of the shortest side there (the edges of
+//   a slit or of a hole passing each other by a fraction of an element): the
+//   blank stands, with a note that names the place and the depth;
 // - a fold, by rows of elements (a hem's return swung half round in the
 //   blank's plane over its base, a strip folded flat, a slit whose lips pass
 //   each other): no element lies turned over and the size passes the volume

@@ -515,7 +515,7 @@ TEST_F(DocRuns, SolverRunNotesReachTheUser)
     // too (the result file writes 0.000 for it), not zero.
     const std::string pinched = "the developed blank is pinched: its outer outline crosses itself near node 7 (at x "
                                 "-2, y 0 in the blank, where sides of elements 9 and 3 cross) by 0.002371 in., 0.95 "
-                                "% of the size of the elements there (0.25 in.), as where the edges of a slit or of a "
+                                "% of the shortest element side there (0.25 in.), as where the edges of a slit or of a "
                                 "hole come to lie on each other";
     {
         std::ofstream sum(project / "plate.sum", std::ios::app);
