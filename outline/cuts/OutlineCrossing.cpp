@@ -210,6 +210,13 @@ double Depth(const std::vector<LoopPoint>& region)
 
 }  // namespace
 
+double Share(const OutlineOverlap& o)
+{
+    if (!(o.depth > 0.0))
+        return 0.0;
+    return o.size > 0.0 && std::isfinite(o.size) ? o.depth / o.size : std::numeric_limits<double>::infinity();
+}
+
 bool roundOff(const OutlineOverlap& o) { return o.depth <= kRoundOffShare * o.size; }
 
 bool pinch(const OutlineOverlap& o) { return o.depth < kPinchShare * o.size; }
@@ -229,10 +236,14 @@ LoopCrossing JudgeLoopCrossing(const std::vector<PolygonVertex>& loop, LoopWay w
     const std::vector<SideCrossing> crossings = SideCrossings(loop, ends, n);
     if (crossings.empty())
         return judged;
+    // The sides' lengths; the way back of an open chain, and a side of no
+    // length (two points on one place), bound nothing.
     std::vector<double> length(n);
     for (std::size_t k = 0; k < n; ++k) {
         const PolygonVertex &a = loop[k], &b = loop[(k + 1) % n];
         length[k] = std::hypot(b.x - a.x, b.y - a.y);
+        if (!(length[k] > 0.0) || (ends == LoopEnds::Open && k + 1 == n))
+            length[k] = std::numeric_limits<double>::infinity();
     }
     const auto overlapAt = [&](const SideCrossing& x, double depth, double size) {
         OutlineOverlap o;
@@ -277,7 +288,7 @@ LoopCrossing JudgeLoopCrossing(const std::vector<PolygonVertex>& loop, LoopWay w
             judged.overlaps.push_back(o);
     }
     std::sort(judged.overlaps.begin(), judged.overlaps.end(),
-              [](const OutlineOverlap& a, const OutlineOverlap& b) { return a.depth * b.size > b.depth * a.size; });
+              [](const OutlineOverlap& a, const OutlineOverlap& b) { return Share(a) > Share(b); });
     if (!judged.overlaps.empty())
         judged.kind = overlapKind(judged.overlaps.front());
     return judged;

@@ -33,6 +33,10 @@ struct OutlineOverlap {
     PolygonVertex at;
 };
 
+// How deep an overlap is against its size (0 for none, infinite for a depth
+// without a side to measure it by); the deepest overlap has the largest.
+double Share(const OutlineOverlap& o);
+
 // What an overlap is, decided by the first rule of kOverlapRules that holds;
 // where none holds the overlap is a fold.
 enum class OverlapKind { RoundOff, Pinch, Fold };

@@ -168,7 +168,7 @@ BlankOutlineJudgement judge_blank_outline(const Solver& s) {
       overlaps += c.overlaps.size();
       if (c.overlaps.empty()) continue;
       const OutlineOverlap& o = c.overlaps.front();
-      if (!found || o.depth * deepest.size > deepest.depth * o.size) {
+      if (!found || Share(o) > Share(deepest)) {
         deepest = o;
         deepestLoop = l;
         found = true;
@@ -187,7 +187,7 @@ BlankOutlineJudgement judge_blank_outline(const Solver& s) {
     }
     judged.state = BlankOutlineJudgement::State::Pinched;
     judged.words = kPinchedOutline + place.outline + " crosses itself " + place.words + " by " +
-                   number("%.4g", deepest.depth) + " in., " + number("%.2g", 100.0 * deepest.depth / deepest.size) +
+                   number("%.4g", deepest.depth) + " in., " + number("%.2g", 100.0 * Share(deepest)) +
                    " % of the shortest element side there (" + number("%.4g", deepest.size) +
                    " in.), as where the edges of a slit or of a hole come to lie on each other; less than a quarter "
                    "of an element is within the development's approximation, and the blank is taken as developed";

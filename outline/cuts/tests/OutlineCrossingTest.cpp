@@ -33,6 +33,13 @@ Loop Sides(const std::vector<PolygonVertex>& corners, double h)
     return loop;
 }
 
+// The loop with its point k given twice (a side of no length).
+Loop Doubled(Loop loop, std::size_t k)
+{
+    loop.insert(loop.begin() + static_cast<std::ptrdiff_t>(k), loop[k]);
+    return loop;
+}
+
 Loop Scaled(Loop loop, double factor)
 {
     for (PolygonVertex& p : loop) p = PolygonVertex(p.x * factor, p.y * factor);
@@ -125,6 +132,8 @@ TEST(OutlineCrossing, HowDeepTheLoopCrossesItselfAgainstItsSides)
         {"slit, lips passing by three rows", SlitPlate(h, 3 * h), LoopWay::Counterclockwise, -2 * h, "fold"},
         {"slit, its way round taken from its area", SlitPlate(h, 0.2 * h), LoopWay::Own, 0.2 * h * lipIn,
          "pinch"},
+        {"slit, its tip given twice", Doubled(SlitPlate(h, 0.2 * h), 64), LoopWay::Counterclockwise,
+         0.2 * h * lipIn, "pinch"},
         {"slot open", Slot(0.4, 0.1), LoopWay::Clockwise, 0.0, "none"},
         {"slot, edges passing by a fifth of an element", Slot(0.4, 0.2 + 0.1 * h), LoopWay::Clockwise, 0.2 * h,
          "pinch"},
