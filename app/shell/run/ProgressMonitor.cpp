@@ -48,10 +48,21 @@ int ProgressMonitor::Reader::QuietMs() const { return kEscCheckMs; }
 
 void ProgressMonitor::Reader::Parse(const char* text)
 {
-    switch (kind_) {
-    case MonitorKind::Meshing: monitor_.ParseMeshLine(text); break;
-    case MonitorKind::Translation: monitor_.ParseTranslationLine(text); break;
-    case MonitorKind::Solving: monitor_.ParseSolverLine(text); break;
+    // A busy machine reads several lines at once: each is taken in its turn, so
+    // that the last figure read is the one shown, as when they come one by one.
+    const std::string all(text);
+    std::size_t from = 0;
+    while (from < all.size() || from == 0) {
+        std::size_t to = all.find('\n', from);
+        if (to == std::string::npos)
+            to = all.size();
+        const std::string line = all.substr(from, to - from);
+        switch (kind_) {
+        case MonitorKind::Meshing: monitor_.ParseMeshLine(line.c_str()); break;
+        case MonitorKind::Translation: monitor_.ParseTranslationLine(line.c_str()); break;
+        case MonitorKind::Solving: monitor_.ParseSolverLine(line.c_str()); break;
+        }
+        from = to + 1;
     }
 }
 

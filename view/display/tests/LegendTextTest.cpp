@@ -178,7 +178,8 @@ TEST_F(LegendTextTest, MaterialLegendTitleAndLabelsInTheirCells)
     EXPECT_GT(CountNot(titleX, titleY - 3, titleX + 14 * 7, titleY + 10, black), 20);
     // Label of entry 0 at (right - 2.5 w - 0.05, top - h / 2), h = w / 2: "m0" in the last two of seven cells.
     const int labelX = px(0.95 - 2.5 * 0.152 - 0.05, kWidth), labelY = px(0.75 - 0.038, kHeight);
-    EXPECT_EQ(CountNot(labelX - 2, labelY - 3, labelX + 5 * 7 - 1, labelY + 10, black), 0);
+    // (the letters' dark outline reaches one pixel before their cells)
+    EXPECT_EQ(CountNot(labelX - 2, labelY - 3, labelX + 5 * 7 - 2, labelY + 10, black), 0);
     EXPECT_GT(CountNot(labelX + 5 * 7, labelY - 3, labelX + 7 * 7, labelY + 10, black), 5);
 
     // A material's name with its thickness, longer than its place: it ends a

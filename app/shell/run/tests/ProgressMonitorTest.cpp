@@ -91,6 +91,22 @@ TEST(CProgressBar, RestoresThePaneTextAndWorksWithoutStatusBar)
     EXPECT_TRUE(none.isHidden());
 }
 
+// Lines that come together in one read (a busy machine) end where they end one by
+// one: the first series' end read with the second's start, then the output's end.
+TEST(ProgressMonitor, LinesReadTogetherEndAtTheLastFigure)
+{
+    runtest::MainWindow main;
+    ui::MessageBoxRecorder boxes;
+    proc::ChildProcess child;
+    ASSERT_TRUE(child.Start({STUB_CHILD, "raw",
+                             "40 % WORK COMPLETE\n100 % WORK COMPLETE\n60 % WORK COMPLETE\n"}));
+    ProgressMonitor m("Progress", 50, 100, false, 0);
+    EXPECT_EQ(m.MonitorMeshing(child), 0);
+    EXPECT_EQ(m.CurrentPercent(), 100);
+    EXPECT_EQ(main.Bar().GetPaneText(0), "100% fertig");
+    EXPECT_EQ(child.Wait().Code(), 0);
+}
+
 TEST(ProgressMonitor, MeshingShowsThePerCentUntilTheOutputEnds)
 {
     runtest::MainWindow main;
