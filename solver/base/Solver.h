@@ -268,6 +268,7 @@ struct Solver {
   // Orientation estimate and boundary tables.
   Table<int> neigh, nodel, bndflag, bndlist;
   Table<double> elzdir;
+  Table<double> elnorm;  // (3, nelem): each element's unit normal in the part's axes
   std::vector<ElRot> elrot;
   std::vector<FreeSide> fside;
   int nbnd = 0;

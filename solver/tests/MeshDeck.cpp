@@ -64,8 +64,12 @@ std::string mesh_deck(const DeckMesh& m) {
   ctl[26] = m.extraSteps;
   ctl[30] = 1;
   for (int i = 1; i <= 30; ++i) d << ctl[i] << (i % 10 == 0 ? "\n" : " ");
-  const int cont[6][6] = {{m.formatVersion, 0, 0, 0, 0, 1}, {0, 0, 0, ntabd, 0, 1}, {22, 0, 0, 0, 0, 1},
-                          {0, 0, 0, 0, 0, 1},               {0, 0, 0, 0, 0, 1},     {0, 0, 0, 0, 0, 0}};
+  const int cont[6][6] = {{m.formatVersion, 0, 0, 0, 0, 1},
+                          {0, 0, 0, ntabd, 0, 1},
+                          {22, 0, m.advancedUndercut, 0, 0, 1},
+                          {0, 0, 0, 0, 0, 1},
+                          {0, 0, 0, 0, 0, 1},
+                          {0, 0, 0, 0, 0, 0}};
   for (const auto& line : cont) {
     for (int v = 0; v < 6; ++v) d << line[v] << (v == 5 ? "\n" : " ");
   }
