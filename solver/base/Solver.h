@@ -213,6 +213,9 @@ struct Solver {
   int settleFrom = 0;
   bool settled = false;
   double settleBlank = 0.0;
+  // The steps the deck asks for: a development whose elements still turn goes
+  // on past them (results/Turning).
+  int deckSteps = 0;
   bool stopBeforeSteps = false;  // read and check the deck only (fuzzing)
   int stepLimit = 0;              // at most this many steps when above 0 (fuzzing)
   StageClock stages;              // seconds spent in each stage of the run

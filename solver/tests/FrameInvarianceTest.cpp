@@ -245,26 +245,11 @@ DeckMesh tippedCone(double turnDegrees, bool triangles) {
   return m;
 }
 
-double facetArea(const DeckMesh& m) {
-  double area = 0.0;
-  for (const auto& e : m.elements) {
-    const auto& p = m.nodes[static_cast<std::size_t>(e[0] - 1)];
-    for (std::size_t k = 1; k + 1 < e.size(); ++k) {
-      const auto& q = m.nodes[static_cast<std::size_t>(e[k] - 1)];
-      const auto& r = m.nodes[static_cast<std::size_t>(e[k + 1] - 1)];
-      const double u[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]}, v[3] = {r[0] - p[0], r[1] - p[1], r[2] - p[2]};
-      area += 0.5 * std::sqrt(std::pow(u[1] * v[2] - u[2] * v[1], 2) + std::pow(u[2] * v[0] - u[0] * v[2], 2) +
-                              std::pow(u[0] * v[1] - u[1] * v[0], 2));
-    }
-  }
-  return area;
-}
-
 TEST(FrameInvariance, AnglesCarriedOverSteepElementsGiveTheSameBlankWhateverTheTurn) {
   for (bool triangles : {true, false}) {
     SCOPED_TRACE(triangles ? "triangles" : "quadrilaterals");
     const fs::path dir = test_folder("carried_angles");
-    const double area = facetArea(tippedCone(0.0, triangles));
+    const double area = mesh_area(tippedCone(0.0, triangles));
     std::vector<Outcome> outcomes;
     for (double turn : {0.0, 90.0, 180.0, 270.0, 45.0}) {
       SCOPED_TRACE(turn);

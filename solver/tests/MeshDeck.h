@@ -45,5 +45,8 @@ struct DeckMesh {
   int advancedUndercut = 0;  // 1: elements not facing up take their angles from their neighbours
 };
 std::string mesh_deck(const DeckMesh& mesh);
+// The area of the mesh's facets (each element a fan of triangles from its first
+// node; exact for planar elements).
+double mesh_area(const DeckMesh& mesh);
 
 }  // namespace kolvex::test

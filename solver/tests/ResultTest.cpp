@@ -465,13 +465,13 @@ DeckMesh scaled(DeckMesh m, double factor) {
   return m;
 }
 
-// A panel of a cone whose surface stands 15 degrees from flat, a sector of the
-// given angle between the radii 1 and 3, facing up: developable, its blank is
-// its area.
-DeckMesh conePanel(double sectorDegrees) {
+// A panel of a cone whose surface stands 15 degrees (or the given slope) from
+// flat, a sector of the given angle between the radii 1 and 3 in na cells round
+// and 8 across, facing up: developable, its blank is its area.
+DeckMesh conePanel(double sectorDegrees, double slopeDegrees = 15.0, int na = 12) {
   DeckMesh m;
-  const int nr = 8, na = 12;
-  const double slope = std::tan(15.0 * M_PI / 180.0);
+  const int nr = 8;
+  const double slope = std::tan(slopeDegrees * M_PI / 180.0);
   for (int i = 0; i <= nr; ++i) {
     const double r = 1.0 + 2.0 * i / nr;
     for (int k = 0; k <= na; ++k) {
@@ -911,6 +911,65 @@ TEST(SolverResults, SlidingNodesKeepTheirDisplacementAlongTheirDirection) {
       EXPECT_NEAR(std::cos(theta) * ux + std::sin(theta) * uy, offset, 1e-6) << n;
       EXPECT_NEAR(s.cflat(1, 4 * j + 1), s.coord(1, 4 * j + 1), 1e-12);
     }
+    EXPECT_FALSE(hasScratch(dir));
+  }
+}
+
+// A cone cut open along one side (360 degrees round in 48 cells, the radii 1 to
+// 3) has to open from a ring, the part laid flat, to a part of one; the steeper
+// it stands, the farther its elements turn. The development goes on past the
+// deck's steps while its last step still turns them, and brings each cone to
+// its area (the previous build after 3 steps: +0.23 % at 30 degrees, +1.3 % at
+// 45, +4.0 % at 60), whatever the unit, the steps asked for and the step files;
+// a run that may take no more steps says that it stopped short. A cone standing
+// 15 degrees from flat comes to rest in the deck's steps, as before.
+TEST(SolverResults, ADevelopmentWhoseElementsStillTurnGoesOnUntilTheyRest) {
+  const std::string wentOn = "The development went on past the deck's ";
+  const std::string shortOf = "The development stopped short: after 4 steps its elements still turn (the last step by ";
+  const struct {
+    const char* name;
+    DeckMesh mesh;
+    int stepLimit;     // the steps the run may take at most (0: as many as it needs)
+    std::string said;  // the summary's note, with the steps (none where the deck's steps do)
+  } cases[] = {
+      {"15 degrees", conePanel(360.0, 15.0, 48), 0, ""},
+      {"30 degrees", conePanel(360.0, 30.0, 48), 0, wentOn + "3 steps while its elements still turned: they came to "
+                                                          "rest after 4 steps"},
+      {"45 degrees", conePanel(360.0, 45.0, 48), 0, "came to rest after 5 steps"},
+      {"60 degrees", conePanel(360.0, 60.0, 48), 0, "came to rest after 6 steps"},
+      {"60 degrees, in mm", scaled(conePanel(360.0, 60.0, 48), 25.4), 0, "came to rest after 6 steps"},
+      {"60 degrees, linear strains", withSteps(conePanel(360.0, 60.0, 48), 3, true), 0, "came to rest after 5 steps"},
+      {"60 degrees, one step", withSteps(conePanel(360.0, 60.0, 48), 1), 0,
+       wentOn + "1 step while its elements still turned: they came to rest after 6 steps"},
+      {"60 degrees, step files", withSteps(conePanel(360.0, 60.0, 48), 3, false, true), 0,
+       "came to rest after 6 steps"},
+      {"60 degrees, at most 4 steps", conePanel(360.0, 60.0, 48), 4, shortOf},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = test_folder("turning");
+    Solver s;
+    s.stepLimit = c.stepLimit;
+    ASSERT_EQ(run_deck(dir, "cone", mesh_deck(c.mesh), s), 0) << read_text(dir / "cone.sum");
+    const std::string summary = read_text(dir / "cone.sum");
+    const auto sum = read_lines(dir / "cone.sum");
+    const double area = mesh_area(c.mesh), blank = summaryValue(sum, "blank  size");
+    if (c.said.empty()) {
+      EXPECT_EQ(summary.find("The development "), std::string::npos) << summary;
+      EXPECT_NEAR(blank, area, 5e-4 * area);
+      continue;
+    }
+    EXPECT_NE(summary.find(c.said), std::string::npos) << summary;
+    if (c.stepLimit == 0) {
+      EXPECT_NEAR(blank, area, 1e-3 * area);
+    } else {
+      EXPECT_NE(summary.find("% of the part's area), so that its blank, thickness and strains are not yet the part's"),
+                std::string::npos)
+          << summary;
+      EXPECT_GT(blank, 1.005 * area);
+    }
+    // The note stands before the final step's figures, and the work files are gone.
+    EXPECT_LT(summary.find(c.said), summary.rfind("blank  size"));
     EXPECT_FALSE(hasScratch(dir));
   }
 }
