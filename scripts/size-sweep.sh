@@ -19,7 +19,7 @@
 # build's settings files and no user's registry are read or changed.
 set -uo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-JOBS=3
+JOBS=2
 KEEP=""
 SIZES="${SWEEP_SIZES:-auto 0.4 0.5 0.6 0.7 0.8 1.0 1.5 2.0 3.0}"
 

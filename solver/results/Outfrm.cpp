@@ -359,11 +359,12 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
   }
   if (last) {
     // A development whose elements still turn takes one more step: this one's
-    // results are those of a step between.
+    // results are those of a step between, and its result lines go unwritten.
     switch (judge_development(s, turning)) {
       case Development::GoingOn:
         ++s.nstep;
         last = false;
+        fields = ResultFields();
         break;
       case Development::StoppedShort:
         s.sum.empty();
