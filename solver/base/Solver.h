@@ -216,6 +216,7 @@ struct Solver {
   // The steps the deck asks for: a development whose elements still turn goes
   // on past them (results/Turning).
   int deckSteps = 0;
+  double lastTurning = 0.0;  // the share of the part's area the step before turned
   bool stopBeforeSteps = false;  // read and check the deck only (fuzzing)
   int stepLimit = 0;              // at most this many steps when above 0 (fuzzing)
   StageClock stages;              // seconds spent in each stage of the run

@@ -360,7 +360,9 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
   if (last) {
     // A development whose elements still turn takes one more step: this one's
     // results are those of a step between, and its result lines go unwritten.
-    switch (judge_development(s, turning)) {
+    const Development development = judge_development(s, turning);
+    s.lastTurning = turning.share();
+    switch (development) {
       case Development::GoingOn:
         ++s.nstep;
         last = false;

@@ -22,7 +22,10 @@ Development judge_development(const Solver& s, const Turning& t) {
   if (std::find(down.begin(), down.end(), 1) != down.end()) return Development::Fixed;
   if (!(t.share() > kRestingTurn)) return Development::AtRest;
   const bool capped = s.nstep >= kMostSettlingSteps || (s.stepLimit > 0 && s.nstep >= s.stepLimit);
-  return capped ? Development::StoppedShort : Development::GoingOn;
+  // Past the deck's steps a development that settles turns its elements less
+  // each step; one that turns them no less than the step before does not.
+  const bool unsettling = s.istep > s.deckSteps && !(t.share() < s.lastTurning);
+  return capped || unsettling ? Development::StoppedShort : Development::GoingOn;
 }
 
 std::string went_on_note(int steps, int deckSteps) {

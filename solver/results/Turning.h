@@ -36,7 +36,8 @@ constexpr double kRestingTurn = 2e-4;
 enum class Development {
   AtRest,        // its elements turn no more than kRestingTurn: the results are this step's
   GoingOn,       // they still turn: one more step
-  StoppedShort,  // they still turn, and the run may take no more steps
+  StoppedShort,  // they still turn, and the run may take no more steps, or past the deck's
+                 // steps they turn no less than in the step before
   Fixed,         // the run's steps are fixed (a user's blank outline, the step convergence mode,
                  // a part facing away developed until its blank settles), or part of it faces
                  // down, where its elements start turned over and the blank checks judge them

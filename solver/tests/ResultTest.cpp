@@ -19,6 +19,7 @@
 #include "results/BlankCheck.h"
 #include "results/ResultFields.h"
 #include "results/Results.h"
+#include "results/Turning.h"
 
 namespace fs = std::filesystem;
 
@@ -1057,6 +1058,39 @@ TEST(SolverResults, ADevelopmentWhoseElementsStillTurnGoesOnUntilTheyRest) {
     // The note stands before the final step's figures, and the work files are gone.
     EXPECT_LT(summary.find(c.said), summary.rfind("blank  size"));
     EXPECT_FALSE(hasScratch(dir));
+  }
+}
+
+// Whether a development goes on at the step that was to be its last: one that
+// settles turns its elements less each step past the deck's; one that turns
+// them no less than the step before (a wall sliding over the bottom of a cup
+// that lacks the fillet between them) stops short at once, not after 50 steps.
+TEST(SolverResults, ADevelopmentGoesOnOnlyWhileItSettles) {
+  const struct {
+    const char* name;
+    int istep, stepLimit;
+    double lastShare, share;  // of the part's area turned in the step before and in this one
+    Development expected;
+  } cases[] = {
+      {"at rest in the deck's steps", 3, 0, 0.0, 1e-4, Development::AtRest},
+      {"still turning at the deck's last step", 3, 0, 0.0, 1e-2, Development::GoingOn},
+      {"turning less than the step before", 5, 0, 2e-2, 1e-2, Development::GoingOn},
+      {"at rest past the deck's steps", 6, 0, 2e-2, 1e-4, Development::AtRest},
+      {"turning as much as the step before", 5, 0, 1e-2, 1e-2, Development::StoppedShort},
+      {"turning more than the step before", 4, 0, 1e-3, 3e-3, Development::StoppedShort},
+      {"at the run's last step", 4, 4, 2e-2, 1e-2, Development::StoppedShort},
+      {"at the fiftieth step", 50, 0, 2e-2, 1e-2, Development::StoppedShort},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Solver s;
+    s.deckSteps = 3;
+    s.istep = s.nstep = c.istep;
+    s.stepLimit = c.stepLimit;
+    s.lastTurning = c.lastShare;
+    Turning t;
+    t.add(1.0, std::acos(1.0 - c.share));
+    EXPECT_EQ(judge_development(s, t), c.expected);
   }
 }
 
