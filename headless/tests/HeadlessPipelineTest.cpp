@@ -41,6 +41,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ExampleIges.h"
 #include "LegendClearance.h"
@@ -318,7 +319,7 @@ TEST(MainJobSize, ExampleCupsWholeAtFineSizes)
     const struct {
         const char* part;
         const char* size;
-        double blank;  // mm2 (27,017.5 at 0.5 and 27,000.5 at 0.4; the round cup 19,277.9 at 0.5)
+        double blank;  // mm2 (27,010.4 at 0.5 and 27,010.8 at 0.4; the round cup 19,275.6 at 0.5)
     } cases[] = {{"square_cup.igs", "0.5", 27000}, {"round_cup.igs", "0.6", 19270}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.part);
@@ -328,6 +329,64 @@ TEST(MainJobSize, ExampleCupsWholeAtFineSizes)
         EXPECT_EQ(run.out.find("\nlost:"), std::string::npos) << run.out;
         EXPECT_NEAR(Field(run.out, "area"), c.blank, 0.01 * c.blank) << run.out;
     }
+}
+
+namespace {
+
+// The thickness of every integration point of a result file (the deck's unit).
+std::vector<double> Thicknesses(const fs::path& result)
+{
+    std::ifstream in(result);
+    std::vector<double> t;
+    std::string line;
+    bool on = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("**********elem thickness", 0) == 0) {
+            on = true;
+            continue;
+        }
+        if (!line.empty() && line[0] == '*') on = false;
+        std::istringstream fields(line);
+        int element = 0;
+        double thickness = 0.0;
+        if (on && fields >> element >> thickness) t.push_back(thickness);
+    }
+    return t;
+}
+
+}  // namespace
+
+// The example square cup at sizes a user gives is one part with one blank, and
+// every element a piece of the sheet. At 0.6 mm the previous build folded strips
+// of elements at two corners (thickness 0.004 to 13 mm on the 1 mm sheet, the
+// blank 0.25 % small), at 0.7, 1.5 and 3.0 mm a few of them (at 3.0 the blank
+// 0.37 % small). scripts/size-sweep.sh develops every size, 0.4 mm too.
+TEST(MainJobSize, SquareCupIsOneSoundBlankAtEverySize)
+{
+    testsupport::TempDir dir("main-job-sizes");
+    const double sheet = 1.0 / 25.4;  // the starter database's DC04 of 1.00 mm, in the deck's inches
+    std::vector<double> blanks;
+    for (const char* size : {"0.6", "0.7", "1.5", "3.0"}) {
+        SCOPED_TRACE(size);
+        const fs::path run = dir.path() / size;
+        fs::create_directories(run);
+        fs::copy_file(kExamples / "square_cup.igs", run / "square_cup.igs");
+        const auto result = RunHeadless(run, {"square_cup.igs", size});
+        ASSERT_TRUE(result.ok()) << result.describe() << result.out;
+        ASSERT_NE(result.out.find("material: DC04, 1.00 mm"), std::string::npos) << result.out;
+        const std::vector<double> t = Thicknesses(run / "square_cup.zvo");
+        ASSERT_FALSE(t.empty());
+        const auto [thinnest, thickest] = std::minmax_element(t.begin(), t.end());
+        EXPECT_GT(*thinnest, sheet / 5);
+        EXPECT_LT(*thickest, 2 * sheet);
+        // Drawn, the cup thins at the bottom of its corners and thickens in its flange by a tenth.
+        EXPECT_GT(*thinnest, 0.75 * sheet);
+        EXPECT_LT(*thickest, 1.15 * sheet);
+        blanks.push_back(Field(result.out, "area"));
+    }
+    const auto [smallest, largest] = std::minmax_element(blanks.begin(), blanks.end());
+    EXPECT_GT(*smallest, 0.0);
+    EXPECT_LT(*largest - *smallest, 0.003 * *largest) << *smallest << " to " << *largest;
 }
 
 // Open CASCADE's round cup (wall radius 40, depth 30, radii 6, a 20 mm flange) written

@@ -213,6 +213,10 @@ struct Solver {
   int settleFrom = 0;
   bool settled = false;
   double settleBlank = 0.0;
+  // The steps the deck asks for: a development whose elements still turn goes
+  // on past them (results/Turning).
+  int deckSteps = 0;
+  double lastTurning = 0.0;  // the share of the part's area the step before turned
   bool stopBeforeSteps = false;  // read and check the deck only (fuzzing)
   int stepLimit = 0;              // at most this many steps when above 0 (fuzzing)
   StageClock stages;              // seconds spent in each stage of the run
@@ -268,6 +272,7 @@ struct Solver {
   // Orientation estimate and boundary tables.
   Table<int> neigh, nodel, bndflag, bndlist;
   Table<double> elzdir;
+  Table<double> elnorm;  // (3, nelem): each element's unit normal in the part's axes
   std::vector<ElRot> elrot;
   std::vector<FreeSide> fside;
   int nbnd = 0;

@@ -167,10 +167,12 @@ double rotnbr(const Solver& s, const ElmWork& rec, int j) {
   const ElRot& rb = s.elrot[static_cast<std::size_t>(b) - 1];
   double ae[3] = {std::cos(re.own), std::sin(re.own), 0.0};
   double ab[3] = {std::cos(rb.own), std::sin(rb.own), 0.0};
-  const double ze[3] = {s.elzdir(1, e), s.elzdir(2, e), s.elzdir(3, e)};
-  const double zb[3] = {s.elzdir(1, b), s.elzdir(2, b), s.elzdir(3, b)};
-  const double thetaE = sangle(ae, edge, ze);
-  const double thetaB = sangle(ab, edge2, zb);
+  // The own axes and the edge are in the part's axes, and so is the normal
+  // that tells which way each angle turns.
+  const double ne[3] = {s.elnorm(1, e), s.elnorm(2, e), s.elnorm(3, e)};
+  const double nb[3] = {s.elnorm(1, b), s.elnorm(2, b), s.elnorm(3, b)};
+  const double thetaE = sangle(ae, edge, ne);
+  const double thetaB = sangle(ab, edge2, nb);
   return rb.angle - thetaB + thetaE;
 }
 
@@ -179,7 +181,7 @@ void rotest(Solver& s, int& ierr, int ndim3, int ndim2, int nelem, int nslot) {
   ierr = 0;
   adjacency(s, nelem, s.npoin, nslot, ierr);
   if (ierr != 0) return;
-  if (!s.elzdir.allocate(3, nelem)) {
+  if (!s.elzdir.allocate(3, nelem) || !s.elnorm.allocate(3, nelem)) {
     ierr = 21;
     return memoryFailure(s, ierr);
   }
@@ -210,6 +212,9 @@ void rotest(Solver& s, int& ierr, int ndim3, int ndim2, int nelem, int nslot) {
     s.elzdir(1, e) = tmat[6];
     s.elzdir(2, e) = tmat[7];
     s.elzdir(3, e) = tmat[8];
+    s.elnorm(1, e) = tmat[2];
+    s.elnorm(2, e) = tmat[5];
+    s.elnorm(3, e) = tmat[8];
     ElRot& r = s.elrot[static_cast<std::size_t>(e) - 1];
     r.angle = r.own = a0;
     r.level = 0;

@@ -193,14 +193,13 @@ void interf_step(Solver& s, FrontState& f, int& merror) {
   }
   f.mevab = f.mnode * f.ndofn;
   f.buflen = f.forcedBuffer > 0 ? f.forcedBuffer : front_buffer_length(f.mevab, f.mxfron, s.ram);
-  if (istep == 1 && !f.file[9].open(f.names[9], 4L * f.mevab + 8)) {
+  // The destinations are found in the first step and serve the steps after it;
+  // a step after one that closed the work files as the last (the development
+  // went on past it) finds them anew.
+  const bool fresh = !f.file[9].isOpen();
+  if (fresh && !f.file[9].open(f.names[9], 4L * f.mevab + 8)) {
     merror = 819;
     openFailure(s, {f.names[9], errno});
-    return fail();
-  }
-  if (!f.file[9].isOpen()) {
-    merror = 819;
-    openFailure(s, {f.names[9], 0});
     return fail();
   }
   if (!openGroup(f, {{10, 4096}, {11, 4096}, {12, 8L * f.mevab * f.nrhs}}, 820, merror, fault)) {
@@ -212,7 +211,7 @@ void interf_step(Solver& s, FrontState& f, int& merror) {
   } else {
     f.held[12].release();
   }
-  if (istep == 1) {
+  if (fresh) {
     PREFR(s, f, merror);
     if (merror != 0) return fail();
   }

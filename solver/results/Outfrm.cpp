@@ -16,6 +16,7 @@
 #include "results/BlankCheck.h"
 #include "results/BlankOutline.h"
 #include "results/Results.h"
+#include "results/Turning.h"
 
 namespace kolvex {
 
@@ -283,7 +284,7 @@ void elementStrains(Solver& s, ElementWork& ew, int e, bool full, bool last, std
 
 // The text of the step's results on out, which starts empty.
 void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
-  const bool last = s.istep == s.nstep;
+  bool last = s.istep == s.nstep;
   const bool full = last || s.ctl[29] == 1;
   std::vector<double> thkip;
   if (last) thkip.assign(static_cast<std::size_t>(s.nelem) * 9, 0.0);
@@ -315,6 +316,7 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
   };
   double ap = 0.0, ab = 0.0, work = 0.0;
   BlankTally tally;
+  Turning turning;
   for (; first <= s.nelem; first += kRun) {
     const int count = std::min(kRun, s.nelem - first + 1);
     team.run(count, evaluate);
@@ -335,6 +337,7 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
         for (int p = 0; p < g; ++p) work += r.work[p];
       }
       s.elang(e) += r.rot / g;
+      turning.add(r.ape, r.rot / g);
       ap += r.ape;
       ab += r.abe;
       tally.partVolume += r.partVolume;
@@ -353,6 +356,31 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
     s.settled = s.istep >= 1 && tally.turnedFacingDown == 0 &&
                 std::fabs(ab - s.settleBlank) <= kSettledChange * std::fabs(ab);
     s.settleBlank = ab;
+  }
+  if (last) {
+    // A development whose elements still turn takes one more step: this one's
+    // results are those of a step between, and its result lines go unwritten.
+    const Development development = judge_development(s, turning);
+    s.lastTurning = turning.share();
+    switch (development) {
+      case Development::GoingOn:
+        ++s.nstep;
+        last = false;
+        fields = ResultFields();
+        break;
+      case Development::StoppedShort:
+        s.sum.empty();
+        s.sum.free(stopped_short_note(s.istep, turning));
+        break;
+      case Development::AtRest:
+        if (s.istep > s.deckSteps) {
+          s.sum.empty();
+          s.sum.free(went_on_note(s.istep, s.deckSteps));
+        }
+        break;
+      case Development::Fixed:
+        break;
+    }
   }
   if (last) {
     // A developed blank that is none is not reported as the result; nor is

@@ -327,6 +327,8 @@ void run(Solver& s, const RunArguments& args) {
   if (s.stepLimit > 0 && s.nstep > s.stepLimit) s.nstep = s.stepLimit;
   if (!stepsForFacing(s, merror, convergenceMode)) return errorExit(s, merror);
   inputStage.reset();
+  s.deckSteps = s.nstep;
+  s.lastTurning = 0.0;
   for (s.istep = 1; s.istep <= s.nstep; ++s.istep) {
     status_line(s, 0, 1803, "*** Now Starting step " + wideI(static_cast<long>(s.istep) + s.istep0, 3) + " of stage 1",
                 !convergenceMode);

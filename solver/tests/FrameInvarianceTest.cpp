@@ -206,6 +206,64 @@ TEST(FrameInvariance, CupsGiveTheSameBlankWhateverTheirAxes) {
   }
 }
 
+// Three quarters of a cone standing 40 degrees from flat between the radii 1
+// and 3, its axis tipped 20 degrees about x and the whole turned about z, in
+// triangles or in quadrilaterals: where it faces up (less than 37 degrees from
+// flat) its elements keep their own angles, and the advanced undercut analysis
+// carries them over the steeper ones. A cone is developable, so its blank is its
+// faceted area whichever way it is turned. Carried with the sign of each angle
+// taken from the z axis as the element's frame sees it, the cone turned 0 or 180
+// degrees was refused (its outline crossed itself) and turned 90 or 270 degrees
+// came out 0.05 % large with a thickness from 0.038 to 0.045 for 0.039.
+DeckMesh tippedCone(double turnDegrees, bool triangles) {
+  const int na = 27, nr = 8;
+  const double slope = std::tan(40.0 * kPi / 180.0);
+  const double ct = std::cos(20.0 * kPi / 180.0), st = std::sin(20.0 * kPi / 180.0);
+  const double cz = std::cos(turnDegrees * kPi / 180.0), sz = std::sin(turnDegrees * kPi / 180.0);
+  DeckMesh m;
+  for (int i = 0; i <= nr; ++i) {
+    const double r = 1.0 + 2.0 * i / nr;
+    for (int k = 0; k <= na; ++k) {
+      const double a = 1.5 * kPi * k / na - 1.25 * kPi;
+      const double x = r * std::cos(a), y0 = r * std::sin(a), z0 = (r - 1.0) * slope;
+      const double y = ct * y0 - st * z0, z = st * y0 + ct * z0;
+      m.nodes.push_back({cz * x - sz * y, sz * x + cz * y, z});
+    }
+  }
+  for (int i = 0; i < nr; ++i) {
+    for (int k = 0; k < na; ++k) {
+      const int a = i * (na + 1) + k + 1, b = a + na + 1;
+      if (triangles) {
+        m.elements.push_back({a, b, b + 1});
+        m.elements.push_back({a, b + 1, a + 1});
+      } else {
+        m.elements.push_back({a, b, b + 1, a + 1});
+      }
+    }
+  }
+  m.advancedUndercut = 1;
+  return m;
+}
+
+TEST(FrameInvariance, AnglesCarriedOverSteepElementsGiveTheSameBlankWhateverTheTurn) {
+  for (bool triangles : {true, false}) {
+    SCOPED_TRACE(triangles ? "triangles" : "quadrilaterals");
+    const fs::path dir = test_folder("carried_angles");
+    const double area = mesh_area(tippedCone(0.0, triangles));
+    std::vector<Outcome> outcomes;
+    for (double turn : {0.0, 90.0, 180.0, 270.0, 45.0}) {
+      SCOPED_TRACE(turn);
+      const Outcome o = solve(dir, "cone", readDeck(mesh_deck(tippedCone(turn, triangles)), "cone"));
+      EXPECT_NEAR(o.blank, area, 1e-3 * area);
+      for (const auto& element : o.points) {
+        for (const auto& point : element) EXPECT_NEAR(point[0], 0.039, 0.0005);
+      }
+      outcomes.push_back(o);
+    }
+    for (std::size_t k = 1; k < outcomes.size(); ++k) expectSame(outcomes[0], outcomes[k]);
+  }
+}
+
 }  // namespace
 
 }  // namespace kolvex::test

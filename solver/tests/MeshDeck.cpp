@@ -1,6 +1,7 @@
 #include "MeshDeck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <numeric>
 #include <random>
@@ -64,8 +65,12 @@ std::string mesh_deck(const DeckMesh& m) {
   ctl[26] = m.extraSteps;
   ctl[30] = 1;
   for (int i = 1; i <= 30; ++i) d << ctl[i] << (i % 10 == 0 ? "\n" : " ");
-  const int cont[6][6] = {{m.formatVersion, 0, 0, 0, 0, 1}, {0, 0, 0, ntabd, 0, 1}, {22, 0, 0, 0, 0, 1},
-                          {0, 0, 0, 0, 0, 1},               {0, 0, 0, 0, 0, 1},     {0, 0, 0, 0, 0, 0}};
+  const int cont[6][6] = {{m.formatVersion, 0, 0, 0, 0, 1},
+                          {0, 0, 0, ntabd, 0, 1},
+                          {22, 0, m.advancedUndercut, 0, 0, 1},
+                          {0, 0, 0, 0, 0, 1},
+                          {0, 0, 0, 0, 0, 1},
+                          {0, 0, 0, 0, 0, 0}};
   for (const auto& line : cont) {
     for (int v = 0; v < 6; ++v) d << line[v] << (v == 5 ? "\n" : " ");
   }
@@ -118,6 +123,21 @@ std::string mesh_deck(const DeckMesh& m) {
   d << "**********\nblock XXIX - Friction Table\n0.12\n";
   d << "**********\nblock XXX\n**********\nblock XXXI\n**********\nblock XXXV\n**********\n";
   return d.str();
+}
+
+double mesh_area(const DeckMesh& m) {
+  double area = 0.0;
+  for (const auto& e : m.elements) {
+    const auto& p = m.nodes[static_cast<std::size_t>(e[0] - 1)];
+    for (std::size_t k = 1; k + 1 < e.size(); ++k) {
+      const auto& q = m.nodes[static_cast<std::size_t>(e[k] - 1)];
+      const auto& r = m.nodes[static_cast<std::size_t>(e[k + 1] - 1)];
+      const double u[3] = {q[0] - p[0], q[1] - p[1], q[2] - p[2]}, v[3] = {r[0] - p[0], r[1] - p[1], r[2] - p[2]};
+      const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+      area += 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    }
+  }
+  return area;
 }
 
 }  // namespace kolvex::test

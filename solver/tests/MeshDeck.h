@@ -42,7 +42,11 @@ struct DeckMesh {
   int ctl13 = 0;  // step convergence mode
   int ctl25 = 0;  // linear strains
   int ctl29 = 0;  // the step files written, and the summary's figures of every step
+  int advancedUndercut = 0;  // 1: elements not facing up take their angles from their neighbours
 };
 std::string mesh_deck(const DeckMesh& mesh);
+// The area of the mesh's facets (each element a fan of triangles from its first
+// node; exact for planar elements).
+double mesh_area(const DeckMesh& mesh);
 
 }  // namespace kolvex::test

@@ -19,6 +19,7 @@
 #include "results/BlankCheck.h"
 #include "results/ResultFields.h"
 #include "results/Results.h"
+#include "results/Turning.h"
 
 namespace fs = std::filesystem;
 
@@ -465,13 +466,13 @@ DeckMesh scaled(DeckMesh m, double factor) {
   return m;
 }
 
-// A panel of a cone whose surface stands 15 degrees from flat, a sector of the
-// given angle between the radii 1 and 3, facing up: developable, its blank is
-// its area.
-DeckMesh conePanel(double sectorDegrees) {
+// A panel of a cone whose surface stands 15 degrees (or the given slope) from
+// flat, a sector of the given angle between the radii 1 and 3 in na cells round
+// and 8 across, facing up: developable, its blank is its area.
+DeckMesh conePanel(double sectorDegrees, double slopeDegrees = 15.0, int na = 12) {
   DeckMesh m;
-  const int nr = 8, na = 12;
-  const double slope = std::tan(15.0 * M_PI / 180.0);
+  const int nr = 8;
+  const double slope = std::tan(slopeDegrees * M_PI / 180.0);
   for (int i = 0; i <= nr; ++i) {
     const double r = 1.0 + 2.0 * i / nr;
     for (int k = 0; k <= na; ++k) {
@@ -998,6 +999,98 @@ TEST(SolverResults, SlidingNodesKeepTheirDisplacementAlongTheirDirection) {
       EXPECT_NEAR(s.cflat(1, 4 * j + 1), s.coord(1, 4 * j + 1), 1e-12);
     }
     EXPECT_FALSE(hasScratch(dir));
+  }
+}
+
+// A cone cut open along one side (360 degrees round in 48 cells, the radii 1 to
+// 3) has to open from a ring, the part laid flat, to a part of one; the steeper
+// it stands, the farther its elements turn. The development goes on past the
+// deck's steps while its last step still turns them, and brings each cone to
+// its area (the previous build after 3 steps: +0.23 % at 30 degrees, +1.3 % at
+// 45, +4.0 % at 60), whatever the unit, the steps asked for and the step files;
+// a run that may take no more steps says that it stopped short. A cone standing
+// 15 degrees from flat comes to rest in the deck's steps, as before.
+TEST(SolverResults, ADevelopmentWhoseElementsStillTurnGoesOnUntilTheyRest) {
+  const std::string wentOn = "The development went on past the deck's ";
+  const std::string shortOf = "The development stopped short: after 4 steps its elements still turn (the last step by ";
+  const struct {
+    const char* name;
+    DeckMesh mesh;
+    int stepLimit;     // the steps the run may take at most (0: as many as it needs)
+    std::string said;  // the summary's note, with the steps (none where the deck's steps do)
+  } cases[] = {
+      {"15 degrees", conePanel(360.0, 15.0, 48), 0, ""},
+      {"30 degrees", conePanel(360.0, 30.0, 48), 0, wentOn + "3 steps while its elements still turned: they came to "
+                                                          "rest after 4 steps"},
+      {"45 degrees", conePanel(360.0, 45.0, 48), 0, "came to rest after 5 steps"},
+      {"60 degrees", conePanel(360.0, 60.0, 48), 0, "came to rest after 6 steps"},
+      {"60 degrees, in mm", scaled(conePanel(360.0, 60.0, 48), 25.4), 0, "came to rest after 6 steps"},
+      {"60 degrees, linear strains", withSteps(conePanel(360.0, 60.0, 48), 3, true), 0, "came to rest after 5 steps"},
+      {"60 degrees, one step", withSteps(conePanel(360.0, 60.0, 48), 1), 0,
+       wentOn + "1 step while its elements still turned: they came to rest after 6 steps"},
+      {"60 degrees, step files", withSteps(conePanel(360.0, 60.0, 48), 3, false, true), 0,
+       "came to rest after 6 steps"},
+      {"60 degrees, at most 4 steps", conePanel(360.0, 60.0, 48), 4, shortOf},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = test_folder("turning");
+    Solver s;
+    s.stepLimit = c.stepLimit;
+    ASSERT_EQ(run_deck(dir, "cone", mesh_deck(c.mesh), s), 0) << read_text(dir / "cone.sum");
+    const std::string summary = read_text(dir / "cone.sum");
+    const auto sum = read_lines(dir / "cone.sum");
+    const double area = mesh_area(c.mesh), blank = summaryValue(sum, "blank  size");
+    if (c.said.empty()) {
+      EXPECT_EQ(summary.find("The development "), std::string::npos) << summary;
+      EXPECT_NEAR(blank, area, 5e-4 * area);
+      continue;
+    }
+    EXPECT_NE(summary.find(c.said), std::string::npos) << summary;
+    if (c.stepLimit == 0) {
+      EXPECT_NEAR(blank, area, 1e-3 * area);
+    } else {
+      EXPECT_NE(summary.find("% of the part's area), so that its blank, thickness and strains are not yet the part's"),
+                std::string::npos)
+          << summary;
+      EXPECT_GT(blank, 1.005 * area);
+    }
+    // The note stands before the final step's figures, and the work files are gone.
+    EXPECT_LT(summary.find(c.said), summary.rfind("blank  size"));
+    EXPECT_FALSE(hasScratch(dir));
+  }
+}
+
+// Whether a development goes on at the step that was to be its last: one that
+// settles turns its elements less each step past the deck's; one that turns
+// them no less than the step before (a wall sliding over the bottom of a cup
+// that lacks the fillet between them) stops short at once, not after 50 steps.
+TEST(SolverResults, ADevelopmentGoesOnOnlyWhileItSettles) {
+  const struct {
+    const char* name;
+    int istep, stepLimit;
+    double lastShare, share;  // of the part's area turned in the step before and in this one
+    Development expected;
+  } cases[] = {
+      {"at rest in the deck's steps", 3, 0, 0.0, 1e-4, Development::AtRest},
+      {"still turning at the deck's last step", 3, 0, 0.0, 1e-2, Development::GoingOn},
+      {"turning less than the step before", 5, 0, 2e-2, 1e-2, Development::GoingOn},
+      {"at rest past the deck's steps", 6, 0, 2e-2, 1e-4, Development::AtRest},
+      {"turning as much as the step before", 5, 0, 1e-2, 1e-2, Development::StoppedShort},
+      {"turning more than the step before", 4, 0, 1e-3, 3e-3, Development::StoppedShort},
+      {"at the run's last step", 4, 4, 2e-2, 1e-2, Development::StoppedShort},
+      {"at the fiftieth step", 50, 0, 2e-2, 1e-2, Development::StoppedShort},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Solver s;
+    s.deckSteps = 3;
+    s.istep = s.nstep = c.istep;
+    s.stepLimit = c.stepLimit;
+    s.lastTurning = c.lastShare;
+    Turning t;
+    t.add(1.0, std::acos(1.0 - c.share));
+    EXPECT_EQ(judge_development(s, t), c.expected);
   }
 }
 
