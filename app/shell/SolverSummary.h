@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Empty when the summary reports no error (or cannot be read); otherwise
 // "Kolvex: <message> (merror <code>)".
@@ -21,8 +22,18 @@ struct SolverRunNotes {
     std::string noStepSolved;
     // The punch force could not be computed: its line, with the reason, or empty.
     std::string punchForceMissing;
+    // Some elements came out beyond what the sheet can take (turned over in
+    // the blank, or thinned or thickened past the sheet's bounds): the
+    // thickness and strains there are not a formed part's, and the blank is to
+    // be confirmed. The line that says so, with the first five elements the
+    // summary names and how many more there are, or empty.
+    std::string resultsToConfirm;
     // The blank was laid onto the curved binder ("Curved binder analysis").
     bool curvedBinder = false;
+
+    // What the user is to know of results that stand: the missing punch force
+    // and the results to confirm, each one line, in that order.
+    std::vector<std::string> Cautions() const;
 };
 SolverRunNotes ReadSolverRunNotes(const std::filesystem::path& summary);
 

@@ -74,6 +74,14 @@ TEST(ResultPanelsTest, ResultButtonsAndMaterialTypeWithoutASolverRun)
         EXPECT_TRUE(form.IsDlgItemEnabled(id)) << id;
     form.SendCommand(2190);
     EXPECT_EQ(p.host.back, 1);
+    // What the loaded results lack stands below the buttons, and goes with them.
+    EXPECT_EQ(form.GetDlgItemText(2213), QString());
+    DocTestAccess::SetLoadedCautions(p.doc, {"Ergebnisse zu prüfen: a", "Die Stempelkraft: b"});
+    form.OnUpdate(nullptr, 0, nullptr);
+    EXPECT_EQ(form.GetDlgItemText(2213).toStdString(), "Ergebnisse zu prüfen: a\nDie Stempelkraft: b");
+    DocTestAccess::SetLoadedCautions(p.doc, {});
+    form.OnUpdate(nullptr, 99, nullptr);
+    EXPECT_EQ(form.GetDlgItemText(2213), QString());
 }
 
 TEST(ResultPanelsTest, SpringbackScaleList)
