@@ -398,7 +398,7 @@ int CDrevantoDoc::RunSolver()
     }
     // Results that stand with something to know of them: said in one box.
     std::string cautions;
-    for (const std::string& caution : notes.Cautions()) cautions += (cautions.empty() ? "" : "\n") + ("Kolvex: " + caution);
+    for (const std::string& caution : notes.Cautions()) cautions += (cautions.empty() ? "" : "\n") + caution;
     if (!cautions.empty() && GetUi()) GetUi()->MessageBox(cautions, DocumentUi::kWarning);
     // The result remembers the deck it was solved from, and that deck's model.
     resultstamp::Write(m_deckPath, m_runFiles[kZvo], m_deckModel);

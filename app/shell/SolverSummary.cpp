@@ -149,7 +149,7 @@ std::vector<std::string> SolverRunNotes::Cautions() const
 {
     std::vector<std::string> cautions;
     for (const std::string* text : {&punchForceMissing, &resultsToConfirm})
-        if (!text->empty()) cautions.push_back(*text);
+        if (!text->empty()) cautions.push_back("Kolvex: " + *text);
     return cautions;
 }
 

@@ -31,8 +31,9 @@ struct SolverRunNotes {
     // The blank was laid onto the curved binder ("Curved binder analysis").
     bool curvedBinder = false;
 
-    // What the user is to know of results that stand: the missing punch force
-    // and the results to confirm, each one line, in that order.
+    // What the user is to know of results that stand, as the solver says it
+    // ("Kolvex: " and its line): the missing punch force and the results to
+    // confirm, each one line, in that order.
     std::vector<std::string> Cautions() const;
 };
 SolverRunNotes ReadSolverRunNotes(const std::filesystem::path& summary);

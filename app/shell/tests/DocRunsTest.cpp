@@ -597,6 +597,16 @@ TEST_F(DocRuns, ResultsToConfirmAreSaidAndOutliveSavingAndReopening)
     ASSERT_TRUE(doc->FormingResultsCurrent());
     told("saved and opened again");
 
+    // Another part opened without results says nothing of this one's.
+    const fs::path other = f.dir.path() / "other";
+    fs::create_directories(other);
+    WriteText(other / "plate.nas", kPlate);
+    ASSERT_EQ(doc->OpenModel(other / "plate.nas"), 0);
+    EXPECT_FALSE(doc->FormingResultsCurrent());
+    EXPECT_TRUE(doc->LoadedResultCautions().empty());
+    ASSERT_EQ(doc->OpenModel(project / "plate.zvi"), 0);
+    told("opened once more");
+
     // A run that fails has no figures and nothing to confirm.
     WriteScript(f.Bin("kolvex"),
                 "printf ' Wrong element data: x\\n  merror = 53\\n\\n merror= 53\\n' > \"${2%.zvi}.sum\"\nexit 53\n");

@@ -13,6 +13,7 @@
 #include "PartModel.h"
 #include "QZVMaterial.h"
 #include "RecordingPanelHost.h"
+#include "ShellStrings.h"
 #include "ShellTestSupport.h"
 #include "UiMessageBox.h"
 
@@ -189,6 +190,8 @@ TEST(ResultPanelsTest, ControlsNeitherOverlapNorCutTheirTexts)
     uitest::App();
     RegisterSkinResources();  // the buttons' pictures and icons, as the program has them
     Panel p;
+    // The results panel with all it says of results that lack something.
+    DocTestAccess::SetLoadedCautions(p.doc, {ShellString(63352), ShellString(63353)});
     CResultsForm results;
     CSmoothingOptionsForm smoothing;
     CSpringBackResultsForm springback;
