@@ -400,6 +400,8 @@ int CDrevantoDoc::RunSolver()
     std::string cautions;
     for (const std::string& caution : notes.Cautions()) cautions += (cautions.empty() ? "" : "\n") + caution;
     if (!cautions.empty() && GetUi()) GetUi()->MessageBox(cautions, DocumentUi::kWarning);
+    if (!notes.pinchedOutline.empty() && GetUi())
+        GetUi()->MessageBox("Kolvex: " + notes.pinchedOutline, DocumentUi::kInformation);
     // The result remembers the deck it was solved from, and that deck's model.
     resultstamp::Write(m_deckPath, m_runFiles[kZvo], m_deckModel);
     m_resultOutdated[kFormingResultsOutdated] = false;

@@ -94,6 +94,7 @@ SolverRunNotes ReadSolverRunNotes(const fs::path& summary)
 {
     static const char* const kMissing = "--->Estimated Punch Force: not computed: ";
     static const char* const kToConfirm = "--->Results to confirm: ";
+    static const char* const kPinched = "Note: the developed blank is pinched: ";
     SolverRunNotes notes;
     std::ifstream in(summary, std::ios::binary);
     std::string line;
@@ -130,6 +131,8 @@ SolverRunNotes ReadSolverRunNotes(const fs::path& summary)
             naming = true;
         } else if (text == "Curved binder analysis") {
             notes.curvedBinder = true;
+        } else if (text.rfind(kPinched, 0) == 0) {
+            notes.pinchedOutline = text.substr(std::strlen("Note: "));
         }
     }
     // The first few of the elements named, and how many more there are.

@@ -30,6 +30,10 @@ struct SolverRunNotes {
     std::string resultsToConfirm;
     // The blank was laid onto the curved binder ("Curved binder analysis").
     bool curvedBinder = false;
+    // The developed blank's outline crosses itself by a pinch, within the
+    // development's approximation: the solver's note, where it crosses and how
+    // deep ("the developed blank is pinched: ..."), or empty.
+    std::string pinchedOutline;
 
     // What the user is to know of results that stand, as the solver says it
     // ("Kolvex: " and its line): the missing punch force and the results to
