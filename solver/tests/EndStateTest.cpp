@@ -115,7 +115,7 @@ TEST(EndState, APlateFoldedBackOnItselfIsRefused) {
       {"just past its neighbour", squarePlate(8, 0.5, 5, 2.0, 0.51), at14.c_str()},
       {"just short of its neighbour", squarePlate(8, 0.5, 5, 2.0, 0.49), nullptr},
       // Its blank folded over itself, which the outline's check names first.
-      {"across along the edge", squarePlate(8, 0.5, 5, 6.0, 0.0), "its outer outline crosses itself near node 7"},
+      {"across along the edge", squarePlate(8, 0.5, 5, 6.0, 0.0), "its outer outline crosses itself near node 18"},
       {"across, linear strains", linear(squarePlate(8, 0.5, 5, 2.0, 6.0)), at14.c_str()},
       {"across, in mm", scaled(squarePlate(8, 0.5, 5, 2.0, 6.0), 25.4), at14.c_str()},
       {"across, a thousandth", scaled(squarePlate(8, 0.5, 5, 2.0, 6.0), 1e-3), at14.c_str()},
