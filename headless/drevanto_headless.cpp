@@ -17,11 +17,14 @@
 // read otherwise than the file says, losing nothing, on a line "note: ...",
 // and so what the solver noted of the blank ("note: Kolvex: ..."), each
 // entity the translator left out on a line "translator: ..." and the mesher's
-// reasons for the surfaces it gave up on lines "mesher: ...". A step that
-// fails is named with its reason.
+// reasons for the surfaces it gave up on lines "mesher: ...". Results that
+// stand but are not whole (a punch force the solver could not compute,
+// elements whose thickness and strains are not the part's) are named on lines
+// "to confirm: ...". A step that fails is named with its reason.
 // Exit status: 0 every step succeeded and nothing was lost; 1 a step failed
 // (the step is named; another run holding the project is such a step); 2 a
-// wrong command line; 3 every step succeeded but geometry was lost on the way.
+// wrong command line; 3 every step succeeded but geometry was lost on the way,
+// or the results are to be confirmed.
 #include "CDrevantoDoc.h"
 #include "DisplayMesh.h"
 #include "DocMessages.h"
@@ -442,8 +445,16 @@ int main(int argc, char** argv)
                 reported == 2 ? " (without picture)" : "");
     std::printf("  printed report %s%s\n", pdf.string().c_str(), printed == 2 ? " (without picture)" : "");
     if (reported == 2 || printed == 2) return Fail("the report's picture");
+    // What the results lack, as the reports say it.
+    const std::vector<std::string>& cautions = doc.EnsureReportData().m_cautions;
+    for (const std::string& caution : cautions) std::printf("to confirm: %s\n", caution.c_str());
     if (lost()) {
-        std::printf("finished, but the part lost geometry on the way (the lines \"lost:\")\n");
+        std::printf("finished, but the part lost geometry on the way (the lines \"lost:\")%s\n",
+                    cautions.empty() ? "" : ", and the results are to be confirmed (the lines \"to confirm:\")");
+        return 3;
+    }
+    if (!cautions.empty()) {
+        std::printf("finished, but the results are to be confirmed (the lines \"to confirm:\")\n");
         return 3;
     }
     return 0;

@@ -123,6 +123,7 @@ void CDrevantoDoc::ResetModelState()
     m_springbackPanelFlag = 0;
     // These belong to the part model that is replaced.
     m_reportData.reset();
+    m_loadedCautions.clear();
     m_meshBackup.reset();
     m_geometryBackup.reset();
     m_geometryState = GeometryFileState();

@@ -14,6 +14,7 @@
 #include "ReportData.h"
 #include "ResultData.h"
 #include "ShellStrings.h"
+#include "SolverSummary.h"
 
 #include <fstream>
 #include <sstream>
@@ -124,6 +125,7 @@ void CDrevantoDoc::FillReportData(ReportData& data)
     const bool toldBefore = data.m_blankArea == -1.0;
     if (!data.ReadSummary(summary, material ? *material : none) && !toldBefore)
         ShowMessage(kStrSummaryUnreadable, DocumentUi::kError);
+    data.m_cautions = ReadSolverRunNotes(summary).Cautions();
     data.SetUnitSystem(m_units);
     const ResultData* results = m_partModel ? m_partModel->m_results : nullptr;
     if (results) {

@@ -56,6 +56,7 @@ int CDrevantoDoc::LoadResults()
         return result;
     };
     // The control sections against the part: a result file of another deck ends here.
+    SolverRunNotes notes;
     try {
         auto* result = static_cast<ResultFEModel*>(model.CreateResultModel());
         std::vector<int> nodesOnBinder;
@@ -65,7 +66,7 @@ int CDrevantoDoc::LoadResults()
         result->BinderNodes() = nodesOnBinder;
         // The result file holds 0 for a punch force the solver could not compute;
         // its summary says so, and the result says it is missing.
-        const SolverRunNotes notes = ReadSolverRunNotes(m_runFiles[kSum]);
+        notes = ReadSolverRunNotes(m_runFiles[kSum]);
         if (!notes.punchForceMissing.empty()) result->m_punchForce = std::numeric_limits<double>::quiet_NaN();
         m_resultsOnBinder = notes.curvedBinder;
     } catch (const std::bad_alloc&) {
@@ -111,8 +112,15 @@ int CDrevantoDoc::LoadResults()
     m_reportData = std::make_unique<ReportData>();
     FillReportData(*m_reportData);
     done(0);
-    // Results laid onto the curved binder say so where the user reads the run's outcome.
-    if (m_resultsOnBinder) SetStatusText(ShellString(kMsgResultsOnBinder.id), 0);
+    m_loadedCautions.clear();
+    if (!notes.resultsToConfirm.empty()) m_loadedCautions.push_back(ShellString(kMsgResultsToConfirm.id));
+    if (!notes.punchForceMissing.empty()) m_loadedCautions.push_back(ShellString(kMsgPunchForceMissing.id));
+    // Results laid onto the curved binder say so where the user reads the run's
+    // outcome; results to confirm say that first.
+    if (!notes.resultsToConfirm.empty())
+        SetStatusText(ShellString(kMsgResultsToConfirm.id), 0);
+    else if (m_resultsOnBinder)
+        SetStatusText(ShellString(kMsgResultsOnBinder.id), 0);
     return 0;
 }
 
@@ -179,6 +187,7 @@ void CDrevantoDoc::UnloadFormingResults()
     }
     m_state[kFormingResultsLoaded] = 0;
     m_state[kSpringbackResultsLoaded] = 0;
+    m_loadedCautions.clear();
 }
 
 void CDrevantoDoc::ShowPart()

@@ -379,7 +379,7 @@ int CDrevantoDoc::RunSolver()
     NameProjectFilesInSummary(summary, deckName, m_deckPath, result.filename().string(), m_runFiles[kZvo]);
     // A run that solved no step leaves the start of the development, which is
     // no developed blank: it is not taken as the result. A punch force that
-    // could not be computed is said; the blank stands.
+    // could not be computed, and results to confirm, are said; the blank stands.
     const SolverRunNotes notes = ReadSolverRunNotes(summary);
     if (judged == 0 && !notes.noStepSolved.empty() && GetUi())
         GetUi()->MessageBox(ShellString(kMsgSolveFailed.id) + "\nKolvex: " + notes.noStepSolved, DocumentUi::kError);
@@ -396,8 +396,10 @@ int CDrevantoDoc::RunSolver()
         DeleteProjectFiles({m_runFiles[kZvo]});
         return 1;
     }
-    if (!notes.punchForceMissing.empty() && GetUi())
-        GetUi()->MessageBox("Kolvex: " + notes.punchForceMissing, DocumentUi::kWarning);
+    // Results that stand with something to know of them: said in one box.
+    std::string cautions;
+    for (const std::string& caution : notes.Cautions()) cautions += (cautions.empty() ? "" : "\n") + caution;
+    if (!cautions.empty() && GetUi()) GetUi()->MessageBox(cautions, DocumentUi::kWarning);
     if (!notes.pinchedOutline.empty() && GetUi())
         GetUi()->MessageBox("Kolvex: " + notes.pinchedOutline, DocumentUi::kInformation);
     // The result remembers the deck it was solved from, and that deck's model.

@@ -424,6 +424,11 @@ void HtmlWriter::WriteBlankFigures(int units, const PartModel& model, const Repo
         EndRow();
     }
     EndTable();
+    // Results that stand but are not whole say so beside their figures.
+    if (!data.m_cautions.empty()) {
+        WriteSectionTitle(ShellString(63351));
+        for (const std::string& caution : data.m_cautions) WriteParagraph(Escape(caution));
+    }
 }
 
 HtmlResultReport::HtmlResultReport(std::ostream& out, PartModel& model, const ReportData& data, int units,

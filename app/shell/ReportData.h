@@ -71,5 +71,9 @@ public:
     int m_units = 1;
     float m_rectangleSides[2] = {0.0f, 0.0f};
     std::string m_notes;
+    // What the reports say of results that stand but are not whole: the
+    // solver's notes of the run (a punch force it could not compute, elements
+    // beyond what the sheet can take), one line each.
+    std::vector<std::string> m_cautions;
     std::vector<std::string> m_lines;
 };

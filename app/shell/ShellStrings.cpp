@@ -167,6 +167,10 @@ constexpr Entry kStrings[] = {
     {63348, "Grund: Das Netz des Niederhalters in %s ließ sich nicht lesen."},
     {63349, "Grund: Die Prüfung und Reparatur des Niederhalternetzes ist fehlgeschlagen (Code %d)."},
     {63350, "Berechnet mit gekrümmtem Niederhalter: die Platine liegt auf dem Niederhalter."},
+    {63351, "Zu prüfen:"},
+    {63352, "Ergebnisse zu prüfen: an einigen Elementen sind Dicke und Formänderungen nicht die eines "
+            "umgeformten Teils (der Bericht nennt sie)."},
+    {63353, "Die Stempelkraft ist nicht berechnet (der Bericht nennt den Grund)."},
     {63360, "Das Netz hängt an %d Knoten nicht zusammen: sie liegen auf der Seite eines Elements, ohne dessen "
             "Knoten zu sein (Netzkontrolle: Hanging Node)."},
     {63361, "An %d Kante(n) des Netzes liegen zwei ihrer mehr als zwei Elemente aufeinander: das Netz liegt dort "

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -92,25 +93,67 @@ std::string SolverConsoleReason(const std::string& console)
 SolverRunNotes ReadSolverRunNotes(const fs::path& summary)
 {
     static const char* const kMissing = "--->Estimated Punch Force: not computed: ";
+    static const char* const kToConfirm = "--->Results to confirm: ";
     static const char* const kPinched = "Note: the developed blank is pinched: ";
     SolverRunNotes notes;
     std::ifstream in(summary, std::ios::binary);
     std::string line;
+    std::vector<std::string> named;  // the elements the results to confirm name
+    std::string more;                // how many more there are
+    bool naming = false;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::size_t first = line.find_first_not_of(' ');
-        if (first == std::string::npos) continue;
+        if (first == std::string::npos) {
+            naming = false;
+            continue;
+        }
         const std::string text = line.substr(first, line.find_last_not_of(' ') - first + 1);
-        if (text.rfind("No step was solved", 0) == 0)
+        if (naming && text.rfind("element ", 0) == 0) {
+            named.push_back(text.substr(8, text.find(':') - 8));
+            continue;
+        }
+        // "and 58 more elements, not named here ...": the list ends with the count.
+        if (naming && text.rfind("and ", 0) == 0 && text.find(" more") != std::string::npos) {
+            more = text.substr(4, text.find(" more") - 4);
+            naming = false;
+            continue;
+        }
+        naming = false;
+        if (text.rfind("No step was solved", 0) == 0) {
             notes.noStepSolved = text;
-        else if (text.rfind(kMissing, 0) == 0)
+        } else if (text.rfind(kMissing, 0) == 0) {
             notes.punchForceMissing = "The punch force could not be computed: " + text.substr(std::strlen(kMissing));
-        else if (text == "Curved binder analysis")
+        } else if (text.rfind(kToConfirm, 0) == 0) {
+            notes.resultsToConfirm = "Results to confirm: " + text.substr(std::strlen(kToConfirm));
+            named.clear();
+            more.clear();
+            naming = true;
+        } else if (text == "Curved binder analysis") {
             notes.curvedBinder = true;
-        else if (text.rfind(kPinched, 0) == 0)
+        } else if (text.rfind(kPinched, 0) == 0) {
             notes.pinchedOutline = text.substr(std::strlen("Note: "));
+        }
+    }
+    // The first few of the elements named, and how many more there are.
+    if (!notes.resultsToConfirm.empty() && !named.empty()) {
+        constexpr std::size_t kShown = 5;
+        std::string list;
+        for (std::size_t k = 0; k < named.size() && k < kShown; ++k) list += (k ? ", " : "") + named[k];
+        const long others = (named.size() > kShown ? static_cast<long>(named.size() - kShown) : 0L) +
+                            (more.empty() ? 0L : std::atol(more.c_str()));
+        notes.resultsToConfirm += " (element" + std::string(named.size() == 1 ? " " : "s ") + list +
+                                  (others > 0 ? " and " + std::to_string(others) + " more" : "") + ")";
     }
     return notes;
+}
+
+std::vector<std::string> SolverRunNotes::Cautions() const
+{
+    std::vector<std::string> cautions;
+    for (const std::string* text : {&punchForceMissing, &resultsToConfirm})
+        if (!text->empty()) cautions.push_back("Kolvex: " + *text);
+    return cautions;
 }
 
 bool NameProjectFilesInSummary(const fs::path& summary, const std::string& deckGiven, const fs::path& deck,

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // Empty when the summary reports no error (or cannot be read); otherwise
 // "Kolvex: <message> (merror <code>)".
@@ -21,12 +22,23 @@ struct SolverRunNotes {
     std::string noStepSolved;
     // The punch force could not be computed: its line, with the reason, or empty.
     std::string punchForceMissing;
+    // Some elements came out beyond what the sheet can take (turned over in
+    // the blank, or thinned or thickened past the sheet's bounds): the
+    // thickness and strains there are not a formed part's, and the blank is to
+    // be confirmed. The line that says so, with the first five elements the
+    // summary names and how many more there are, or empty.
+    std::string resultsToConfirm;
     // The blank was laid onto the curved binder ("Curved binder analysis").
     bool curvedBinder = false;
     // The developed blank's outline crosses itself by a pinch, within the
     // development's approximation: the solver's note, where it crosses and how
     // deep ("the developed blank is pinched: ..."), or empty.
     std::string pinchedOutline;
+
+    // What the user is to know of results that stand, as the solver says it
+    // ("Kolvex: " and its line): the missing punch force and the results to
+    // confirm, each one line, in that order.
+    std::vector<std::string> Cautions() const;
 };
 SolverRunNotes ReadSolverRunNotes(const std::filesystem::path& summary);
 

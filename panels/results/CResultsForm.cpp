@@ -11,7 +11,7 @@ using namespace resultpanels;
 
 namespace {
 
-constexpr int kSum = 2185, kMore = 2189, kMaterialType = 2182, kBack = 2190;
+constexpr int kSum = 2185, kMore = 2189, kMaterialType = 2182, kBack = 2190, kCautions = 2213;
 constexpr int kSpringbackButtons[] = {2185, 2186, 2187, 2188};
 
 }  // namespace
@@ -64,13 +64,24 @@ void CResultsForm::OnInitialUpdate()
     }
     button(kMore).SetupBitmap(kSmallButtonBitmap);
     button(kBack).SetupIconLeftGreenText(kPreviousIcon);
+    ShowCautions();
 }
 
 void CResultsForm::OnUpdate(ui::View* sender, long hint, QObject* hintObject)
 {
+    ShowCautions();
     if (hint == 99)
         return;
     SkinFormView::OnUpdate(sender, hint, hintObject);
+}
+
+void CResultsForm::ShowCautions()
+{
+    const CDrevantoDoc* doc = CurrentPanelHost().Document();
+    std::string text;
+    if (doc)
+        for (const std::string& caution : doc->LoadedResultCautions()) text += (text.empty() ? "" : "\n") + caution;
+    SetDlgItemText(kCautions, QString::fromStdString(text));
 }
 
 void CResultsForm::EnableSpringbackButtons(bool enable)

@@ -24,5 +24,7 @@ private:
     void OnMore();
     void OnMaterialType();
     void EnableSpringbackButtons(bool enable);
+    // What the loaded results lack, below the buttons (empty for whole results).
+    void ShowCautions();
 
 };

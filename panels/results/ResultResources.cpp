@@ -95,7 +95,7 @@ DialogTemplate DiagramTemplate()
 
 DialogTemplate ResultsTemplate()
 {
-    DialogTemplate t{346, "", QSize(229, 560), {}};
+    DialogTemplate t{346, "", QSize(229, 640), {}};
     auto radio = [](int id, const char* text, int x, int y, int w, bool first = false) {
         return RadioButton(id, QString::fromUtf8(text), QRect(x, y, w, 26), first ? WS_GROUP | WS_TABSTOP : 0u);
     };
@@ -124,6 +124,8 @@ DialogTemplate ResultsTemplate()
         radio(2207, "Linien", 14, 430, 200),
         radio(2209, "Richtung Hauptdehnungen", 14, 456, 200),
         PushButton(2190, "Zurück", QRect(8, 500, 100, 30)),
+        // What the results lack, where the solver said so (CResultsForm).
+        LText(2213, "", QRect(8, 540, 213, 96)),
     };
     return t;
 }

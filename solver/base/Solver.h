@@ -205,6 +205,10 @@ struct Solver {
   double dnorm = 0, dnormPrev = 0, dtol = 0;
   int converged = 0;
   bool noStepSolved = false;  // the deck asked for no step: the results are those of the start
+  // Where the summary holds the figures of a step (its area, blank and energy
+  // lines and what follows them of the results): a run that fails takes them
+  // back, so that no reader takes a blank from it.
+  std::vector<std::pair<std::size_t, std::size_t>> summaryFigures;
   PartFacing facing;          // which way the part faces the draw direction
   // A piece facing away that curves round the draw direction is developed on
   // past the deck's steps until its blank settles: the steps go on from step

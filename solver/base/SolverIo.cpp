@@ -120,6 +120,13 @@ void RunFile::restart() {
   pending_ = false;  // nothing to write until lines follow
 }
 
+void RunFile::erase(std::size_t from, std::size_t to) {
+  to = std::min(to, text_.size());
+  if (from >= to) return;
+  text_.erase(from, to - from);
+  pending_ = true;
+}
+
 void RunFile::lines(const std::string& text) {
   if (text.empty()) return;
   if (console_) {

@@ -44,6 +44,11 @@ class RunFile {
   void restart();
   const std::string& error() const { return error_; }
 
+  // The length of the text held (0 for the console): a place in it to come back to.
+  std::size_t size() const { return text_.size(); }
+  // Takes the text held from place from to place to back, before it is written.
+  void erase(std::size_t from, std::size_t to);
+
   // Writes one line (the text and a line end).
   void line(const std::string& text);
   // Writes whole lines, each with its line end.

@@ -2,6 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "element/PartNormals.h"
+#include "element/Shape.h"
 
 namespace kolvex {
 
@@ -102,6 +107,35 @@ std::string unsettled_blank(const PartFacing& f, int steps, int turned) {
                            " turned over and does not settle"
                      : std::string("does not settle")) +
          " in " + std::to_string(steps) + " steps; " + kAdvice;
+}
+
+std::string folded_part(const Solver& s) {
+  const PartNormals normals = part_normals(s);
+  int node = 0, count = 0;
+  for (int p = 1; p <= s.npoin; ++p) {
+    if (!folds_at(normals, p)) continue;
+    if (count++ == 0) node = p;
+  }
+  if (node == 0) return {};
+  std::vector<int> at;
+  for (int e = 1; e <= s.nelem; ++e) {
+    const int n = element_type(s.ltype(e)).nnode;
+    for (int k = 1; k <= n; ++k) {
+      if (std::abs(s.lnods(k, e)) != node) continue;
+      at.push_back(s.elmlab(e));
+      break;
+    }
+  }
+  std::string elements;
+  for (std::size_t k = 0; k < at.size(); ++k)
+    elements += (k == 0 ? "" : k + 1 == at.size() ? " and " : ", ") + std::to_string(at[k]);
+  return "The developed blank is wrong: the part folds back on itself at node " + std::to_string(s.nodlab(node)) +
+         (count > 1 ? " (and at " + std::to_string(count - 1) + (count == 2 ? " other node)" : " other nodes)")
+                    : std::string()) +
+         ": the normals of its elements there (" + (at.size() == 1 ? "element " : "elements ") + elements +
+         ") cancel out, as where the sheet is folded flat onto itself or the node lies across its elements, and "
+         "there is no development there; check the node's place, or give the fold a radius; the result is not "
+         "written";
 }
 
 std::string settled_note(int steps, int deckSteps) {

@@ -72,6 +72,13 @@ std::string turned_facing_down(const BlankTally& t);
 std::string facing_away_refusal(const PartFacing& f, int steps, bool stepsFixed);
 // A curved piece facing away whose blank did not settle in the steps given.
 std::string unsettled_blank(const PartFacing& f, int steps, int turned);
+// Empty where the part's normals cancel at no node (PartNormals); else why its
+// blank is none: the part folds back on itself at the node (a sheet folded flat
+// onto itself, or a node lying across its elements), which has no development.
+// A strip folded flat came out a quarter short with an element twisted in its
+// blank, a plate with a node moved across it with two elements turned over.
+// Judged after the steps, so that the element loop names a twisted element first.
+std::string folded_part(const Solver& s);
 // The summary's note of a curved piece facing away whose blank settled.
 std::string settled_note(int steps, int deckSteps);
 

@@ -15,6 +15,7 @@
 #include "element/WorkRecord.h"
 #include "results/BlankCheck.h"
 #include "results/BlankOutline.h"
+#include "results/EndState.h"
 #include "results/Results.h"
 #include "results/Turning.h"
 
@@ -195,6 +196,7 @@ struct ElementStrains {
   double ape = 0.0, abe = 0.0, rot = 0.0;
   double partVolume = 0.0, blankVolume = 0.0;  // at a full output
   bool turned = false;                         // a point turned over in the blank
+  ElementEnd end;                              // at the last step: what the development made of it
   std::string lines;
   ResultFields fields;
   ElementNotes notes;
@@ -207,6 +209,7 @@ void elementStrains(Solver& s, ElementWork& ew, int e, bool full, bool last, std
   r.points = r.merror = 0;
   r.partVolume = r.blankVolume = 0.0;
   r.turned = false;
+  r.end = ElementEnd();
   r.lines.clear();
   r.fields = ResultFields();
   PntWork pnt;
@@ -259,7 +262,12 @@ void elementStrains(Solver& s, ElementWork& ew, int e, bool full, bool last, std
       double th = 0.0, wd = 0.0;
       elmresult(s, curve, &r.lines, r.fields, e, imat, eps, t0, aref, i, g, acc, th, wd);
       r.work[i - 1] = wd * dv * t0;
-      if (last) thkip[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(i - 1)] = th;
+      if (last) {
+        thkip[static_cast<std::size_t>(e - 1) * 9 + static_cast<std::size_t>(i - 1)] = th;
+        const double share = th / t0;
+        r.end.thinnest = i == 1 ? share : std::min(r.end.thinnest, share);
+        r.end.thickest = i == 1 ? share : std::max(r.end.thickest, share);
+      }
       r.partVolume += dv * t0 * area_stretch(s, eps);
     }
     int flatErr = 0;
@@ -277,9 +285,20 @@ void elementStrains(Solver& s, ElementWork& ew, int e, bool full, bool last, std
     for (int k = 0; k < 3; ++k) r.eps[i - 1][k] = eps[k];
     r.points = i;
   }
+  r.end.turned = r.turned;
   r.ape = ape;
   r.abe = abe;
   r.rot = rot;
+}
+
+// Results whose development left elements unsound are written and marked: the
+// summary names the elements, the console says it.
+void markUnsound(Solver& s, const UnsoundElements& unsound) {
+  const std::vector<std::string> lines = unsound_lines(unsound);
+  if (lines.empty()) return;
+  for (const std::string& line : lines) s.sum.free(line);
+  s.sum.empty();
+  s.con.free(unsound_console_line(unsound));
 }
 
 // The text of the step's results on out, which starts empty.
@@ -317,6 +336,7 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
   double ap = 0.0, ab = 0.0, work = 0.0;
   BlankTally tally;
   Turning turning;
+  UnsoundElements unsound;
   for (; first <= s.nelem; first += kRun) {
     const int count = std::min(kRun, s.nelem - first + 1);
     team.run(count, evaluate);
@@ -343,6 +363,7 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
       tally.partVolume += r.partVolume;
       tally.blankVolume += r.blankVolume;
       tally.turned += r.turned ? 1 : 0;
+      if (last) unsound.take(s.elmlab(e), r.end);
       if (r.turned && static_cast<std::size_t>(e) < s.facing.downRegion.size() &&
           s.facing.downRegion[static_cast<std::size_t>(e)] != 0)
         ++tally.turnedFacingDown;
@@ -399,7 +420,9 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
     if (why.empty() && !s.noStepSolved) {
       const BlankOutlineJudgement outline = judge_blank_outline(s);
       if (outline.state == BlankOutlineJudgement::State::Folded) why = outline.words;
-      if (outline.state == BlankOutlineJudgement::State::Pinched) {
+      if (why.empty()) why = folded_part(s);
+      // A pinch is said only of a blank that stands.
+      if (why.empty() && outline.state == BlankOutlineJudgement::State::Pinched) {
         s.sum.empty();
         s.sum.free(outline.words);
         s.con.free(outline.words);
@@ -433,7 +456,10 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
     }
     if (!notComputed.empty()) punch = 0.0;
   }
+  const std::size_t figuresFrom = s.sum.size();
   energyrep(s, out, fields, ap, ab, work, s.istep, punch, notComputed);
+  if (last && !s.noStepSolved) markUnsound(s, unsound);
+  s.summaryFigures.emplace_back(figuresFrom, s.sum.size());
   if (fieldsFailed(s, merror, fields)) return;
   copy_deck_lines(s, s.deck, out);
 }

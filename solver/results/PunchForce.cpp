@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "element/Material.h"
+#include "element/PartNormals.h"
 #include "element/Shape.h"
 #include "element/WorkRecord.h"
 #include "base/WorkTeam.h"
@@ -16,20 +18,12 @@ namespace kolvex {
 
 namespace {
 
-constexpr double kTiny = 9.999999974752427e-07;
-
 double length(const double a[3]) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
-
-// Whether the cross product's length l of vectors of the lengths a and b stands
-// for two directions: measured against the vectors (the sine of their angle),
-// not in the deck's unit, in which a sound element a few hundredths of a
-// millimetre across, in inches, has tangents far shorter than 1e-6.
-bool apart(double l, double a, double b) { return l >= kTiny * a * b && l > 0.0; }
 
 void cross_product(Solver& s, ElementNotes& notes, const double a[3], const double b[3], double c[3]) {
   vcross(c, a, b);
   const double l = length(c);
-  if (apart(l, length(a), length(b))) {
+  if (tangents_apart(l, length(a), length(b))) {
     for (int i = 0; i < 3; ++i) c[i] /= l;
   } else {
     notes.free(s, ElementNotes::kSummary, "Zero Vector is produced in -cross_product-");
@@ -57,7 +51,7 @@ bool pointAxes(Solver& s, ElementWork& ew, int n, double l[3], double m[3], doub
   tangents(ew.ea.deriv, ew.elm.xpart, n, p1, p2);
   cross_product(s, ew.notes, p1, p2, q);
   const double det = f1[0] * f2[1] - f1[1] * f2[0];
-  if (!apart(std::fabs(det), std::hypot(f1[0], f1[1]), std::hypot(f2[0], f2[1]))) return false;
+  if (!tangents_apart(std::fabs(det), std::hypot(f1[0], f1[1]), std::hypot(f2[0], f2[1]))) return false;
   // F = [p1 p2] G^-1 with G = [f1 f2] (x, y of the flat); columns Fx, Fy.
   const double gi[2][2] = {{f2[1] / det, -f2[0] / det}, {-f1[1] / det, f1[0] / det}};
   double fx[3], fy[3];
@@ -103,40 +97,25 @@ void strainrot(const double l[3], const double m[3], const double q[3], double t
 
 int works(Solver& s, std::vector<double>& pnorm, std::vector<double>& pframe, std::string& why) {
   why.clear();
-  pnorm.assign(static_cast<std::size_t>(s.npoin) * 3, 0.0);
+  PartNormals normals = part_normals(s);
   pframe.assign(static_cast<std::size_t>(s.npoin) * 6, 0.0);
-  std::vector<int> marker(static_cast<std::size_t>(s.npoin) + 1, 0);
-  for (int e = 1; e <= s.nelem; ++e) {
-    const ElementType& t = element_type(s.ltype(e));
-    if (t.nnode == 0) continue;
-    elmgather(s, s.work.elm, e);
-    for (int j = 1; j <= t.nnode; ++j) {
-      const int p = std::abs(s.lnods(j, e));
-      if (p < 1 || p > s.npoin) continue;
-      marker[static_cast<std::size_t>(p)] = p;
-      double deriv[9][2], shape[9];
-      shapfn(deriv, t.node[j - 1][1], t.node[j - 1][0], t.nnode, shape);
-      double g1[3], g2[3], m[3];
-      tangents(deriv, s.work.elm.xpart, t.nnode, g1, g2);
-      vcross(m, g1, g2);
-      const double l = length(m);
-      if (!apart(l, length(g1), length(g2))) {
-        s.sum.free("Error: Zero Length Normal Vector");
-        s.sum.free("detected during punch force calculations");
-        s.sum.free("Check element no." + freeI(s.elmlab(e)));
-        why = "element " + std::to_string(s.elmlab(e)) + " has no normal at its node " +
-              std::to_string(s.nodlab(p)) + " (it is degenerate in the part)";
-        return 1;
-      }
-      for (int i = 0; i < 3; ++i) pnorm[static_cast<std::size_t>(p - 1) * 3 + static_cast<std::size_t>(i)] += m[i] / l;
-    }
+  if (normals.degenerateElement != 0) {
+    const int e = normals.degenerateElement, p = normals.degenerateNode;
+    s.sum.free("Error: Zero Length Normal Vector");
+    s.sum.free("detected during punch force calculations");
+    s.sum.free("Check element no." + freeI(s.elmlab(e)));
+    why = "element " + std::to_string(s.elmlab(e)) + " has no normal at its node " + std::to_string(s.nodlab(p)) +
+          " (it is degenerate in the part)";
+    pnorm.assign(static_cast<std::size_t>(s.npoin) * 3, 0.0);
+    return 1;
   }
+  pnorm = std::move(normals.sum);
   const double ez[3] = {0, 0, 1};
   for (int p = 1; p <= s.npoin; ++p) {
-    if (marker[static_cast<std::size_t>(p)] == 0) continue;
+    if (normals.used[static_cast<std::size_t>(p - 1)] == 0) continue;
     double* n = &pnorm[static_cast<std::size_t>(p - 1) * 3];
     const double sq = n[0] * n[0] + n[1] * n[1] + n[2] * n[2];
-    if (sq < kTiny) {
+    if (normals_cancel(n)) {
       s.sum.free("Error: Zero Normal Vector is detected in -works-");
       s.sum.free("Node No." + freeI(s.nodlab(p)));
       why = "the normals of the elements at node " + std::to_string(s.nodlab(p)) +

@@ -93,6 +93,12 @@ void errorExit(Solver& s, int& merror, const Completion& completion = {}) {
     write_failure(s, s.jad, merror);
     if (first) s.sum.free("merror=" + freeI(merror));
   }
+  // A failed run gives no figures: those of its steps, written as they passed,
+  // go again, so that no reader takes them for the run's result.
+  if (merror != 0) {
+    for (auto span = s.summaryFigures.rbegin(); span != s.summaryFigures.rend(); ++span)
+      s.sum.erase(span->first, span->second);
+  }
   if (!s.sum.close()) {
     std::fprintf(stderr, "%s\n", s.sum.error().c_str());
     if (merror == 0) merror = kErrWriteFile;

@@ -394,6 +394,16 @@ TEST(SolverResults, ABlankThatIsNoneIsNotReported) {
   const fs::path dir = test_folder("unsound_blank");
   ASSERT_EQ(run_deck(dir, "can", mesh_deck(can)), 0) << read_text(dir / "can.sum");
   EXPECT_GT(summaryValue(read_lines(dir / "can.sum"), "blank  size"), 30.0);
+  // Drawn five times as deep as its radius in one step, its rim comes out 2.4
+  // times as thick as the sheet: written, and marked with its elements.
+  const auto upright = read_lines(dir / "can.sum");
+  EXPECT_NE(lineWith(upright, " --->Results to confirm: 72 of the 624 elements come out beyond what the sheet can "
+                              "take"),
+            "");
+  EXPECT_EQ(lineWith(upright, " element 529: "), " element 529: thickened above twice the sheet; thickness 2.37 to "
+                                                 "2.48 of the sheet");
+  EXPECT_EQ(lineWith(upright, " and 52 more elements"),
+            " and 52 more elements, not named here (the summary names the first 20)");
   write_text(dir / "can.zvo", "older result\n");
   testing::internal::CaptureStdout();
   const int merror = run_deck(dir, "can", mesh_deck(turned_over(can)));
@@ -592,6 +602,8 @@ TEST(SolverResults, PartsFacingAwayDevelopAsFacingUpOrAreRefused) {
       {"sheet turned over", turned_over(foldedBack(2.5, 20, 5)), 3.8122, ""},
       {"round cup turned over", turned_over(cup_mesh(CupShape{4, 10.0, true})), 0.0,
        away + "176 elements face down (-"},
+      {"round cup turned over, step files", withSteps(turned_over(cup_mesh(CupShape{4, 10.0, true})), 3, false, true),
+       0.0, away + "176 elements face down (-"},
       {"cone turned over", turned_over(revolved_mesh(cone, 24)), 0.0, away + "192 elements face down (-"},
       {"dome turned over", turned_over(revolved_mesh(dome, 24)), 0.0, away + "192 elements face down (-"},
       {"square cup turned over", turned_over(cup_mesh(CupShape{})), 0.0, away + "2304 elements face down (-"},
@@ -609,9 +621,7 @@ TEST(SolverResults, PartsFacingAwayDevelopAsFacingUpOrAreRefused) {
     if (c.blank == 0.0) {
       EXPECT_EQ(merror, kErrFacingAway) << summary;
       EXPECT_NE(lineWith(sum, "merror= 100"), "") << summary;
-      if (c.mesh.ctl29 == 0) {
-        EXPECT_EQ(lineWith(sum, "blank  size"), "") << summary;
-      }
+      EXPECT_EQ(lineWith(sum, "blank  size"), "") << summary;
       if (c.said.rfind(away, 0) == 0 && c.said.find("(-16") == std::string::npos) {
         EXPECT_NE(summary.find(curves), std::string::npos) << summary;
         EXPECT_NE(summary.find("does not settle in 50 steps" + advice + "\n"), std::string::npos) << summary;
@@ -692,6 +702,7 @@ TEST(SolverResults, ElementsLeftTurnedOverWhereThePartFacesDownAreRefused) {
       {"hem tipped by 150 degrees", turnedAboutX(hem(), 150), 0.0},
       {"hem tipped by 150 degrees, linear strains", withSteps(turnedAboutX(hem(), 150), 3, true), 0.0},
       {"hem tipped by 120 degrees", turnedAboutX(hem(), 120), 0.0},
+      {"hem tipped by 120 degrees, step files", withSteps(turnedAboutX(hem(), 120), 3, false, true), 0.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -707,8 +718,10 @@ TEST(SolverResults, ElementsLeftTurnedOverWhereThePartFacesDownAreRefused) {
                              "direction (+z); the result is not written\n"),
                 std::string::npos)
           << summary;
-      // With the step files, the steps before the last give their figures.
-      EXPECT_EQ(lineWith(sum, "blank  size") == "", c.mesh.ctl29 == 0) << summary;
+      // No figure of a run refused, not even those of its steps before the last
+      // that the step files gave as they passed.
+      EXPECT_EQ(lineWith(sum, "blank  size"), "") << summary;
+      EXPECT_EQ(lineWith(sum, "The calculated"), "") << summary;
       continue;
     }
     ASSERT_EQ(merror, 0) << summary;

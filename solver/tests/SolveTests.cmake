@@ -8,7 +8,7 @@ elseif(DREVANTO_TESTS)
   drevanto_peer_missing("Eigen")
 endif()
 drevanto_add_test(solver_result_tests
-  SOURCES ResultTest.cpp BeadBendTest.cpp ThinningTest.cpp PlateDeck.cpp MeshDeck.cpp CupMesh.cpp
+  SOURCES ResultTest.cpp BeadBendTest.cpp ThinningTest.cpp EndStateTest.cpp PlateDeck.cpp MeshDeck.cpp CupMesh.cpp
   LIBS solverlib modelfiles)
 
 # Test tool that makes the example deck of a square cup (examples/square_cup.zvi).

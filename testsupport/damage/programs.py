@@ -12,7 +12,10 @@ the run gave none.
     velquor    VELQUOR -i part.igs / -d part.vda   its summary lines; mesh: surfaces written
     kolvex     kolvex -pzvi part.zvi               mesh: part area, blank: blank size (of
                                                    the summary part.sum; its final step's
-                                                   where it writes a block a step)
+                                                   where it writes a block a step; none of
+                                                   a run that failed); losses: its results
+                                                   to confirm (punch force not computed,
+                                                   elements beyond the sheet)
     headless   scripts/headless-mesh.sh with the   "lost:" and "note:" lines; mesh: the
                solver (drevanto_headless part.*)   mesher's mesh (the part's area of the
                                                    summary where no mesher ran: a deck,
@@ -256,14 +259,22 @@ def run(program, build, folder, part, sizes, limit):
         # The solver catches a crash and ends with status 1, saying so.
         if "Program Exit Signal" in out and r.end == "exit":
             r.end, r.status = "crash", int(_number(r"Program Exit Signal (\d+)", out) or 0)
-        # The summary's figures (the console leaves them out in the step convergence mode).
+        # The summary's figures (the console leaves them out in the step convergence mode);
+        # a run that failed gives none, whatever figures of its steps the console showed.
         summary = _read(os.path.join(folder, os.path.splitext(part)[0] + ".sum"))
         r.mesh = _number(r"part surface area\s+is:\s*([-\d.Ee+]+)", summary, r, "mesh")
         r.blank = _number(r"blank\s+size\s+is:[\s.]*?([-\d][-\d.Ee+]*)", summary, r, "blank")
-        if r.mesh is None:
+        if r.mesh is None and status == 0:
             r.mesh = _number(r"The calculated part surface area is\s+([-\d.Ee+]+)", out, r, "mesh")
-        if r.blank is None:
+        if r.blank is None and status == 0:
             r.blank = _number(r"The blank size is\s+([-\d.Ee+]+)", out, r, "blank")
+        # Results that stand but are not whole (a punch force not computed,
+        # elements beyond what the sheet can take) are losses to confirm, as the
+        # document takes them.
+        confirm = re.findall(r"(?m)^ --->(?:Estimated Punch Force: not computed: |Results to confirm: ).*$", summary)
+        if status == 0 and confirm:
+            r.losses = len(confirm)
+            r.said = said_lines([line.strip() for line in confirm])
         if status:
             # The console's lines of the refusal, and the summary's, which alone
             # names what it could not read in the deck.

@@ -28,5 +28,6 @@ inline constexpr int kStrTonneMetric = 63013;       // "Tonne (metrisch)"
 inline constexpr int kStrMaterials = 63115;         // "Materialien"
 inline constexpr int kStrType = 63116;              // "Typ:"
 inline constexpr int kStrThickness = 63117;         // "Dicke:"
+inline constexpr int kStrToConfirm = 63351;         // "Zu prüfen:"
 
 }  // namespace view

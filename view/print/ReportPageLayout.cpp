@@ -193,6 +193,22 @@ void ReportPageLayout::DrawBlankFigures()
         Text(F2, page_.leftMargin, y_, PrintString(label));
         Text(F1, valueX, y_, value);
     }
+    // Results that stand but are not whole say so below their figures.
+    if (data_.m_cautions.empty()) return;
+    y_ += line;
+    Text(F2, page_.leftMargin, y_, PrintString(kStrToConfirm));
+    std::string text;
+    for (const std::string& caution : data_.m_cautions) text += (text.empty() ? "" : "\n") + caution;
+    // Beside the label as the values stand, wrapped, in whole lines: eight at most.
+    constexpr int kMostLines = 8;
+    const int flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
+    painter_.setFont(fonts_.Font(F1));
+    const int spacing = QFontMetrics(fonts_.Font(F1), painter_.device()).lineSpacing();
+    const int width = page_.width - page_.leftMargin - valueX;
+    const QRect needed = painter_.boundingRect(QRect(valueX, y_, width, 1000 * spacing), flags, Q(text));
+    const int lines = std::clamp((needed.height() + spacing - 1) / spacing, 1, kMostLines);
+    painter_.drawText(QRect(valueX, y_, width, lines * spacing), flags, Q(text));
+    y_ += (lines - 1) * spacing;
 }
 
 void ReportPageLayout::DrawResultTitle()

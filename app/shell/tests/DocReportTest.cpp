@@ -225,6 +225,53 @@ TEST(DocReport, TheSolversSummaryWithTheStepFilesGivesTheFinalBlank)
     EXPECT_EQ(blanks[1], blanks[0]);
 }
 
+// The solver's notes of results that stand but are not whole stand in the
+// report below the blank's figures, as the summary gives them: the punch force
+// it could not compute, and the elements beyond what the sheet can take with
+// those it names (the first 20, and how many more). A summary without them adds
+// nothing.
+TEST(DocReport, ResultsToConfirmStandBelowTheBlanksFigures)
+{
+    ReportFixture x;
+    std::string summary = " The calculated blank  size  is: .....        16.0000 sq. in.\n\n"
+                          " --->Estimated Punch Force: not computed: the normals of the elements at node 14 cancel out\n\n"
+                          " --->Results to confirm: 22 of the 3692 elements come out beyond what the sheet can take "
+                          "(turned over in the blank, or thinned below a fifth or thickened above twice the sheet): "
+                          "their thickness and strains are not a formed part's, and the blank beside them is to be "
+                          "confirmed\n";
+    for (int e = 101; e <= 120; ++e)
+        summary += " element " + std::to_string(e) + ": thickened above twice the sheet; thickness 2.1 to 2.4 of the sheet\n";
+    summary += " and 2 more elements, not named here (the summary names the first 20)\n\n Kolv_3D Output File:  door.zvo\n";
+    WriteText(x.f.dir.path() / "door.sum", summary);
+    const ReportData& data = x.doc.EnsureReportData();
+    EXPECT_EQ(data.m_blankArea, 16.0);
+    ASSERT_EQ(data.m_cautions.size(), 2u);
+    EXPECT_EQ(data.m_cautions[0], "Kolvex: The punch force could not be computed: the normals of the elements at node 14 "
+                                  "cancel out");
+    EXPECT_EQ(data.m_cautions[1].rfind("Kolvex: Results to confirm: 22 of the 3692 elements come out ", 0), 0u);
+    const std::string list = "(elements 101, 102, 103, 104, 105 and 17 more)";
+    EXPECT_EQ(data.m_cautions[1].substr(data.m_cautions[1].size() - list.size()), list);
+
+    x.ui.savePath = (x.f.dir.path() / "out" / "r1").string();
+    fs::create_directories(x.f.dir.path() / "out");
+    ASSERT_EQ(x.doc.SaveReport(), 0);
+    const fs::path report = x.f.dir.path() / "out" / "r1.html";
+    EXPECT_EQ(HtmlProblems(report), "");
+    const std::string html = ReadText(report);
+    const std::size_t figures = html.find("Platinenfläche:"), title = html.find("Zu prüfen:");
+    ASSERT_NE(title, std::string::npos) << html;
+    EXPECT_GT(title, figures);
+    EXPECT_NE(html.find("could not be computed: the normals of the elements at node 14", title), std::string::npos)
+        << html;
+    EXPECT_NE(html.find(list, title), std::string::npos) << html;
+
+    // Without them, no such section.
+    WriteText(x.f.dir.path() / "door.sum", " The calculated blank  size  is: .....        16.0000 sq. in.\n");
+    EXPECT_TRUE(x.doc.EnsureReportData().m_cautions.empty());
+    ASSERT_EQ(x.doc.SaveReport(), 0);
+    EXPECT_EQ(ReadText(report).find("Zu prüfen:"), std::string::npos);
+}
+
 TEST(DocReport, ResultReportOfAWeldedBlankWithConditionsAndNotes)
 {
     ReportFixture x;

@@ -31,6 +31,7 @@
 #include "ResultData.h"
 #include "ResultFEModel.h"
 #include "ResultStamp.h"
+#include "ShellStrings.h"
 #include "RunProgram.h"
 #include "UiDocView.h"
 #include "UiMessageBox.h"
@@ -98,6 +99,18 @@ protected:
         steel->m_thickness = 0.03;
         doc->m_partModel->m_materials.push_back(steel);
         doc->m_partModel->GetFePart()->SetMaterial(steel);
+    }
+
+    // The real solver, and a steel the material law takes (named DC04 when asked).
+    void SolveWithSteel(bool named)
+    {
+        doc->m_solverPath = testsupport::programPath("kolvex");
+        QZVMaterial& steel = *doc->m_partModel->m_materials.back();
+        steel.m_yieldStress = 21755.0;
+        steel.m_n = 0.22;
+        steel.m_r = 1.65;
+        steel.m_K = 78000.0;
+        if (named) steel.m_name = steel.m_secondName = "DC04";
     }
 
     // A run file as a run of the project leaves it: written and recorded.
@@ -490,12 +503,7 @@ TEST_F(DocRuns, FailedSolverRunsLeaveNoResult)
 // the results as long as they are loaded.
 TEST_F(DocRuns, SolverRunNotesReachTheUser)
 {
-    doc->m_solverPath = testsupport::programPath("kolvex");
-    QZVMaterial& steel = *doc->m_partModel->m_materials.back();
-    steel.m_yieldStress = 21755.0;
-    steel.m_n = 0.22;
-    steel.m_r = 1.65;
-    steel.m_K = 78000.0;
+    SolveWithSteel(false);
     doc->m_partModel->m_analysisControl.SetValue(26, -3);  // no step
     ui.messages.clear();
     EXPECT_EQ(doc->RunSolver(), 1);
@@ -557,18 +565,97 @@ TEST_F(DocRuns, SolverRunNotesReachTheUser)
     EXPECT_TRUE(fs::exists(project / "plate.zvo"));
 }
 
+// Results the solver marks (elements beyond what the sheet can take, a punch
+// force it could not compute) are said in one box after the run, on the status
+// bar when they are loaded and in the reports, from the run's summary: after
+// the project is saved and opened again too. A failed run leaves none, and the
+// run after it says its own.
+TEST_F(DocRuns, ResultsToConfirmAreSaidAndOutliveSavingAndReopening)
+{
+    SolveWithSteel(true);
+    ASSERT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+    doc->AfterFormingRun(true);
+    doc->MarkFormingResultsComputed();
+    EXPECT_TRUE(doc->EnsureReportData().m_cautions.empty());
+    // The summary's marks as the solver writes them.
+    const std::string marks =
+        " --->Results to confirm: 2 of the 4 elements come out beyond what the sheet can take (turned over in the "
+        "blank, or thinned below a fifth or thickened above twice the sheet): their thickness and strains are not a "
+        "formed part's, and the blank beside them is to be confirmed\n"
+        " element 1: turned over in the blank; thickness 0.0038 to 0.709 of the sheet\n"
+        " element 3: thinned below a fifth of the sheet; thickness 0.103 to 0.835 of the sheet\n\n";
+    const std::string said = "Kolvex: Results to confirm: 2 of the 4 elements come out beyond what the sheet can take "
+                             "(turned over in the blank, or thinned below a fifth or thickened above twice the sheet): "
+                             "their thickness and strains are not a formed part's, and the blank beside them is to be "
+                             "confirmed (elements 1, 3)";
+    {
+        std::string summary = ReadText(project / "plate.sum");
+        const std::size_t end = summary.find(" Kolv_3D Output File");
+        ASSERT_NE(end, std::string::npos) << summary;
+        LeftByARun(project / "plate.sum", summary.insert(end, marks));
+    }
+    const auto told = [&](const char* when) {
+        ASSERT_EQ(doc->LoadResults(), 0) << when;
+        EXPECT_EQ(ui.prompts[0], ShellString(63352)) << when;
+        EXPECT_EQ(doc->LoadedResultCautions(), std::vector<std::string>{ShellString(63352)}) << when;
+        EXPECT_EQ(doc->EnsureReportData().m_cautions, std::vector<std::string>{said}) << when;
+        // The blank stands beside them.
+        EXPECT_GT(doc->EnsureReportData().m_blankArea, 0.0) << when;
+        const fs::path report = project / "marked_report.html";
+        ASSERT_NE(doc->SaveReport(report.string()), 1) << when;  // written, with or without its picture
+        const std::string html = ReadText(report);
+        const std::size_t title = html.find("Zu prüfen:");
+        EXPECT_NE(title, std::string::npos) << when << "\n" << html;
+        EXPECT_NE(html.find("(elements 1, 3)", title), std::string::npos) << when << "\n" << html;
+    };
+    told("loaded");
+    ASSERT_EQ(doc->WriteDecks(), 0);
+    ASSERT_EQ(doc->OpenModel(project / "plate.zvi"), 0);
+    ASSERT_TRUE(doc->FormingResultsCurrent());
+    told("saved and opened again");
+
+    // Another part opened without results says nothing of this one's.
+    const fs::path other = f.dir.path() / "other";
+    fs::create_directories(other);
+    WriteText(other / "plate.nas", kPlate);
+    ASSERT_EQ(doc->OpenModel(other / "plate.nas"), 0);
+    EXPECT_FALSE(doc->FormingResultsCurrent());
+    EXPECT_TRUE(doc->LoadedResultCautions().empty());
+    ASSERT_EQ(doc->OpenModel(project / "plate.zvi"), 0);
+    told("opened once more");
+
+    // A run that fails has no figures and nothing to confirm.
+    WriteScript(f.Bin("kolvex"),
+                "printf ' Wrong element data: x\\n  merror = 53\\n\\n merror= 53\\n' > \"${2%.zvi}.sum\"\nexit 53\n");
+    doc->m_solverPath = f.Bin("kolvex");
+    doc->m_partModel->GetMaterial(0)->m_n = 0.23;
+    doc->MarkMaterialChanged();
+    ui.messages.clear();
+    EXPECT_EQ(doc->RunSolver(), 1);
+    doc->AfterFormingRun(false);
+    EXPECT_TRUE(doc->LoadedResultCautions().empty());
+    EXPECT_TRUE(doc->EnsureReportData().m_cautions.empty());
+    EXPECT_EQ(doc->EnsureReportData().m_blankArea, 0.0);
+
+    // The run after it says its own marks, with the punch force it lacks, in one box.
+    const fs::path written = f.dir.path() / "marked.sum";
+    WriteText(written, " The calculated blank  size  is: .....       465.0000 sq. in.\n\n"
+                       " --->Estimated Punch Force: not computed: element 2 has no normal at its node 3"
+                       " (it is degenerate in the part)\n\n" + marks);
+    WriteScript(f.Bin("kolvex"), "echo result > \"${2%.zvi}.zvo\"\ncp \"" + written.string() + "\" \"${2%.zvi}.sum\"\n");
+    ui.messages.clear();
+    EXPECT_EQ(doc->RunSolver(), 0);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Kolvex: The punch force could not be computed: element 2 has no "
+                                                    "normal at its node 3 (it is degenerate in the part)\n" + said});
+}
+
 // Saving keeps the results solved from the deck it writes again; reopening
 // finds them current; a changed part's deck takes them away. The springback
 // result is kept by the same rule.
 TEST_F(DocRuns, SavingAnUnchangedPartKeepsItsResults)
 {
-    doc->m_solverPath = testsupport::programPath("kolvex");
-    QZVMaterial& steel = *doc->m_partModel->m_materials.back();
-    steel.m_yieldStress = 21755.0;
-    steel.m_n = 0.22;
-    steel.m_r = 1.65;
-    steel.m_K = 78000.0;
-    steel.m_name = steel.m_secondName = "DC04";
+    SolveWithSteel(true);
     ASSERT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back());
     doc->AfterFormingRun(true);
     doc->MarkFormingResultsComputed();
@@ -621,12 +708,8 @@ TEST_F(DocRuns, SavingAnUnchangedPartKeepsItsResults)
 // solved, so the results stay, are current at once and stay after saving.
 TEST_F(DocRuns, UnnamedMaterialKeepsItsResultsThroughReopenAndSave)
 {
-    doc->m_solverPath = testsupport::programPath("kolvex");
-    QZVMaterial& steel = *doc->m_partModel->m_materials.back();
-    steel.m_yieldStress = 21755.0;
-    steel.m_n = 0.22;
-    steel.m_r = 1.65;
-    steel.m_K = 78000.0;
+    SolveWithSteel(false);
+    const QZVMaterial& steel = *doc->m_partModel->m_materials.back();
     ASSERT_TRUE(steel.m_name.ToStdString().empty() && steel.m_secondName.ToStdString().empty());
     ASSERT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back());
     doc->AfterFormingRun(true);

@@ -6,6 +6,9 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 struct DocTestAccess {
     static void Set(CDrevantoDoc& doc, CDrevantoDoc::StateFlag flag, bool on) { doc.m_state[flag] = on; }
@@ -14,6 +17,11 @@ struct DocTestAccess {
     static std::array<bool, CDrevantoDoc::kOutdatedCount>& Outdated(CDrevantoDoc& doc) { return doc.m_resultOutdated; }
     // Loaded results that the solver laid onto the curved binder.
     static void SetResultsOnBinder(CDrevantoDoc& doc, bool on) { doc.m_resultsOnBinder = on; }
+    // What loaded results lack, as their summary said it.
+    static void SetLoadedCautions(CDrevantoDoc& doc, std::vector<std::string> cautions)
+    {
+        doc.m_loadedCautions = std::move(cautions);
+    }
     // A new work folder of a mesher run, as the mesh step makes one; its path.
     static std::filesystem::path NewMesherWork(CDrevantoDoc& doc)
     {

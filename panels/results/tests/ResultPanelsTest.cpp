@@ -13,6 +13,7 @@
 #include "PartModel.h"
 #include "QZVMaterial.h"
 #include "RecordingPanelHost.h"
+#include "ShellStrings.h"
 #include "ShellTestSupport.h"
 #include "UiMessageBox.h"
 
@@ -74,6 +75,14 @@ TEST(ResultPanelsTest, ResultButtonsAndMaterialTypeWithoutASolverRun)
         EXPECT_TRUE(form.IsDlgItemEnabled(id)) << id;
     form.SendCommand(2190);
     EXPECT_EQ(p.host.back, 1);
+    // What the loaded results lack stands below the buttons, and goes with them.
+    EXPECT_EQ(form.GetDlgItemText(2213), QString());
+    DocTestAccess::SetLoadedCautions(p.doc, {"Ergebnisse zu prüfen: a", "Die Stempelkraft: b"});
+    form.OnUpdate(nullptr, 0, nullptr);
+    EXPECT_EQ(form.GetDlgItemText(2213).toStdString(), "Ergebnisse zu prüfen: a\nDie Stempelkraft: b");
+    DocTestAccess::SetLoadedCautions(p.doc, {});
+    form.OnUpdate(nullptr, 99, nullptr);
+    EXPECT_EQ(form.GetDlgItemText(2213), QString());
 }
 
 TEST(ResultPanelsTest, SpringbackScaleList)
@@ -181,6 +190,8 @@ TEST(ResultPanelsTest, ControlsNeitherOverlapNorCutTheirTexts)
     uitest::App();
     RegisterSkinResources();  // the buttons' pictures and icons, as the program has them
     Panel p;
+    // The results panel with all it says of results that lack something.
+    DocTestAccess::SetLoadedCautions(p.doc, {ShellString(63352), ShellString(63353)});
     CResultsForm results;
     CSmoothingOptionsForm smoothing;
     CSpringBackResultsForm springback;

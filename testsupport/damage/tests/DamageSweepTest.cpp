@@ -100,6 +100,29 @@ TEST(DamageSweep, MeasuresTheSolversFinalStep)
     EXPECT_EQ(ResultOf(run.out, "option-29", "kolvex"), "0 0/0 37.6386 37.6386") << run.out;
 }
 
+// A run that failed gives no blank, whatever figures of its steps the solver
+// showed as they passed (the hem with the step files on is refused at its last
+// step, its outline crossing itself); results the solver marks to be confirmed
+// count as losses of its run, as the document takes them.
+TEST(DamageSweep, TakesNoFigureFromAFailedRunAndCountsResultsToConfirm)
+{
+    testsupport::TempDir dir("damage-confirm");
+    Write(dir / "hem.txt", (kSource / "testsupport" / "damage" / "tests" / "data" / "hem.zvi").string() + " option-29\n");
+    const testsupport::RunResult hem = Sweep({"-t", "60", "-s", (dir / "hem.txt").string(), kBuild.string()});
+    ASSERT_TRUE(hem.started) << hem.describe();
+    EXPECT_EQ(ResultOf(hem.out, "option-29", "kolvex"), "125 0/0 - -") << hem.out;
+
+    const fs::path marked = FakeBuild(dir / "marked", "kolvex",
+                                      "rc=0; \"$REAL\" \"$@\" || rc=$?\n"
+                                      "printf ' --->Results to confirm: 1 of the 64 elements comes out beyond what the "
+                                      "sheet can take\\n element 3: turned over in the blank\\n\\n' >> \"${2%.zvi}.sum\"\n"
+                                      "exit $rc\n");
+    Write(dir / "plate.txt", (kSource / "testsupport" / "damage" / "tests" / "data" / "plate8.zvi").string() + " crlf\n");
+    const testsupport::RunResult plate = Sweep({"-t", "60", "-s", (dir / "plate.txt").string(), marked.string()});
+    ASSERT_TRUE(plate.started) << plate.describe();
+    EXPECT_EQ(ResultOf(plate.out, "undamaged", "kolvex"), "0 1/0 4 4") << plate.out;
+}
+
 // CI's slice: harmless and damaging copies of the small example files, each
 // judged against the undamaged file's run of this build: none is flagged.
 TEST(DamageSweep, CiSliceOfTheExamplesPasses)

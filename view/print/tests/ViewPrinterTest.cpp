@@ -147,6 +147,35 @@ TEST(ViewPrint, ReportOfAPlateWithoutConditionsIsOnePage)
     EXPECT_EQ(p.plate.doc->m_displaySettings->displayType, shownType);
 }
 
+// Results the solver marked are printed below the blank's figures, under
+// "Zu prüfen:", the report staying on its one page with its notes.
+TEST(ViewPrint, ResultsToConfirmArePrintedBelowTheBlanksFigures)
+{
+    PrintedPlate p;
+    ASSERT_TRUE(p.view->Valid()) << p.view->Error();
+    CDrevantoDoc& doc = *p.plate.doc;
+    const std::filesystem::path part = p.plate.dir.path() / "plate.igs";
+    doc.SetProjectFileNames(part);
+    doc.SetPathName(part.string());
+    WriteText(p.plate.dir.path() / "plate.sum",
+              " The calculated blank  size  is: .....         8.0000 sq. in.\n\n"
+              " --->Results to confirm: 2 of the 8 elements come out beyond what the sheet can take (turned over in "
+              "the blank, or thinned below a fifth or thickened above twice the sheet): their thickness and strains "
+              "are not a formed part's, and the blank beside them is to be confirmed\n"
+              " element 3: turned over in the blank; thickness 0.0038 to 0.709 of the sheet\n"
+              " element 6: thinned below a fifth of the sheet; thickness 0.103 to 0.835 of the sheet\n\n");
+    doc.EnsureReportData();
+    const std::string pdf = p.Print(false, "marked.pdf");
+    EXPECT_EQ(PageCount(pdf), 1);
+    std::string text = PageText(pdf, 1);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    const std::size_t figures = text.find("Platinenfläche:"), title = text.find("Zu prüfen:");
+    ASSERT_NE(title, std::string::npos) << text;
+    EXPECT_GT(title, figures) << text;
+    for (const char* said : {"Kolvex: Results to confirm: 2 of the 8 elements", "(elements 3, 6)", "Anmerkung:"})
+        EXPECT_NE(text.find(said, title), std::string::npos) << said << " missing in\n" << text;
+}
+
 // A long part name is elided in the header: the line ends inside the page.
 TEST(ViewPrint, LongFileNameStaysOnThePage)
 {
