@@ -6,8 +6,9 @@
 // with its curve on the surface (a point for a point where the two hold as many, else the
 // nearest point of the curve), and the curve with the line; what tells which of the two is
 // right is measured (BoundaryRules.h): single points of the one off where the other runs
-// on, a line moved as a whole lying off the surface, a curve leaving the surface's range,
-// and, once the whole file is read, the edges of the neighbouring surfaces. The rules then
+// on, a curve leaving the surface's range, and, once the whole file is read, the edges of
+// the neighbouring surfaces (a line moved as a whole is found and said, but the surface
+// moved as a whole gives the same two records). The rules then
 // decide for the surface: its records agree (nothing said), its line is off (a note, the
 // mesh from the curves), or it is a loss to confirm, naming both records, how far they
 // part and the area between them (the mesh from the curves as ever). A line drawn coarser
