@@ -15,9 +15,10 @@
 // its yes/no questions, each answered no; every piece of geometry the open or
 // the mesh lost is named on a line "lost: ...", what the open or the mesher
 // read otherwise than the file says, losing nothing, on a line "note: ...",
-// each entity the translator left out on a line "translator: ..." and the
-// mesher's reasons for the surfaces it gave up on lines "mesher: ...". A step
-// that fails is named with its reason.
+// and so what the solver noted of the blank ("note: Kolvex: ..."), each
+// entity the translator left out on a line "translator: ..." and the mesher's
+// reasons for the surfaces it gave up on lines "mesher: ...". A step that
+// fails is named with its reason.
 // Exit status: 0 every step succeeded and nothing was lost; 1 a step failed
 // (the step is named; another run holding the project is such a step); 2 a
 // wrong command line; 3 every step succeeded but geometry was lost on the way.
@@ -375,6 +376,7 @@ int main(int argc, char** argv)
     }
     ui.lastMessage.clear();
     if (doc.ShowBlank() != 0) return fail("showing the blank");
+    for (const std::string& note : doc.GetResultNotes()) std::printf("note: %s\n", note.c_str());
 
     // The blank's box from its outline, in the user's length unit.
     QZVFEModel& blank = *model.m_feBlank;

@@ -45,7 +45,9 @@
 # option of a deck's control line that needs no further input: those that add
 # output only are harmless, the others change the blank by design and are
 # judged by running where the deck runs, their part's area the deck's and their
-# blank within a tenth of its. Each format's module lists its copies.
+# blank within a tenth of its; so is a slit cut half way in from the edge of a
+# curved deck (its lips may come to lie on each other in the blank: a pinch is
+# noted, lips passing each other by rows refused). Each format's module lists its copies.
 #
 # The programs, each copy in a folder of its own: pellum -l (LIN), VELQUOR and
 # pellum -i (IGES), VELQUOR -d and pellum -d (VDA-FS), kolvex (deck) and

@@ -976,6 +976,10 @@ public:
     // What the last open read otherwise than the part's geometry file says, losing
     // nothing (a record without geometry passed over), in the reader's words.
     const std::vector<std::string>& GetGeometryNotes() const { return m_geometryNotes; }
+    // What the solver noted of the forming results loaded, from the summary of
+    // their run (a blank whose outline is pinched), each "Kolvex: ..."; none
+    // while no forming results are loaded.
+    std::vector<std::string> GetResultNotes() const;
     // Each entity the translation of the open left out, named with why in the
     // translator's words (its "LEFT OUT:" lines); the losses count them.
     const std::vector<std::string>& GetTranslatorReasons() const { return m_translatorReasonLines; }

@@ -32,6 +32,14 @@ bool IsContourQuantity(int q) { return (q >= 0 && q <= 4) || q == 10 || q == 12 
 
 }  // namespace
 
+std::vector<std::string> CDrevantoDoc::GetResultNotes() const
+{
+    if (!m_state[kFormingResultsLoaded]) return {};
+    const SolverRunNotes notes = ReadSolverRunNotes(m_runFiles[kSum]);
+    if (notes.pinchedOutline.empty()) return {};
+    return {"Kolvex: " + notes.pinchedOutline};
+}
+
 int CDrevantoDoc::LoadResults()
 {
     if (m_state[kFormingResultsLoaded]) return 0;

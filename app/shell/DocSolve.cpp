@@ -398,6 +398,8 @@ int CDrevantoDoc::RunSolver()
     }
     if (!notes.punchForceMissing.empty() && GetUi())
         GetUi()->MessageBox("Kolvex: " + notes.punchForceMissing, DocumentUi::kWarning);
+    if (!notes.pinchedOutline.empty() && GetUi())
+        GetUi()->MessageBox("Kolvex: " + notes.pinchedOutline, DocumentUi::kInformation);
     // The result remembers the deck it was solved from, and that deck's model.
     resultstamp::Write(m_deckPath, m_runFiles[kZvo], m_deckModel);
     m_resultOutdated[kFormingResultsOutdated] = false;

@@ -92,6 +92,7 @@ std::string SolverConsoleReason(const std::string& console)
 SolverRunNotes ReadSolverRunNotes(const fs::path& summary)
 {
     static const char* const kMissing = "--->Estimated Punch Force: not computed: ";
+    static const char* const kPinched = "Note: the developed blank is pinched: ";
     SolverRunNotes notes;
     std::ifstream in(summary, std::ios::binary);
     std::string line;
@@ -106,6 +107,8 @@ SolverRunNotes ReadSolverRunNotes(const fs::path& summary)
             notes.punchForceMissing = "The punch force could not be computed: " + text.substr(std::strlen(kMissing));
         else if (text == "Curved binder analysis")
             notes.curvedBinder = true;
+        else if (text.rfind(kPinched, 0) == 0)
+            notes.pinchedOutline = text.substr(std::strlen("Note: "));
     }
     return notes;
 }

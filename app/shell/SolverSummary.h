@@ -23,6 +23,10 @@ struct SolverRunNotes {
     std::string punchForceMissing;
     // The blank was laid onto the curved binder ("Curved binder analysis").
     bool curvedBinder = false;
+    // The developed blank's outline crosses itself by a pinch, within the
+    // development's approximation: the solver's note, where it crosses and how
+    // deep ("the developed blank is pinched: ..."), or empty.
+    std::string pinchedOutline;
 };
 SolverRunNotes ReadSolverRunNotes(const std::filesystem::path& summary);
 

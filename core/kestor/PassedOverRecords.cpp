@@ -159,15 +159,21 @@ LinRecordShape linRecordShape(std::string_view record, int fieldWidth) {
     return shape;
 }
 
-bool linPartMayBeTheOutline(std::string_view record) {
+LinPartName linPartName(std::string_view record) {
     record = record.substr(0, std::min(record.size(), kLinRecordColumns));
-    if (record.size() < 4) return false;
-    std::string_view name = record.substr(std::min<std::size_t>(5, record.size()), 8);
-    name = trimmedEnd(name);
-    if (name == kBlankOutlinePart) return false;
-    std::string_view after = trimmedEnd(record.substr(4));
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (trimmedEnd(record.substr(std::min<std::size_t>(5, record.size()), 8)) == kBlankOutlinePart)
+        return record.size() > 13 && !blank(record[13]) ? LinPartName::OutlineCut : LinPartName::Outline;
+    // As a writer writes it: "PART", one blank, the name, nothing after it.
+    const std::string_view written = trimmedEnd(record.substr(std::min<std::size_t>(5, record.size())));
+    const bool sound = record.size() > 5 && record[4] == ' ' && !written.empty() &&
+                       std::all_of(written.begin(), written.end(), [](unsigned char c) { return c > ' ' && c < 127 && c != '*'; });
+    if (sound) return LinPartName::Part;
+    std::string_view after = trimmedEnd(record.substr(std::min<std::size_t>(4, record.size())));
     after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
-    return editsBetween(after, kBlankOutlinePart) <= 1 || overwrittenFrom(after, kBlankOutlinePart);
+    return editsBetween(after, kBlankOutlinePart) <= 1 || overwrittenFrom(after, kBlankOutlinePart)
+               ? LinPartName::OutlineDamaged
+               : LinPartName::Part;
 }
 
 std::string describePartLikeTheOutline(int record, std::string_view text, std::string_view part, bool capitals) {
@@ -176,6 +182,13 @@ std::string describePartLikeTheOutline(int record, std::string_view text, std::s
            std::string(part) +
            words("' may be the blank outline's part " + std::string(kBlankOutlinePart) +
                  ", its name damaged: what follows is meshed into it");
+}
+
+std::string describeOutlineNameCut(int record, std::string_view text, bool capitals) {
+    const auto words = [&](std::string t) { return capitals ? inCapitals(std::move(t)) : t; };
+    return words("record " + std::to_string(record) + " '") + std::string(text) +
+           words("': a part's name is read as its first 8 characters: " + std::string(kBlankOutlinePart) +
+                 ", the blank outline's part, which is not meshed");
 }
 
 void PassedOverRecords::add(int record, std::string_view text, std::string_view whole, int fieldWidth,

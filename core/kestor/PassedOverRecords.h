@@ -14,8 +14,8 @@
 // A single record that leaves the part in force, no line short before it and every count
 // whole (a misspelt header, a comment after a PART record, after a model line, between
 // two surfaces, before a LINE record or at the end) holds no geometry: a note.
-// And a PART record read whose name is the blank outline's damaged: what the file reads
-// into its part is meshed, and may be the outline.
+// And a PART record read that no writer writes, whose name is the blank outline's
+// damaged: what the file reads into its part is meshed, and may be the outline.
 #pragma once
 
 #include <string>
@@ -52,16 +52,30 @@ LinRecordShape linRecordShape(std::string_view record, int fieldWidth);
 // line (`PassedOverRecords::boundaryLineTaken` tells which).
 enum class LinNext { Point, Part, Line, BoundaryLine, Surf, End };
 
-// A PART record (the whole record) whose part is not the blank outline's though its name,
-// blanks aside and in any case, is within one edit of it ("PART BLANKPRA", "PART
-// BLANK*AR", "PART  BLANKPAR", whose name's columns hold " BLANKPA"), or is it with runs of
-// its letters written over by asterisks ("PART ********", "PART BLAN**"): the outline's
-// PART record damaged, maybe, and what follows, meshed as the part it names, the outline.
-bool linPartMayBeTheOutline(std::string_view record);
-// What is said of such a record (numbered `record`, `text` as the file has it) where a
-// LINE or SURF record follows it: a loss; in capitals but for the record's text and the
-// part's name (`part`, as read) when `capitals`.
+// What a PART record (the whole record) names, its name read as every reader reads it
+// (columns 6-13, the blanks at its end cut, in its own case). A name a writer writes is a
+// run of printable characters other than a blank and an asterisk, after one blank.
+enum class LinPartName {
+    Outline,         // "BLANKPAR": the blank outline's part, read but not meshed
+    OutlineCut,      // a longer name whose first eight characters are BLANKPAR ("BLANKPARK"):
+                     // read as the outline's, which is said in a note
+    Part,            // any other name a writer writes ("BLANKPAD", "BLANKPA", "blankpar"), or
+                     // a damaged one not near the outline's: a part of its own, meshed
+    OutlineDamaged,  // a record no writer writes (an asterisk or another character no name
+                     // holds, a blank inside the name or before it, none after the keyword)
+                     // whose name, blanks aside and in any case, is the outline's but for one
+                     // edit ("PART BLANK*AR", "PART  BLANKPAR", whose columns read " BLANKPA"),
+                     // or it with runs of its letters written over by as many or fewer
+                     // asterisks ("PART ********", "PART BLAN**"): meshed as the part it names,
+                     // and maybe the outline (a loss)
+};
+LinPartName linPartName(std::string_view record);
+// What is said of a PART record of the kinds OutlineDamaged (a loss) and OutlineCut (a
+// note) where a LINE or SURF record is read into its part: the record numbered `record`,
+// `text` as the file has it, `part` its name as read; in capitals but for the record's
+// text and the part's name when `capitals`.
 std::string describePartLikeTheOutline(int record, std::string_view text, std::string_view part, bool capitals);
+std::string describeOutlineNameCut(int record, std::string_view text, bool capitals);
 
 // What was being read when a run began.
 struct LinLineBefore {

@@ -5,6 +5,7 @@
 // mesh is measured against Open CASCADE's area of the same surface. A deck whose
 // repair on load deletes a plate loses that plate.
 #include "IgesTestUtil.h"
+#include "LinPartNames.h"
 #include "LinRecords.h"
 #include "RunProgram.h"
 #include "VdaPlates.h"
@@ -466,9 +467,11 @@ TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
 }
 
 // The blank outline in a part of its own after the part's surfaces, as surfaces and as
-// lines: not meshed, no loss, the part's own blank. Its PART record damaged, whether passed
-// over or read with its name damaged: the outline is meshed and developed with the part, and
-// the run says it may have been.
+// lines: not meshed, no loss, the part's own blank. A part named near the outline's, as a
+// writer writes names: a part of its own, meshed and developed with the part, nothing lost
+// (the build before the damaged names' rule gave these results). Its PART record damaged so
+// that no writer writes it, whether passed over or read with its name damaged: the outline
+// is meshed and developed with the part, and the run says it may have been.
 TEST(HeadlessDamagedInput, TheBlankOutlineIsNoLossItsDamagedPartRecordIs)
 {
     const std::string part = "VELT DATA (LARGE FORMAT)\nPART P1\n" + PlateLin(1, 0, 100, 0, 100) +
@@ -476,50 +479,24 @@ TEST(HeadlessDamagedInput, TheBlankOutlineIsNoLossItsDamagedPartRecordIs)
     // A surface of 50 x 50 touching the second plate.
     const auto outline = [&](const std::string& record) { return part + record + "\n" + PlateLin(3, 200, 250, 0, 50); };
     struct Case {
-        const char* name;
+        std::string name;
         std::string text;
         int exitCode;
         std::string said;
         double area;  // of the mesh and of the blank
     };
-    const Case cases[] = {
-        {"the outline as a surface", outline("PART BLANKPAR"), 0,
-         "note: 1 von 3 Flächen der Datei gehören zur Platinenkontur BLANKPAR, die nicht vernetzt wird.", 20000},
+    std::vector<Case> cases = {
         {"the outline as lines",
          part + "PART BLANKPAR\nLINE      9\n" + LinRow({-20, -20, 0}) + LinRow({220, -20, 0}) + LinRow({220, 120, 0}) +
              LinRow({-20, 120, 0}) + LinRow({-20, -20, 0}),
          0, "", 20000},
-        {"its PART record, two letters changed", outline("QQRT BLANKPAR"), 3,
-         "lost: Aus der Geometriedatei nicht übernommen: record 53 not known, passed over: 'QQRT BLANKPAR': it may have "
-         "named the blank outline's part BLANKPAR for what follows, which is meshed into part P1",
-         22500},
-        {"its name, two letters exchanged", outline("PART BLANKPRA"), 3,
-         "lost: Aus der Geometriedatei nicht übernommen: record 53 'PART BLANKPRA': part 'BLANKPRA' may be the blank "
-         "outline's part BLANKPAR, its name damaged: what follows is meshed into it",
-         22500},
         {"its PART record, a letter changed", outline("PQRT BLANKPAR"), 3,
          "lost: Aus der Geometriedatei nicht übernommen: record 53 not known, passed over: 'PQRT BLANKPAR': it may have "
-         "named the blank outline's part BLANKPAR",
-         22500},
-        {"its PART record, a letter overwritten", outline("PA*T BLANKPAR"), 3,
-         "lost: Aus der Geometriedatei nicht übernommen: record 53 not known, passed over: 'PA*T BLANKPAR': it may have "
          "named the blank outline's part BLANKPAR",
          22500},
         {"its PART record in lower case, a letter changed", outline("pqrt blankpar"), 3,
          "lost: Aus der Geometriedatei nicht übernommen: record 53 not known, passed over: 'pqrt blankpar': it may have "
          "named the blank outline's part BLANKPAR",
-         22500},
-        {"its name, a letter overwritten", outline("PART BLANK*AR"), 3,
-         "lost: Aus der Geometriedatei nicht übernommen: record 53 'PART BLANK*AR': part 'BLANK*AR' may be the blank "
-         "outline's part BLANKPAR",
-         22500},
-        {"its name a column late", outline("PART  BLANKPAR"), 3,
-         "lost: Aus der Geometriedatei nicht übernommen: record 53 'PART  BLANKPAR': part ' BLANKPA' may be the blank "
-         "outline's part BLANKPAR",
-         22500},
-        {"its name overwritten", outline("PART ********"), 3,
-         "lost: Aus der Geometriedatei nicht übernommen: record 53 'PART ********': part '********' may be the blank "
-         "outline's part BLANKPAR",
          22500},
         {"a comment in asterisks between the part's surfaces",
          "VELT DATA (LARGE FORMAT)\nPART P1\n" + PlateLin(1, 0, 100, 0, 100) + "*** SURFACE 2 ***\n" +
@@ -536,6 +513,29 @@ TEST(HeadlessDamagedInput, TheBlankOutlineIsNoLossItsDamagedPartRecordIs)
         {"a comment beginning with numbers in its place", outline("1 2 3 this is a note"), 0,
          "note: record 53 not known, passed over: '1 2 3 this is a note'; no geometry in it", 22500},
     };
+    using testsupport::PartRecordVerdict;
+    for (const testsupport::PartRecordCase& c : testsupport::kPartRecordsNearTheOutline) {
+        const std::string record = c.record;
+        switch (c.verdict) {
+            case PartRecordVerdict::Outline:
+                cases.push_back({record, outline(record), 0,
+                                 "note: 1 von 3 Flächen der Datei gehören zur Platinenkontur BLANKPAR, die nicht "
+                                 "vernetzt wird.",
+                                 20000});
+                break;
+            case PartRecordVerdict::OutlineCut:
+                cases.push_back({record, outline(record), 0,
+                                 "note: record 53 '" + record + "': a part's name is read as its first 8 characters: "
+                                 "BLANKPAR, the blank outline's part, which is not meshed",
+                                 20000});
+                break;
+            case PartRecordVerdict::Part: cases.push_back({record, outline(record), 0, "", 22500}); break;
+            case PartRecordVerdict::Damaged:
+                cases.push_back({record, outline(record), 3,
+                                 "lost: Aus der Geometriedatei nicht übernommen: record 53 ", 22500});
+                break;
+        }
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir dir("headless-outline");
@@ -547,6 +547,9 @@ TEST(HeadlessDamagedInput, TheBlankOutlineIsNoLossItsDamagedPartRecordIs)
         EXPECT_EQ(run.exitCode, c.exitCode) << run.describe() << run.out << run.err;
         EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
         if (c.exitCode == 0) EXPECT_EQ(run.out.find("lost:"), std::string::npos) << run.out;
+        // A part of its own, nothing of it said; the outline's part, named as such.
+        if (c.said.empty()) EXPECT_EQ(run.out.find("note:"), std::string::npos) << run.out;
+        if (c.exitCode == 3) EXPECT_NE(run.out.find("the blank outline's part BLANKPAR"), std::string::npos) << run.out;
         pellum::testing::MeshData mesh;
         std::string error;
         ASSERT_TRUE(pellum::testing::readNastran(dir / "part_res.nas", mesh, error)) << error << run.out;

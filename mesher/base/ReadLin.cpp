@@ -175,13 +175,16 @@ class LinReader {
     }
     passedOver_.add(recNo_, recordText(), std::string_view(rec_, kRec), format_ == 2 ? 20 : 10, line, part);
   }
-  // Geometry read into a part whose PART record may be the blank outline's damaged: named
-  // once, at its first LINE or SURF record.
-  void tellPartLikeTheOutline() {
-    if (partLikeTheOutline_.record == 0) return;
-    lossMsg(kestor::describePartLikeTheOutline(partLikeTheOutline_.record, partLikeTheOutline_.text,
-                                               partLikeTheOutline_.part, true));
-    partLikeTheOutline_ = {};
+  // Geometry read into a part whose PART record may be the blank outline's damaged (a
+  // loss), or names the outline by the first eight characters of a longer name (a note):
+  // said once, at its first LINE or SURF record.
+  void tellPartName() {
+    if (partToTell_.record == 0) return;
+    if (partToTell_.kind == kestor::LinPartName::OutlineDamaged)
+      lossMsg(kestor::describePartLikeTheOutline(partToTell_.record, partToTell_.text, partToTell_.part, true));
+    else
+      READ_NOTE(m_, kestor::describeOutlineNameCut(partToTell_.record, partToTell_.text, true));
+    partToTell_ = {};
   }
   // Point records outside any model line or surface met since the last note.
   void noteStrayPoints() {
@@ -274,8 +277,9 @@ class LinReader {
   kestor::PassedOverRecords passedOver_;   // the records passed over, judged after the file
   struct {
     int record = 0;
+    kestor::LinPartName kind = kestor::LinPartName::Part;
     std::string text, part;
-  } partLikeTheOutline_;                   // the PART record in force, where kestor::linPartMayBeTheOutline
+  } partToTell_;                           // the PART record in force, where its kind is said
   kestor::BoundaryCheck boundaries_;       // the boundaries of the surfaces of the mesh, told after the file
   kestor::BSplinePatch patch_;             // the surface being read, as the file gives it
   std::vector<std::vector<kestor::Xyz3>> rawLines_;  // and its boundary lines
@@ -297,11 +301,12 @@ void LinReader::onPart() {
   }
   std::array<char, 8> name;
   std::memcpy(name.data(), rec_ + 5, 8);
-  partLikeTheOutline_ = {};
-  if (kestor::linPartMayBeTheOutline(std::string_view(rec_, kRec))) {
+  partToTell_ = {};
+  const kestor::LinPartName kind = kestor::linPartName(std::string_view(rec_, kRec));
+  if (kind == kestor::LinPartName::OutlineDamaged || kind == kestor::LinPartName::OutlineCut) {
     std::string named(name.data(), 8);
     named.erase(named.find_last_not_of(' ') + 1);
-    partLikeTheOutline_ = {recNo_, recordText(), named};
+    partToTell_ = {recNo_, kind, recordText(), named};
   }
   int found = 0;
   for (int p = npart0_ + 1; p <= l.NPART; ++p)
@@ -929,7 +934,7 @@ void LinReader::run() {
       continue;
     }
     lastWasNewPart_ = false;
-    if (keywordIs("LINE") || keywordIs("SURF")) tellPartLikeTheOutline();
+    if (keywordIs("LINE") || keywordIs("SURF")) tellPartName();
     if (keywordIs("LINE")) {
       onLine();
     } else if (keywordIs("SURF")) {

@@ -432,8 +432,9 @@ TEST(ReadLin, ProgramOnDamagedFiles) {
       {"free line's last point with a field damaged", good + freeLine + "   1.0XYZ      2.0       3.0\n" + freeLine,
        "RECORD 64 NOT KNOWN, PASSED OVER: '   1.0XYZ      2.0': THE LINE BEFORE IT MAY LACK POINTS IT HELD", 3, 19600},
       // The blank outline's PART record whole, damaged into a record passed over, damaged in
-      // its part's name; a part of another name, a comment naming the outline, a damaged
-      // outline's PART record inside a surface (where none can stand) lose nothing.
+      // its part's name so that no writer writes it; a part of another name, a comment naming
+      // the outline, a damaged outline's PART record inside a surface (where none can stand)
+      // lose nothing.
       {"blank outline after the part", withOutline("PART BLANKPAR"), "", 0, 19600},
       {"outline's PART record, a letter overwritten", withOutline("PA*T BLANKPAR"),
        "RECORD 61 NOT KNOWN, PASSED OVER: 'PA*T BLANKPAR" + meshedAsThePart, 3, 29600},
@@ -445,8 +446,8 @@ TEST(ReadLin, ProgramOnDamagedFiles) {
        "RECORD 61 NOT KNOWN, PASSED OVER: 'QQRT BLANKPAR" + meshedAsThePart, 3, 29600},
       {"outline's PART record overwritten", withOutline(std::string(13, '*')),
        "RECORD 61 NOT KNOWN, PASSED OVER: '*************" + meshedAsThePart, 3, 29600},
-      {"outline's name, two letters exchanged", withOutline("PART BLANKPRA"),
-       "RECORD 61 'PART BLANKPRA': PART 'BLANKPRA' MAY BE THE BLANK OUTLINE'S PART BLANKPAR, ITS NAME DAMAGED: WHAT "
+      {"outline's name, a blank inside it", withOutline("PART BLANKPA R"),
+       "RECORD 61 'PART BLANKPA R': PART 'BLANKPA' MAY BE THE BLANK OUTLINE'S PART BLANKPAR, ITS NAME DAMAGED: WHAT "
        "FOLLOWS IS MESHED INTO IT",
        3, 29600},
       {"outline's name, a letter overwritten", withOutline("PART BLANK*AR"),
@@ -459,9 +460,16 @@ TEST(ReadLin, ProgramOnDamagedFiles) {
        "RECORD 61 NOT KNOWN, PASSED OVER: 'QQRT ********" + meshedAsThePart, 3, 29600},
       {"a comment in asterisks in its place", withOutline("*** SURFACE 3 ***"),
        "NOTE: RECORD 61 NOT KNOWN, PASSED OVER: '*** SURFACE 3 ***'; NO GEOMETRY IN IT", 0, 29600},
-      {"outline's name in lower case", withOutline("PART blankpar"),
-       "RECORD 61 'PART blankpar': PART 'blankpar' MAY BE", 3, 29600},
+      // Names a writer writes are parts of their own, near the outline's or not; a longer name
+      // is read by its first eight characters, the outline's here, which is said.
+      {"a part named two letters from the outline's", withOutline("PART BLANKPRA"), "", 0, 29600},
+      {"a part named the outline's in lower case", withOutline("PART blankpar"), "", 0, 29600},
+      {"a part named a letter from the outline's", withOutline("PART BLANKPAD"), "", 0, 29600},
       {"a part of another name", withOutline("PART BLANKXXX"), "", 0, 29600},
+      {"the outline's name and a letter more", withOutline("PART BLANKPARK"),
+       "NOTE: RECORD 61 'PART BLANKPARK': A PART'S NAME IS READ AS ITS FIRST 8 CHARACTERS: BLANKPAR, THE BLANK "
+       "OUTLINE'S PART, WHICH IS NOT MESHED",
+       0, 19600},
       {"outline's PART record five edits off", withOutline("XXXXX BLANKPAR"),
        "NOTE: RECORD 61 NOT KNOWN, PASSED OVER: 'XXXXX BLANKPAR'; NO GEOMETRY IN IT", 0, 29600},
       {"a line of dashes in its place", withOutline("----------"),

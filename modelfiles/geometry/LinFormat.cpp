@@ -154,12 +154,15 @@ public:
             }
             NoteStrayPoints(doc);
             const std::string kw = keyword(rec);
-            if (kw == "LINE" || kw == "SURF") TellPartLikeTheOutline(doc);
+            if (kw == "LINE" || kw == "SURF") TellPartName(doc);
             if (kw == "PART") {
                 close_line();
                 m_part = part_name(rec);
-                m_partLikeTheOutline = kestor::linPartMayBeTheOutline(rec) ? m_in.Record() : 0;
-                if (m_partLikeTheOutline) m_partLikeTheOutlineText = rec;
+                m_partName = kestor::linPartName(rec);
+                const bool told = m_partName == kestor::LinPartName::OutlineDamaged ||
+                                  m_partName == kestor::LinPartName::OutlineCut;
+                m_partToTell = told ? m_in.Record() : 0;
+                if (told) m_partToTellText = rec;
                 if (std::find(doc.parts.begin(), doc.parts.end(), m_part) == doc.parts.end())
                     doc.parts.push_back(m_part);
                 have = Next(rec);
@@ -221,13 +224,16 @@ private:
                              describe_record(m_strayFirst));
         m_strayPoints = 0;
     }
-    // Geometry read into a part whose PART record may be the blank outline's damaged: named
-    // once, at its first LINE or SURF record.
-    void TellPartLikeTheOutline(Document& doc) {
-        if (m_partLikeTheOutline == 0) return;
-        doc.losses.push_back(
-            kestor::describePartLikeTheOutline(m_partLikeTheOutline, m_partLikeTheOutlineText, m_part, false));
-        m_partLikeTheOutline = 0;
+    // Geometry read into a part whose PART record may be the blank outline's damaged (a
+    // loss), or names the outline by the first eight characters of a longer name (a note):
+    // said once, at its first LINE or SURF record.
+    void TellPartName(Document& doc) {
+        if (m_partToTell == 0) return;
+        if (m_partName == kestor::LinPartName::OutlineDamaged)
+            doc.losses.push_back(kestor::describePartLikeTheOutline(m_partToTell, m_partToTellText, m_part, false));
+        else
+            doc.notes.push_back(kestor::describeOutlineNameCut(m_partToTell, m_partToTellText, false));
+        m_partToTell = 0;
     }
     // A record that is no point and no PART, LINE or SURF record.
     void PassOver(const std::string& rec, const kestor::LinLineBefore& line) {
@@ -452,8 +458,9 @@ private:
     RecordReader m_in;
     std::string m_part;  // the part in force
     int m_strayPoints = 0, m_strayFirst = 0;  // point records outside any line or surface
-    int m_partLikeTheOutline = 0;  // its PART record, where kestor::linPartMayBeTheOutline
-    std::string m_partLikeTheOutlineText;
+    kestor::LinPartName m_partName = kestor::LinPartName::Part;  // of the PART record in force
+    int m_partToTell = 0;  // that record, where its kind is said
+    std::string m_partToTellText;
     kestor::PassedOverRecords m_passedOver;
     kestor::BoundaryCheck m_boundaries;
     std::map<int, std::string> m_what;                       // surfaces measured, by SURF record

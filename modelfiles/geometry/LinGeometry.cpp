@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "BSplineEval.h"
 #include "BSplineSurface.h"
+#include "LinFields.h"
 #include "LinFormat.h"
 #include "ModelCurve.h"
 #include "ModelPoint.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-const char* const kBlankPart = "BLANKPAR";
 const int kNaturalSteps = 12;
 
 float scaled(double value, double factor) { return float(value * factor); }
@@ -112,7 +112,7 @@ BSplineSurface* build_surface(const lin::Surface& in, double factor) {
 void fill_model(const lin::Document& doc, int readFreeItems, double factor, SurfaceModel* model,
                 LinReadReport& report) {
     for (const lin::FreeLine& line : doc.lines) {
-        if (readFreeItems != 1 || line.part == kBlankPart) {
+        if (readFreeItems != 1 || line.part == kestor::kBlankOutlinePart) {
             ++report.linesNotTaken;
             continue;
         }
@@ -139,7 +139,7 @@ void fill_model(const lin::Document& doc, int readFreeItems, double factor, Surf
         }
     }
     for (const lin::Surface& in : doc.surfaces) {
-        if (in.part == kBlankPart || in.type != 1) {
+        if (in.part == kestor::kBlankOutlinePart || in.type != 1) {
             ++report.surfacesNotTaken;
             continue;
         }

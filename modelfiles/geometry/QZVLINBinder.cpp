@@ -1,5 +1,6 @@
 // LIN reading and writing of the curved-binder geometry.
 #include "AtomicFile.h"
+#include "LinFields.h"
 #include "LinFormat.h"
 #include "QZVException.h"
 #include "QZVLINReader.h"
@@ -90,7 +91,7 @@ void QZVLINReader::Read(const std::filesystem::path& path, int mode) {
                                QZVPoint2D());
     };
     for (const lin::FreeLine& line : doc.lines) {
-        if (line.part == "BLANKPAR") continue;
+        if (line.part == kestor::kBlankOutlinePart) continue;
         if (line.line.points.size() == 1) {
             if (m_flags & ReadPoints) m_points.emplace_back(to_point(line.line.id, line.line.points[0]));
             continue;
@@ -103,7 +104,7 @@ void QZVLINReader::Read(const std::filesystem::path& path, int mode) {
     }
     if (!(m_flags & ReadSurfaces)) return;
     for (const lin::Surface& in : doc.surfaces) {
-        if (in.part == "BLANKPAR" || in.type != 1) continue;
+        if (in.part == kestor::kBlankOutlinePart || in.type != 1) continue;
         auto s = std::make_unique<BinderSurface>();
         s->number = in.id;
         s->header[0] = in.type;

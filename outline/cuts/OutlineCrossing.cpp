@@ -1,58 +1,304 @@
 #include "OutlineCrossing.h"
 
-#include "PlaneRoutines.h"
 #include "SegmentIndex.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <new>
 
-SegmentCrossing FindSegmentCrossing(const std::vector<PolygonVertex>& ends)
+namespace {
+
+double Orient(const PolygonVertex& a, const PolygonVertex& b, const PolygonVertex& c)
 {
-    SegmentCrossing found;
-    const int count = static_cast<int>(ends.size() / 2);
-    if (count < 2)
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+bool OppositeSigns(double p, double q) { return (p > 0.0 && q < 0.0) || (p < 0.0 && q > 0.0); }
+
+// Two sides that cross: side `first` at `along` of its length, side `second` at
+// `alongSecond` of its, both at `at`.
+struct SideCrossing {
+    int first = 0, second = 0;
+    double along = 0.0, alongSecond = 0.0;
+    PolygonVertex at;
+};
+
+// Side k runs from point k to point k + 1 (the last back to the first; on an
+// open chain that way back is no side). The crossings of sides that are not
+// neighbours; at most `most` of them (one more tells that there are more).
+std::vector<SideCrossing> SideCrossings(const std::vector<PolygonVertex>& loop, LoopEnds loopEnds, std::size_t most)
+{
+    std::vector<SideCrossing> found;
+    const int n = static_cast<int>(loop.size());
+    if (n < 4)
         return found;
-    // Neighbours are found through the segment index.
-    const std::unique_ptr<SegmentIndex> index = SegmentIndex::Build(ends.data(), 2 * count);
+    std::vector<PolygonVertex> ends;
+    ends.reserve(2 * loop.size());
+    for (int k = 0; k < n; ++k) {
+        ends.push_back(loop[static_cast<std::size_t>(k)]);
+        ends.push_back(loop[static_cast<std::size_t>((k + 1) % n)]);
+    }
+    const std::unique_ptr<SegmentIndex> index = SegmentIndex::Build(ends.data(), 2 * n);
     if (!index)
         throw std::bad_alloc();
-    for (int s = 0; s < count && found.first < 0; ++s) {
+    const int sides = loopEnds == LoopEnds::Open ? n - 1 : n;
+    for (int s = 0; s < sides && found.size() <= most; ++s) {
         const SegmentIndex::Key key = SegmentIndex::KeyOf(ends.data(), s);
         double lo[4], hi[4];
         index->QueryRegion(key, 0.0, lo, hi);
         index->Search(lo, hi, [&](int c) {
-            if (c <= s || (found.second >= 0 && c >= found.second))
+            if (c <= s + 1 || c >= sides || (s == 0 && c == n - 1) || found.size() > most)
                 return;
-            const auto end = [&](int segment, int k) { return ends[2 * static_cast<std::size_t>(segment) + k]; };
-            PolygonVertex x = SegmentIntersection(end(s, 0), end(s, 1), end(c, 0), end(c, 1));
-            if (IsNoIntersection(x)) {
-                // The point (0, 0) also stands for no crossing: a crossing there is
-                // found with the four ends moved off it, and moved back.
-                const auto moved = [&](int segment, int k) {
-                    const PolygonVertex p = end(segment, k);
-                    return PolygonVertex(p.x + 1.0, p.y + 1.0);
-                };
-                x = SegmentIntersection(moved(s, 0), moved(s, 1), moved(c, 0), moved(c, 1));
-                if (IsNoIntersection(x))
-                    return;
-                x = PolygonVertex(x.x - 1.0, x.y - 1.0);
-            }
-            found.first = s;
-            found.second = c;
-            found.at = x;
+            const PolygonVertex &a = ends[2 * static_cast<std::size_t>(s)], &b = ends[2 * static_cast<std::size_t>(s) + 1];
+            const PolygonVertex &p = ends[2 * static_cast<std::size_t>(c)], &q = ends[2 * static_cast<std::size_t>(c) + 1];
+            const double o1 = Orient(a, b, p), o2 = Orient(a, b, q), o3 = Orient(p, q, a), o4 = Orient(p, q, b);
+            if (!OppositeSigns(o1, o2) || !OppositeSigns(o3, o4))
+                return;
+            SideCrossing x;
+            x.first = s;
+            x.second = c;
+            x.along = o3 / (o3 - o4);
+            x.alongSecond = o1 / (o1 - o2);
+            x.at = PolygonVertex(a.x + x.along * (b.x - a.x), a.y + x.along * (b.y - a.y));
+            found.push_back(x);
         });
     }
     return found;
 }
 
+// A point of a loop cut at its crossings: a point of the outline or a crossing,
+// and the side of the outline along which the loop leaves it.
+struct LoopPoint {
+    PolygonVertex at;
+    int side = 0;
+    int crossing = -1;  // the crossing it is, -1 a point of the outline
+};
+
+// The loops that do not cross themselves into which the crossings cut the loop:
+// at each crossing the way in along one side goes on along the other side's
+// way out.
+std::vector<std::vector<LoopPoint>> CutAtCrossings(const std::vector<PolygonVertex>& loop,
+                                                   const std::vector<SideCrossing>& crossings)
+{
+    const std::size_t n = loop.size();
+    // The outline's points and the crossings in order along it.
+    std::vector<std::vector<std::pair<double, int>>> onSide(n);
+    for (std::size_t k = 0; k < crossings.size(); ++k) {
+        onSide[static_cast<std::size_t>(crossings[k].first)].push_back({crossings[k].along, static_cast<int>(k)});
+        onSide[static_cast<std::size_t>(crossings[k].second)].push_back({crossings[k].alongSecond, static_cast<int>(k)});
+    }
+    std::vector<LoopPoint> items;
+    items.reserve(n + 2 * crossings.size());
+    std::vector<std::size_t> place(2 * crossings.size(), 0);  // each crossing's two items
+    std::vector<int> seen(crossings.size(), 0);
+    for (std::size_t s = 0; s < n; ++s) {
+        items.push_back({loop[s], static_cast<int>(s), -1});
+        std::sort(onSide[s].begin(), onSide[s].end());
+        for (const auto& [along, k] : onSide[s]) {
+            const std::size_t kk = static_cast<std::size_t>(k);
+            place[2 * kk + static_cast<std::size_t>(seen[kk]++)] = items.size();
+            items.push_back({crossings[kk].at, static_cast<int>(s), k});
+        }
+    }
+    // Where the loop goes on from each item.
+    std::vector<std::size_t> next(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) next[i] = (i + 1) % items.size();
+    for (std::size_t k = 0; k < crossings.size(); ++k) {
+        const std::size_t a = place[2 * k], b = place[2 * k + 1];
+        next[a] = (b + 1) % items.size();
+        next[b] = (a + 1) % items.size();
+    }
+    std::vector<std::vector<LoopPoint>> loops;
+    std::vector<char> taken(items.size(), 0);
+    for (std::size_t start = 0; start < items.size(); ++start) {
+        if (taken[start])
+            continue;
+        std::vector<LoopPoint> cut;
+        for (std::size_t i = start; !taken[i]; i = next[i]) {
+            taken[i] = 1;
+            LoopPoint p = items[i];
+            p.side = items[(next[i] + items.size() - 1) % items.size()].side;
+            cut.push_back(p);
+        }
+        loops.push_back(std::move(cut));
+    }
+    return loops;
+}
+
+double SignedArea(const std::vector<LoopPoint>& loop)
+{
+    double twice = 0.0;
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+        const PolygonVertex &a = loop[i].at, &b = loop[(i + 1) % loop.size()].at;
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return 0.5 * twice;
+}
+
+// Whether the point lies inside the loop (an odd number of its sides cross the
+// ray from it along +x).
+bool Inside(const PolygonVertex& p, const std::vector<LoopPoint>& loop)
+{
+    bool inside = false;
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+        const PolygonVertex &a = loop[i].at, &b = loop[(i + 1) % loop.size()].at;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y))
+            inside = !inside;
+    }
+    return inside;
+}
+
+double DistanceToSegment(const PolygonVertex& p, const PolygonVertex& a, const PolygonVertex& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+    double t = length > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+// The widest distance of a point of one chain from the other chain, either way
+// (a point's distance is looked at no further once it is below the widest so far).
+double Width(const std::vector<PolygonVertex>& one, const std::vector<PolygonVertex>& other, double widest)
+{
+    for (const PolygonVertex& p : one) {
+        double nearest = std::numeric_limits<double>::infinity();
+        for (std::size_t k = 0; k + 1 < other.size() && nearest > widest; ++k)
+            nearest = std::min(nearest, DistanceToSegment(p, other[k], other[k + 1]));
+        if (other.size() == 1)
+            nearest = std::hypot(p.x - other[0].x, p.y - other[0].y);
+        if (nearest > widest)
+            widest = nearest;
+    }
+    return widest;
+}
+
+// The first crossing of a loop cut at its crossings (each such loop passes one).
+std::size_t FirstCrossing(const std::vector<LoopPoint>& region)
+{
+    std::size_t at = 0;
+    while (at + 1 < region.size() && region[at].crossing < 0) ++at;
+    return at;
+}
+
+// How deep a region is: its loop parted at its first crossing and at its point
+// farthest from there into two edges, the widest distance between them.
+double Depth(const std::vector<LoopPoint>& region)
+{
+    const std::size_t n = region.size(), from = FirstCrossing(region);
+    std::size_t far = from;
+    double farthest = -1.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double d = std::hypot(region[i].at.x - region[from].at.x, region[i].at.y - region[from].at.y);
+        if (d > farthest)
+            farthest = d, far = i;
+    }
+    std::vector<PolygonVertex> one, other;
+    for (std::size_t i = from;; i = (i + 1) % n) {
+        one.push_back(region[i].at);
+        if (i == far)
+            break;
+    }
+    for (std::size_t i = far;; i = (i + 1) % n) {
+        other.push_back(region[i].at);
+        if (i == from)
+            break;
+    }
+    return Width(other, one, Width(one, other, 0.0));
+}
+
+}  // namespace
+
+double Share(const OutlineOverlap& o)
+{
+    if (!(o.depth > 0.0))
+        return 0.0;
+    return o.size > 0.0 && std::isfinite(o.size) ? o.depth / o.size : std::numeric_limits<double>::infinity();
+}
+
+bool roundOff(const OutlineOverlap& o) { return o.depth <= kRoundOffShare * o.size; }
+
+bool pinch(const OutlineOverlap& o) { return o.depth < kPinchShare * o.size; }
+
+OverlapKind overlapKind(const OutlineOverlap& o)
+{
+    for (const OverlapRule& rule : kOverlapRules)
+        if (rule.holds(o))
+            return rule.kind;
+    return OverlapKind::Fold;
+}
+
+LoopCrossing JudgeLoopCrossing(const std::vector<PolygonVertex>& loop, LoopWay way, LoopEnds ends)
+{
+    LoopCrossing judged;
+    const std::size_t n = loop.size();
+    const std::vector<SideCrossing> crossings = SideCrossings(loop, ends, n);
+    if (crossings.empty())
+        return judged;
+    // The sides' lengths; the way back of an open chain, and a side of no
+    // length (two points on one place), bound nothing.
+    std::vector<double> length(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const PolygonVertex &a = loop[k], &b = loop[(k + 1) % n];
+        length[k] = std::hypot(b.x - a.x, b.y - a.y);
+        if (!(length[k] > 0.0) || (ends == LoopEnds::Open && k + 1 == n))
+            length[k] = std::numeric_limits<double>::infinity();
+    }
+    const auto overlapAt = [&](const SideCrossing& x, double depth, double size) {
+        OutlineOverlap o;
+        o.depth = depth;
+        o.size = size;
+        o.first = x.first;
+        o.second = x.second;
+        o.at = x.at;
+        return o;
+    };
+    if (crossings.size() > n) {
+        // Crossing itself more often than it has sides, the loop is tangled.
+        judged.overlaps.push_back(overlapAt(crossings.front(), std::numeric_limits<double>::infinity(),
+                                            *std::min_element(length.begin(), length.end())));
+        judged.kind = OverlapKind::Fold;
+        return judged;
+    }
+    const std::vector<std::vector<LoopPoint>> cut = CutAtCrossings(loop, crossings);
+    std::vector<double> area(cut.size());
+    double total = 0.0;
+    for (std::size_t i = 0; i < cut.size(); ++i) total += area[i] = SignedArea(cut[i]);
+    const double sign = way == LoopWay::Counterclockwise ? 1.0 : way == LoopWay::Clockwise ? -1.0 : total < 0.0 ? -1.0 : 1.0;
+    for (std::size_t i = 0; i < cut.size(); ++i) {
+        const std::vector<LoopPoint>& region = cut[i];
+        bool own = area[i] * sign > 0.0;
+        if (own) {
+            // Inside a larger loop of the outline's way round, it lies over the outline.
+            const PolygonVertex& a = region[0].at;
+            const PolygonVertex& b = region[1 % region.size()].at;
+            const PolygonVertex middle(0.5 * (a.x + b.x), 0.5 * (a.y + b.y));
+            for (std::size_t j = 0; j < cut.size() && own; ++j)
+                if (j != i && area[j] * sign > 0.0 && std::fabs(area[j]) > std::fabs(area[i]) && Inside(middle, cut[j]))
+                    own = false;
+        }
+        if (own)
+            continue;
+        double shortest = std::numeric_limits<double>::infinity();
+        for (const LoopPoint& p : region) shortest = std::min(shortest, length[static_cast<std::size_t>(p.side)]);
+        const SideCrossing& x = crossings[static_cast<std::size_t>(region[FirstCrossing(region)].crossing)];
+        OutlineOverlap o = overlapAt(x, Depth(region), shortest);
+        if (overlapKind(o) != OverlapKind::RoundOff)
+            judged.overlaps.push_back(o);
+    }
+    std::sort(judged.overlaps.begin(), judged.overlaps.end(),
+              [](const OutlineOverlap& a, const OutlineOverlap& b) { return Share(a) > Share(b); });
+    if (!judged.overlaps.empty())
+        judged.kind = overlapKind(judged.overlaps.front());
+    return judged;
+}
+
 bool OutlineCrossesItself(const Polygon2D& outline)
 {
     const int n = outline.GetCount();
-    std::vector<PolygonVertex> ends;
-    ends.reserve(2 * static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        ends.push_back(outline[i]);
-        ends.push_back(outline[(i + 1) % n]);
-    }
-    return FindSegmentCrossing(ends).first >= 0;
+    std::vector<PolygonVertex> loop;
+    loop.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) loop.push_back(outline[i]);
+    return JudgeLoopCrossing(loop, LoopWay::Own).kind == OverlapKind::Fold;
 }

@@ -1,22 +1,39 @@
 // The developed blank's outline judged against itself. The blank's outline is
 // the free boundary of its mesh (the elements' sides no other element shares,
 // through their mid-side nodes), one loop round the blank and one round each
-// hole, at the nodes' flat positions. Where two of its sides cross the blank
-// lies folded over itself, as a hem's return swung half round in the blank's
-// plane over its base: no element lies turned over and the size passes the
-// volume check, but it is no blank. Sides that end at one node, as loops
-// touching at a corner, do not cross (the rule of OutlineCrossing.h, which the
-// standard cut takes too).
+// hole, at the nodes' flat positions. Where a loop crosses itself the blank
+// lies over itself (or turned over) there; how deep, against the outline's
+// sides there, tells the development's own approximation from a fold (the rule
+// of OutlineCrossing.h, which the standard cut takes too):
+// - a pinch, shallower than a quarter of the shortest side there (the edges of
+//   a slit or of a hole passing each other by a fraction of an element): the
+//   blank stands, with a note that names the place and the depth;
+// - a fold, by rows of elements (a hem's return swung half round in the
+//   blank's plane over its base, a strip folded flat, a slit whose lips pass
+//   each other): no element lies turned over and the size passes the volume
+//   check, but it is no blank.
+// Each loop is judged against itself: loops that cross each other belong to
+// pieces not joined, which the mesh check names.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/Solver.h"
 
 namespace kolvex {
 
-// Empty where the developed blank's outline crosses nowhere; else why the
-// blank is none, in words for the user: which outline, near which node.
-std::string crossed_outline(const Solver& s);
+struct BlankOutlineJudgement {
+  enum class State { Sound, Pinched, Folded };
+  State state = State::Sound;
+  // Folded: why the blank is none, in words for the user (which outline, near
+  // which node); Pinched: the note, in words for the user.
+  std::string words;
+};
+
+BlankOutlineJudgement judge_blank_outline(const Solver& s);
+
+// The start of the summary's note on a pinched outline.
+inline constexpr const char* kPinchedOutline = "Note: the developed blank is pinched: ";
 
 }  // namespace kolvex

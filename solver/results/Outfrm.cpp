@@ -368,7 +368,15 @@ void stepResults(Solver& s, int& merror, RunFile& out, ResultFields& fields) {
     }
     if (why.empty() && !s.noStepSolved) why = turned_facing_down(tally);
     if (why.empty() && !s.noStepSolved) why = unsound_blank(tally);
-    if (why.empty() && !s.noStepSolved) why = crossed_outline(s);
+    if (why.empty() && !s.noStepSolved) {
+      const BlankOutlineJudgement outline = judge_blank_outline(s);
+      if (outline.state == BlankOutlineJudgement::State::Folded) why = outline.words;
+      if (outline.state == BlankOutlineJudgement::State::Pinched) {
+        s.sum.empty();
+        s.sum.free(outline.words);
+        s.con.free(outline.words);
+      }
+    }
     if (!why.empty()) {
       s.con.free(why);
       report_failure(s, {why}, " merror =", code);

@@ -734,23 +734,67 @@ DeckMesh plateWithout(int n, double side, const std::vector<std::array<int, 2>>&
   return m;
 }
 
+// A saddle over 4 x 4 in n x n cells, z = rise (x^2 - y^2) / 4 about its middle
+// (a dome with a rise: z = rise (x^2 + y^2) / 4), slit along y = 0 from its edge
+// at x = -2 to its middle. The saddle's lips come to overlap in the blank, the
+// more the steeper it is; the dome's open.
+DeckMesh slitSaddle(int n, double rise, bool dome = false) {
+  DeckMesh m;
+  const double h = 4.0 / n;
+  const auto at = [&](int i, int j) { return j * (n + 1) + i + 1; };
+  for (int j = 0; j <= n; ++j) {
+    for (int i = 0; i <= n; ++i) {
+      const double x = -2.0 + i * h, y = -2.0 + j * h;
+      m.nodes.push_back({x, y, rise * (x * x + (dome ? y * y : -y * y)) / 4.0});
+    }
+  }
+  // The nodes of the slit's lower lip, its tip left out.
+  const int middle = n / 2, first = static_cast<int>(m.nodes.size()) + 1;
+  for (int i = 0; i < middle; ++i) m.nodes.push_back(m.nodes[static_cast<std::size_t>(at(i, middle) - 1)]);
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) {
+      int c = at(i + 1, j + 1), d = at(i, j + 1);
+      if (j + 1 == middle && i < middle) d = first + i;
+      if (j + 1 == middle && i + 1 < middle) c = first + i + 1;
+      m.elements.push_back({at(i, j), at(i + 1, j), c, d});
+    }
+  }
+  return m;
+}
+
 }  // namespace
 
-// A developed blank whose outline crosses itself lies folded over itself: the
-// hem (its return swung half round in the blank's plane over its base; the
-// previous build completed with 3.2781, 3.2766 turned over or turned half round
-// about its bend, no element turned over and the volume kept) is refused in
-// words, in inches as in mm, also where the crossing lies at the blank's origin.
-// A plate with holes develops into itself as before, also where two holes touch
-// at one node (cells meeting at a corner only) and where a hole touches the outer
-// outline at one node; so do two plates apart, one over the other (each loop is
-// judged against itself: outlines of pieces not joined are the mesh check's).
-TEST(SolverResults, ABlankWhoseOutlineCrossesItselfIsRefused) {
+// A developed blank whose outline crosses itself lies over itself there. How
+// deep, against the size of the outline's sides there, tells a fold from the
+// development's own approximation:
+// - folds, refused in words: the hem (its return swung half round in the blank's
+//   plane over its base; the previous builds completed with 3.2781, 3.2766
+//   turned over or turned half round about its bend), a strip folded flat back
+//   onto itself (1.5521 for 2.0, its first element twisted), a saddle slit
+//   along half its width whose lips pass each other by rows of elements (rising
+//   0.5 in. over 4 in.: by 1.4 elements), and one whose lips pass each other by
+//   three tenths of an element;
+// - pinches, developed with a note that names the place and the depth: the
+//   saddle whose lips pass each other by a fifth of an element, and nearly flat
+//   ones (rising 1 mm and 0.5 mm over 4 in., by a hundredth of an element and
+//   less: 16.0082 and 16.0021, their faceted areas, as the builds before gave);
+// - sound, developed as before: the slit on a dome, which opens; plates with
+//   holes, also where two holes touch at one node (cells meeting at a corner
+//   only) and where a hole touches the outer outline at one node; two plates
+//   apart, one over the other (each loop is judged against itself: outlines of
+//   pieces not joined are the mesh check's).
+// Each in inches and in mm, scaled by 1e-3, 1 and 1e3: the same verdict (of
+// those the solver runs at all: in inches scaled by 1e-3 its elements, down to
+// 0.00006 in., are degenerate to the element check, merror 712; in mm scaled by
+// 1e3 its areas, 1e10, do not fit their result fields, merror 2715; in every
+// build).
+TEST(SolverResults, ABlankIsRefusedForAFoldNotForAPinch) {
   const std::string said = "The developed blank is wrong: its outer outline crosses itself near node ";
   const std::string end = " cross), so that the blank lies over itself there, as where the part folds back over a "
                           "bend or the edges of a slit come to overlap; develop the folded-back portion on its own, "
                           "tip the part so that no portion of it folds back over another, or cut the slit wider; the "
                           "result is not written\n";
+  const std::string noted = " Note: the developed blank is pinched: its outer outline crosses itself near node ";
   // Two plates that share no node, the second over the first: their blanks lie
   // over each other, pieces not joined (the mesh check names them), no fold.
   DeckMesh pieces = plateWithout(2, 0.5, {});
@@ -761,37 +805,79 @@ TEST(SolverResults, ABlankWhoseOutlineCrossesItselfIsRefused) {
     for (int& k : e) k += first;
     pieces.elements.push_back(e);
   }
+  // A strip folded flat back onto itself across the side 2-3.
+  DeckMesh folded;
+  folded.nodes = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}, {0, 1, 0}};
+  folded.elements = {{1, 2, 3, 4}, {3, 2, 5, 6}};
+  enum class Verdict { Sound, Pinched, Folded };
   const struct {
     const char* name;
     DeckMesh mesh;
-    double blank;  // 0: refused
+    Verdict verdict;
+    double blank;  // where developed (inches)
+    // Pinched: how deep in the blank (inches), within a tenth; of the nearly
+    // flat saddles, whose lips come to overlap by a few ten-thousandths of their
+    // size and less, at most so deep (the development's figures, at other scales,
+    // differ by that much).
+    double depth;
   } cases[] = {
-      {"hem", hem(), 0.0},
-      {"hem turned over", turned_over(hem()), 0.0},
-      {"hem turned 180 degrees about its bend", turnedAboutX(hem(), 180), 0.0},
-      {"hem in mm", scaled(hem(), 25.4), 0.0},
-      {"hem, linear strains", withSteps(hem(), 3, true), 0.0},
-      {"two plates apart lying over each other", pieces, 2.0},
-      {"plate with a hole", plateWithout(8, 0.5, {{3, 3}, {4, 3}, {3, 4}, {4, 4}}), 15.0},
-      {"plate with two holes touching at a corner", plateWithout(8, 0.5, {{2, 2}, {3, 3}, {5, 5}}), 15.25},
-      {"plate with a hole touching its edge at a corner", plateWithout(8, 0.5, {{1, 1}, {0, 0}}), 15.5},
-      {"plate with holes in mm", scaled(plateWithout(8, 0.5, {{2, 2}, {3, 3}, {5, 5}}), 25.4), 15.25 * 25.4 * 25.4},
+      {"hem", hem(), Verdict::Folded, 0, 0},
+      {"hem turned over", turned_over(hem()), Verdict::Folded, 0, 0},
+      {"hem turned 180 degrees about its bend", turnedAboutX(hem(), 180), Verdict::Folded, 0, 0},
+      {"hem, linear strains", withSteps(hem(), 3, true), Verdict::Folded, 0, 0},
+      {"strip folded flat", folded, Verdict::Folded, 0, 0},
+      {"saddle slit, lips passing by rows", slitSaddle(16, 0.5), Verdict::Folded, 0, 0},
+      {"saddle slit, lips passing by three tenths of an element", slitSaddle(16, 0.225), Verdict::Folded, 0, 0},
+      {"saddle slit, lips passing by a fifth of an element", slitSaddle(16, 0.18), Verdict::Pinched, 16.17,
+       0.049},
+      {"saddle rising 1 mm, slit", slitSaddle(16, 1 / 25.4), Verdict::Pinched, 16.0082, 0.0024},
+      {"saddle rising 0.5 mm, slit", slitSaddle(16, 0.5 / 25.4), Verdict::Pinched, 16.0021, 0.0006},
+      {"dome, slit", slitSaddle(16, 0.2, true), Verdict::Sound, 16.2, 0},
+      {"two plates apart lying over each other", pieces, Verdict::Sound, 2.0, 0},
+      {"plate with a hole", plateWithout(8, 0.5, {{3, 3}, {4, 3}, {3, 4}, {4, 4}}), Verdict::Sound, 15.0, 0},
+      {"plate with two holes touching at a corner", plateWithout(8, 0.5, {{2, 2}, {3, 3}, {5, 5}}), Verdict::Sound,
+       15.25, 0},
+      {"plate with a hole touching its edge at a corner", plateWithout(8, 0.5, {{1, 1}, {0, 0}}), Verdict::Sound,
+       15.5, 0},
   };
+  const struct {
+    double unit, scale;
+  } sizes[] = {{1.0, 1.0}, {1.0, 1e3}, {25.4, 1e-3}, {25.4, 1.0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fs::path dir = test_folder("crossed_outline");
-    const int merror = run_deck(dir, "part", mesh_deck(c.mesh));
-    const std::string summary = read_text(dir / "part.sum");
-    const auto sum = read_lines(dir / "part.sum");
-    if (c.blank == 0.0) {
-      EXPECT_EQ(merror, kErrUnsoundBlank) << summary;
-      EXPECT_NE(summary.find(said), std::string::npos) << summary;
-      EXPECT_NE(summary.find(end), std::string::npos) << summary;
-      EXPECT_EQ(lineWith(sum, "blank  size"), "") << summary;
-      continue;
+    for (const auto [unit, scale] : sizes) {
+      {
+        SCOPED_TRACE(std::string(c.name) + (unit == 1.0 ? " in inches" : " in mm") + ", scaled by " +
+                     std::to_string(scale));
+        const double factor = unit * scale;
+        const fs::path dir = test_folder("crossed_outline");
+        const int merror = run_deck(dir, "part", mesh_deck(scaled(c.mesh, factor)));
+        const std::string summary = read_text(dir / "part.sum");
+        const auto sum = read_lines(dir / "part.sum");
+        if (c.verdict == Verdict::Folded) {
+          EXPECT_EQ(merror, kErrUnsoundBlank) << summary;
+          EXPECT_NE(summary.find(said), std::string::npos) << summary;
+          EXPECT_NE(summary.find(end), std::string::npos) << summary;
+          EXPECT_EQ(lineWith(sum, "blank  size"), "") << summary;
+          continue;
+        }
+        ASSERT_EQ(merror, 0) << summary;
+        const double part = summaryValue(sum, "part surface area"), blank = summaryValue(sum, "blank  size");
+        EXPECT_NEAR(blank / (factor * factor), c.blank, 0.01 * c.blank) << summary;
+        EXPECT_NEAR(blank, part, 1e-3 * part) << summary;
+        const std::size_t note = summary.find(noted);
+        EXPECT_EQ(note != std::string::npos, c.verdict == Verdict::Pinched) << summary;
+        if (note == std::string::npos) continue;
+        const std::size_t by = summary.find(" cross) by ", note);
+        ASSERT_NE(by, std::string::npos) << summary;
+        const double depth = std::strtod(summary.c_str() + by + 11, nullptr);
+        if (c.depth > 0.01) {
+          EXPECT_NEAR(depth / factor, c.depth, 0.1 * c.depth) << summary;
+        } else {
+          EXPECT_GT(depth, 0.0) << summary;
+          EXPECT_LT(depth / factor, 1.1 * c.depth) << summary;
+        }
+      }
     }
-    ASSERT_EQ(merror, 0) << summary;
-    EXPECT_NEAR(summaryValue(sum, "blank  size"), c.blank, 1e-4 * c.blank);
   }
 
   // The hem moved so that the crossing it is refused for lies at the blank's

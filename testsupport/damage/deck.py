@@ -14,7 +14,12 @@ mixed case (drevanto_headless only: the solver itself takes its deck by a
 name ending in ".zvi"), the project folder moved; on a flat or developable
 deck (its elements' angles add up to a full turn round every inner node)
 every element's nodes in the other order and the part turned about x by 120,
-150 and 180 degrees. Options: each switch of the control line that needs no
+150 and 180 degrees. On a curved deck (not flat or developable) a slit cut
+from its outer edge half way in along the elements' sides (the nodes along it
+given twice, the elements on its one side taking the copies): a sound part of
+its own, judged as an option copy (its blank the deck's within a tenth; a
+slit whose lips come to overlap in the blank by a fraction of an element is
+noted, one whose lips pass each other by rows refused). Options: each switch of the control line that needs no
 further input switched on in turn (those that only add output are harmless;
 those that change the analysis are option copies, judged by running where the
 deck runs with a sane blank). The deck's lengths are inches of the solver's
@@ -100,6 +105,92 @@ def developable(nodes, elements, tolerance=1e-3):
     outer = {n for key, count in edges.items() if count != 2 for n in key}
     inner = [n for _, e in elements for n in e if n not in outer]
     return all(abs(angle[n] - 2 * math.pi) < tolerance for n in inner)
+
+
+def slit(nodes, elements):
+    """A slit from the outer edge half way in: the nodes along it, from a node of
+    the edge to the tip (the first half of the shortest way in from the edge to
+    the node farthest from it, by the elements' sides), and the
+    elements on its left, each with the node numbers it takes in their place
+    (0-based; the copies numbered from len(nodes) on, the tip kept), or None where
+    the mesh gives no way in. The elements run counterclockwise: the one on the
+    left of a side from a to b holds a followed by b."""
+    count = {}
+    for _, e in elements:
+        for j in range(len(e)):
+            key = tuple(sorted((e[j], e[(j + 1) % len(e)])))
+            count[key] = count.get(key, 0) + 1
+    neighbours = {}
+    for a, b in count:
+        neighbours.setdefault(a, set()).add(b)
+        neighbours.setdefault(b, set()).add(a)
+    edge = {n for key, c in count.items() if c == 1 for n in key}
+    # Each node's steps from the edge.
+    steps, front = {n: 0 for n in edge}, sorted(edge)
+    while front:
+        after = []
+        for n in front:
+            for m in sorted(neighbours.get(n, ())):
+                if m not in steps:
+                    steps[m] = steps[n] + 1
+                    after.append(m)
+        front = after
+    deepest = max(steps.values(), default=0)
+    if deepest < 2:
+        return None
+    way = [min(n for n, k in steps.items() if k == deepest)]
+    while steps[way[-1]] > 0:
+        way.append(min(m for m in neighbours[way[-1]] if steps.get(m) == steps[way[-1]] - 1))
+    path = way[::-1][:deepest // 2 + 1]
+    copy = {n: len(nodes) + k for k, n in enumerate(path[:-1])}
+    # About each node of the slit but its tip, counterclockwise from the side out
+    # along the slit to the side it came in by (the edge at its first node).
+    changed = {}
+    for k, n in enumerate(path[:-1]):
+        ahead, behind = path[k + 1], path[k - 1] if k > 0 else None
+        around = {}
+        for i, (_, e) in enumerate(elements):
+            if n in e:
+                j = e.index(n)
+                around[e[(j + 1) % len(e)]] = (i, e[j - 1])
+        at = around.get(ahead)
+        while at is not None and at[0] not in changed.get(n, set()):
+            changed.setdefault(n, set()).add(at[0])
+            if at[1] == behind:
+                break
+            at = around.get(at[1])
+    taken = {}
+    for n, owners in changed.items():
+        for i in owners:
+            taken.setdefault(i, {})[n] = copy[n]
+    return [nodes[n] for n in path[:-1]], taken
+
+
+def slit_copy(lines, kind, part, joined):
+    """The deck with a slit cut, or None."""
+    cut = slit(*part)
+    if cut is None:
+        return None
+    added, taken = cut
+    nodes, elements = part
+    out = list(lines)
+    for i, (line, e) in enumerate(elements):
+        if i not in taken:
+            continue
+        t = tokens(lines[line])
+        count = len(e)
+        changed = lines[line]
+        for span, n in sorted(zip(t[5:5 + count], e), key=lambda p: -p[0][0]):
+            if n in taken[i]:
+                changed = replaced(changed, span, str(taken[i][n] + 1))
+        out[line] = changed
+    last = max(i for i, k in enumerate(kind) if k == "III")
+    out[last + 1:last + 1] = [f"{len(nodes) + k + 1} {p[0]!r} {p[1]!r} {p[2]!r}" for k, p in enumerate(added)]
+    # The control line's first value counts the nodes.
+    values = control_values(out, kind)
+    i, span = values[0]
+    out[i] = replaced(out[i], span, str(len(nodes) + len(added)))
+    return joined(out)
 
 
 def reversed_nodes(line):
@@ -270,6 +361,10 @@ def mutants(data):
     if flat and len(values) > 9 and values[4] == 0 and values[5] == 0 and values[9] == 0:
         for degrees in (120, 150, 180):
             out.append(Mutant(f"turned-x{degrees}", True, joined(turned(lines, kind, degrees))))
+    if part is not None and not flat:
+        cut = slit_copy(lines, kind, part, joined)
+        if cut is not None:
+            out.append(Mutant("slit", False, cut, option=True))
     for slot, value, same in SWITCHES:
         changed = switched(lines, kind, slot, value)
         if changed is not None:

@@ -18,12 +18,15 @@ trailing blanks cut, the file name in upper and mixed case, the part scaled
 by 1e-3 and 1e3 (3-D points and control points; knots, ranges and (u,v)
 curves stay), a 3-D boundary line cut to its corners where its (u,v) curve
 is kept (the mesh is made from that), a 3-D boundary line moved 0.03 along
-its plane or across it (within an exporter's tolerance), the project folder
-moved. A LIN file
-names no unit: no copy in inch.
+its plane or across it (within an exporter's tolerance), the first meshed
+part renamed in its PART records to a name within one edit of the blank
+outline's BLANKPAR (a letter changed, one left out, in lower case: a part of
+its own, meshed as before), the project folder moved. A LIN file names no
+unit: no copy in inch.
 """
 
 import math
+import re
 
 from records import (BAD_VALUES, Mutant, damage_records, fit_number, line_end_variants, line_records, moved_copy,
                      name_variants, negated, overlong, text_lines)
@@ -151,6 +154,7 @@ def mutants(data):
     coarse = coarse_boundary(lines, kind, width)
     if coarse is not None:
         out.append(Mutant("coarse-bLINE", True, joined(coarse)))
+    out += renamed_parts(lines, kind, joined)
     out += moved_copy(data)
     if not data.startswith(b"\xef\xbb\xbf"):
         out.append(Mutant("bom", True, b"\xef\xbb\xbf" + data))
@@ -444,6 +448,34 @@ def parted_records(lines, kind, width, joined):
                 if moved is not None:
                     out.append(Mutant("shift-ctrl-point", False, joined(moved)))
         break
+    return out
+
+
+# The blank outline's part, not meshed, and names a writer may give a part of its own
+# within one edit of it: a letter changed, one left out, the name in lower case.
+OUTLINE_PART = "BLANKPAR"
+NAMES_NEAR_THE_OUTLINE = ("BLANKPAD", "BLANKPA", "blankpar")
+
+
+def renamed_parts(lines, kind, joined):
+    """The first meshed part renamed in each of its PART records (its name as the readers
+    read it, columns 6-13) to each name near the outline's that the file does not use:
+    a part of its own, meshed as before."""
+    def name(line):
+        return line[5:13].rstrip() if line.startswith("PART ") else None
+
+    names = [name(l) for l, k in zip(lines, kind) if k == "PART"]
+    meshed = [n for n in names if n and n != OUTLINE_PART]
+    if not meshed:
+        return []
+    out = []
+    for new in NAMES_NEAR_THE_OUTLINE:
+        if new in names:
+            continue
+        # The whole name as written goes, whatever follows it stays.
+        changed = [re.sub(r"^PART +\S*", "PART " + new, l) if k == "PART" and name(l) == meshed[0] else l
+                   for l, k in zip(lines, kind)]
+        out.append(Mutant(f"rename-{new}", True, joined(changed)))
     return out
 
 

@@ -23,8 +23,8 @@ class Mutant:
     name: str         # one word: "<damage>-<kind>" or the name of a variant
     harmless: bool    # the copy means what the file means: nothing may be lost
     data: bytes
-    # An analysis option switched on: the copy is sound, its result differs from
-    # the file's by design (not harmless, not damaged).
+    # An analysis option switched on, or a slit cut in a curved deck: the copy is
+    # sound, its result differs from the file's by design (not harmless, not damaged).
     option: bool = False
     # The copy is the file's part scaled by this (its areas by the square): its
     # numbers are scaled (scale), or the unit it names is (unit_scale: the

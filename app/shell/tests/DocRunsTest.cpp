@@ -485,7 +485,9 @@ TEST_F(DocRuns, FailedSolverRunsLeaveNoResult)
 
 // A run that ended well but solved no step wrote the part laid flat, which is
 // no developed blank: the document says so and does not take it as the result.
-// A punch force the solver could not compute is said; the blank stands.
+// A punch force the solver could not compute is said; the blank stands. So does
+// a blank whose outline is pinched: the solver's note is shown, and stays with
+// the results as long as they are loaded.
 TEST_F(DocRuns, SolverRunNotesReachTheUser)
 {
     doc->m_solverPath = testsupport::programPath("kolvex");
@@ -508,15 +510,23 @@ TEST_F(DocRuns, SolverRunNotesReachTheUser)
     ui.messages.clear();
     ASSERT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back());
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+    EXPECT_TRUE(doc->GetResultNotes().empty());
     // Read back beside a summary whose punch force is missing: the result's force is missing
     // too (the result file writes 0.000 for it), not zero.
+    const std::string pinched = "the developed blank is pinched: its outer outline crosses itself near node 7 (at x "
+                                "-2, y 0 in the blank, where sides of elements 9 and 3 cross) by 0.002371 in., 0.95 "
+                                "% of the shortest element side there (0.25 in.), as where the edges of a slit or of a "
+                                "hole come to lie on each other";
     {
         std::ofstream sum(project / "plate.sum", std::ios::app);
         sum << " --->Estimated Punch Force: not computed: element 2 has no normal at its node 3"
                " (it is degenerate in the part)\n";
+        sum << " Note: " << pinched << "\n";
     }
     doc->RecordProjectFiles({project / "plate.sum"});  // as the solver would have written it
+    EXPECT_TRUE(doc->GetResultNotes().empty());  // not loaded yet
     ASSERT_EQ(doc->LoadResults(), 0);
+    EXPECT_EQ(doc->GetResultNotes(), std::vector<std::string>{"Kolvex: " + pinched});
     const auto* result = dynamic_cast<const ResultFEModel*>(doc->m_partModel->m_resultModel);
     ASSERT_NE(result, nullptr);
     EXPECT_TRUE(std::isnan(result->m_punchForce));
@@ -537,6 +547,14 @@ TEST_F(DocRuns, SolverRunNotesReachTheUser)
         << (ui.messages.empty() ? "" : ui.messages.back());
     EXPECT_TRUE(fs::exists(project / "plate.zvo"));
     EXPECT_FALSE(doc->IsOutdated(CDrevantoDoc::kFormingResultsOutdated));
+
+    WriteScript(f.Bin("kolvex"), "echo result > \"${2%.zvi}.zvo\"\nprintf '%s\\n' ' Note: " + pinched +
+                                     "' '' ' The calculated blank  size  is: .....       465.0000 sq. in.' > "
+                                     "\"${2%.zvi}.sum\"\n");
+    ui.messages.clear();
+    EXPECT_EQ(doc->RunSolver(), 0);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Kolvex: " + pinched});
+    EXPECT_TRUE(fs::exists(project / "plate.zvo"));
 }
 
 // Saving keeps the results solved from the deck it writes again; reopening

@@ -7,6 +7,7 @@
 // under its name is read as it now is. The real translator and mesher run.
 #include "ShellApplication.h"
 #include "MonitoredChildRunner.h"
+#include "LinPartNames.h"
 #include "LinRecords.h"
 #include "ShellTestSupport.h"
 #include "VdaPlates.h"
@@ -337,6 +338,40 @@ TEST_F(DocTranslationKept, ASurfaceTheReaderRefusesIsNamedOnEveryOpen)
     ui.answer = DocumentUi::kNo;
     EXPECT_EQ(doc->SaveGeometry(), CDrevantoDoc::kGeometryKept);
     EXPECT_EQ(ReadText(project / "door.lin"), translation);
+}
+
+class DocPartNames : public DocUserFiles {};
+
+// A part named near the blank outline's, as a writer writes names, is a part of its own:
+// read whole on every open, and Save writes the model over the file. The outline's own
+// part is not in the model, and a PART record no writer writes near the outline's is a
+// loss: Save keeps the file as it is, on every open.
+TEST_F(DocPartNames, SaveOverTheFileOfAPartNamedNearTheOutline)
+{
+    using testsupport::PartRecordVerdict;
+    const fs::path part = project / "part.lin";
+    for (const testsupport::PartRecordCase& c : testsupport::kPartRecordsNearTheOutline) {
+        SCOPED_TRACE(c.record);
+        std::string text = PlatesLin(3);
+        text.insert(text.find("SURF     3"), std::string(c.record) + "\n");
+        WriteText(part, text);
+        const bool outline = c.verdict == PartRecordVerdict::Outline || c.verdict == PartRecordVerdict::OutlineCut;
+        const bool whole = c.verdict == PartRecordVerdict::Part;
+        for (int open = 1; open <= 2; ++open) {
+            SCOPED_TRACE(open);
+            ASSERT_EQ(doc->OpenModel(part), 0) << LastMessage();
+            EXPECT_EQ(doc->m_partModel->m_geometry->surfaceCount, outline ? 2 : 3);
+            EXPECT_EQ(doc->GetGeometryLosses().empty(), c.verdict != PartRecordVerdict::Damaged)
+                << ::testing::PrintToString(doc->GetGeometryLosses());
+            ui.messages.clear();
+            ui.answer = DocumentUi::kNo;
+            EXPECT_EQ(doc->SaveGeometry(), whole ? 0 : CDrevantoDoc::kGeometryKept) << LastMessage();
+            EXPECT_EQ(ui.messages.size(), whole ? 0u : 1u) << LastMessage();
+            // Written, the file holds the model: every surface, in the model's part.
+            EXPECT_EQ(SurfacesIn(part), outline ? 2 : 3);
+            if (!whole) EXPECT_EQ(ReadText(part), text);
+        }
+    }
 }
 
 // Every open of a part gives it the same geometry: its translation, kept beside

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BoundaryCheck.h"
 #include "LinFields.h"
+#include "LinPartNames.h"
 #include "PassedOverRecords.h"
 
 namespace {
@@ -295,24 +297,70 @@ TEST(PassedOverRecords, ARecordsTextTellsWhatItMayHaveBeen)
     EXPECT_FALSE(kestor::linRecordShape("made by hand" + std::string(80, ' ') + "***", 10).point);
 }
 
-// A PART record read whose part is not the blank outline's, though its name is within one
-// edit of it, blanks aside.
-TEST(PassedOverRecords, APartRecordNamingTheOutlineDamaged)
+// What a PART record names: the outline's own name (also as the first eight characters of
+// a longer one), any name a writer writes as a part of its own whatever it resembles, and a
+// record no writer writes near the outline's as the outline's maybe.
+TEST(PassedOverRecords, WhatAPartRecordNames)
 {
+    using kestor::LinPartName;
     struct Case {
         const char* record;
-        bool outline;
+        LinPartName name;
     };
     const Case cases[] = {
-        {"PART BLANKPAR", false},  {"PART BLANKPAR ", false}, {"PART BLANKPAR2", false}, {"PART P1", false},
-        {"PART BLANK", false},     {"PART BLANKXXX", false},  {"PART", false},           {"PART BLANKPRA", true},
-        {"PART BLANK*AR", true},   {"PART  BLANKPAR", true},  {"PART blankpar", true},   {"PART BLANKPA", true},
-        {"PARTBLANKPAR", true},    {"PART BLANKPAR X", false},
+        {"PART BLANKPAR", LinPartName::Outline},
+        {"PART BLANKPAR ", LinPartName::Outline},
+        {"PART BLANKPAR X", LinPartName::Outline},
+        {"PART BLANKPARK", LinPartName::OutlineCut},
+        {"PART BLANKPAR2", LinPartName::OutlineCut},
+        {"PART BLANKPAR*", LinPartName::OutlineCut},
+        // Names a writer writes, near the outline's or not.
+        {"PART P1", LinPartName::Part},
+        {"PART BLANK", LinPartName::Part},
+        {"PART BLANKXXX", LinPartName::Part},
+        {"PART BLANKPAD", LinPartName::Part},
+        {"PART BLANKPA1", LinPartName::Part},
+        {"PART BLANKPA", LinPartName::Part},
+        {"PART LANKPAR", LinPartName::Part},
+        {"PART BLANKPRA", LinPartName::Part},
+        {"PART blankpar", LinPartName::Part},
+        {"PART Blank_Pa", LinPartName::Part},
+        {"PART BLANKPAD ", LinPartName::Part},
+        // Records no writer writes: near the outline's, or not.
+        {"PART", LinPartName::Part},
+        {"PART BLANK*AR", LinPartName::OutlineDamaged},
+        {"PART blank*ar", LinPartName::OutlineDamaged},
+        {"PART  BLANKPAR", LinPartName::OutlineDamaged},
+        {"PART  BLANKPXD", LinPartName::Part},
+        {"PART BLANKPA R", LinPartName::OutlineDamaged},
+        {"PART BLANK PA", LinPartName::Part},
+        {"PARTBLANKPAR", LinPartName::OutlineDamaged},
+        {"PART\tBLANKPAD", LinPartName::OutlineDamaged},
+        {"PART BLANKPA\xC4", LinPartName::OutlineDamaged},
         // Letters of its name written over by asterisks, as many or fewer.
-        {"PART ********", true},   {"PART BLAN****", true},   {"PART ****", true},       {"PART *", true},
-        {"PART P*", false},        {"PART *1", false},        {"PART BLANKPAR*", false}, {"PART BLANK**R", true},
+        {"PART ********", LinPartName::OutlineDamaged},
+        {"PART BLAN****", LinPartName::OutlineDamaged},
+        {"PART ****", LinPartName::OutlineDamaged},
+        {"PART *", LinPartName::OutlineDamaged},
+        {"PART BLANK**R", LinPartName::OutlineDamaged},
+        {"PART P*", LinPartName::Part},
+        {"PART *1", LinPartName::Part},
     };
-    for (const Case& c : cases) EXPECT_EQ(kestor::linPartMayBeTheOutline(c.record), c.outline) << c.record;
+    for (const Case& c : cases) EXPECT_EQ(kestor::linPartName(c.record), c.name) << c.record;
+    // The table every reader's test takes, where its record is a PART record.
+    for (const testsupport::PartRecordCase& c : testsupport::kPartRecordsNearTheOutline) {
+        if (std::string_view(c.record).substr(0, 4) != "PART") continue;
+        const LinPartName name = kestor::linPartName(c.record);
+        switch (c.verdict) {
+            case testsupport::PartRecordVerdict::Part: EXPECT_EQ(name, LinPartName::Part) << c.record; break;
+            case testsupport::PartRecordVerdict::Outline: EXPECT_EQ(name, LinPartName::Outline) << c.record; break;
+            case testsupport::PartRecordVerdict::OutlineCut: EXPECT_EQ(name, LinPartName::OutlineCut) << c.record; break;
+            case testsupport::PartRecordVerdict::Damaged: EXPECT_EQ(name, LinPartName::OutlineDamaged) << c.record; break;
+        }
+    }
+    EXPECT_EQ(kestor::describeOutlineNameCut(12, "PART BLANKPARK", true),
+              "RECORD 12 'PART BLANKPARK': A PART'S NAME IS READ AS ITS FIRST 8 CHARACTERS: BLANKPAR, THE BLANK "
+              "OUTLINE'S PART, WHICH IS NOT MESHED");
     EXPECT_EQ(kestor::describePartLikeTheOutline(12, "PART  blankpar", " blankpa", true),
               "RECORD 12 'PART  blankpar': PART ' blankpa' MAY BE THE BLANK OUTLINE'S PART BLANKPAR, ITS NAME DAMAGED: "
               "WHAT FOLLOWS IS MESHED INTO IT");

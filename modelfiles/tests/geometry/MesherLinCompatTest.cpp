@@ -5,6 +5,7 @@
 #include "BinderModel.h"
 #include "GeomTestUtil.h"
 #include "LinGeometry.h"
+#include "LinPartNames.h"
 #include "ModelCurve.h"
 #include "ModelPoint.h"
 #include "QZVLINWriter.h"
@@ -286,9 +287,10 @@ TEST(MesherLinCompat, DamagedFilesGetOneVerdict) {
 // The blank outline in a part of its own after the part's surfaces, its PART record whole or
 // damaged, and comments and damaged points between two free lines, in files of millimetres
 // and of inches: both readers give one verdict and mesh the same surfaces. A record that may
-// have named the outline, or a PART record whose name is the outline's damaged, is a loss
-// (what follows is meshed as the part); a comment, a part of another name, a record too far
-// from the outline's are not.
+// have named the outline, or a PART record no writer writes whose name is the outline's
+// damaged, is a loss (what follows is meshed as the part); a comment, a part of any name a
+// writer writes, a record too far from the outline's are not; a longer name read as the
+// outline's by its first eight characters is a note.
 TEST(MesherLinCompat, TheBlankOutlinesPartRecordWholeOrDamaged) {
     const auto dir = geomtest::ScratchDir("compat-outline");
     const std::string part = "VELT DATA\nPART P1\n" + plate(1, 0) + plate(2, 100);
@@ -301,23 +303,14 @@ TEST(MesherLinCompat, TheBlankOutlinesPartRecordWholeOrDamaged) {
         int surfaces;  // of the parts meshed
     };
     const auto outline = [&](const std::string& record) { return part + record + "\n" + plate(3, 200); };
-    const Case cases[] = {
-        {"the outline's PART record whole", outline("PART BLANKPAR"), false, 0, 2},
-        {"a letter of it overwritten", outline("PA*T BLANKPAR"), true, 0, 3},
+    std::vector<Case> cases = {
         {"its keyword a letter off", outline("PQRT BLANKPAR"), true, 0, 3},
-        {"its keyword two letters off", outline("QQRT BLANKPAR"), true, 0, 3},
         {"its keyword overwritten", outline("XXXX BLANKPAR"), true, 0, 3},
         {"in lower case", outline("part blankpar"), true, 0, 3},
-        {"its name two letters exchanged", outline("PART BLANKPRA"), true, 0, 3},
-        {"a letter of its name overwritten", outline("PART BLANK*AR"), true, 0, 3},
-        {"its name a column late", outline("PART  BLANKPAR"), true, 0, 3},
-        {"its name a letter short", outline("PART BLANKPA"), true, 0, 3},
-        {"its name in lower case", outline("PART blankpar"), true, 0, 3},
         {"five edits off", outline("XXXXX BLANKPAR"), false, 1, 3},
         {"a part of another name", outline("PART BLANKXXX"), false, 0, 3},
         {"a damaged PART record of another part", outline("PQRT P2"), false, 1, 3},
         {"a comment naming the outline", outline("$$ BLANKPAR FOLLOWS LATER"), false, 1, 3},
-        {"its name overwritten", outline("PART ********"), true, 0, 3},
         {"its name's end overwritten, asterisks fewer", outline("PART BLAN**"), true, 0, 3},
         {"its name overwritten, its keyword two letters off", outline("QQRT ********"), true, 0, 3},
         {"a comment in asterisks between the part's surfaces",
@@ -333,6 +326,13 @@ TEST(MesherLinCompat, TheBlankOutlinesPartRecordWholeOrDamaged) {
         {"a point with a field changed between free lines", part + freeLine + "       1.0       2.X       3.0\n" + freeLine,
          true, 0, 2},
     };
+    // Names near the outline's: a part of its own where a writer writes them.
+    using testsupport::PartRecordVerdict;
+    for (const testsupport::PartRecordCase& c : testsupport::kPartRecordsNearTheOutline) {
+        const bool outlineRead = c.verdict == PartRecordVerdict::Outline || c.verdict == PartRecordVerdict::OutlineCut;
+        cases.push_back({c.record, outline(c.record), c.verdict == PartRecordVerdict::Damaged,
+                         c.verdict == PartRecordVerdict::OutlineCut ? 1 : 0, outlineRead ? 2 : 3});
+    }
     for (const int units : {2, 1}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (units == 1 ? " (inch)" : " (mm)"));
