@@ -129,14 +129,16 @@ struct TwinComparison {
     int lines = 0, points = 0, translatedLines = 0, translatedPoints = 0;
 };
 
-TwinComparison CompareWithTranslation(const fs::path& lin, const fs::path& translation)
+// Both files are read in the part's unit (`unitState`, as the open reads them): what the
+// readers judge to a length in millimetres is judged so here too.
+TwinComparison CompareWithTranslation(const fs::path& lin, const fs::path& translation, int unitState)
 {
     TwinComparison compared;
     SurfaceModel saved, translated;
     std::string error;
     LinReadReport savedRead, translatedRead;
-    if (read_lin_file(lin, 1, 1, &saved, &error, &savedRead) != 0 ||
-        read_lin_file(translation, 1, 1, &translated, &error, &translatedRead) != 0 || saved.surfaceCount == 0)
+    if (read_lin_file(lin, 1, unitState, &saved, &error, &savedRead) != 0 ||
+        read_lin_file(translation, 1, unitState, &translated, &error, &translatedRead) != 0 || saved.surfaceCount == 0)
         return compared;
     // A surface either file holds but the reader left out would make a count
     // that says nothing of what was edited.
@@ -316,7 +318,7 @@ int CDrevantoDoc::TranslateBeside(const fs::path& cad, int& kind, GeometryFile& 
         const bool same = resultstamp::Fingerprint(made) == resultstamp::Fingerprint(twin);
         const WrittenWhen when = WhenWritten(twin, cad);
         const TwinComparison compared =
-            same || when == WrittenWhen::Before ? TwinComparison{} : CompareWithTranslation(twin, made);
+            same || when == WrittenWhen::Before ? TwinComparison{} : CompareWithTranslation(twin, made, m_geometryUnits);
         const bool edited = compared.geometry == TwinGeometry::Edited;
         bool confirmed = same || (edited && when == WrittenWhen::After);
         const TwinDifferences differences = edited ? DifferencesOf(compared, twin, cad) : TwinDifferences();

@@ -399,7 +399,461 @@ std::optional<BoundaryCheck::OffSurface> shapeFault(const BSplinePatch& s, const
     return std::nullopt;
 }
 
+
+// A (u, v) point outside the surface's parameter range by more than the precision of its
+// numbers.
+bool outsideRange(const Xyz3& q, const double lo[2], const double hi[2]) {
+    for (int d = 0; d < 2; ++d) {
+        const double slack = 1e-5 * (hi[d] - lo[d] + std::max(std::abs(lo[d]), std::abs(hi[d])));
+        if (!(q[d] >= lo[d] - slack && q[d] <= hi[d] + slack)) return true;
+    }
+    return false;
+}
+
+// The area between two polylines drawing one loop: half the sum of each one's distances
+// from the other along it, each distance the part along the surface (`offA(p, i)` of a
+// point p on segment i of a, `offB` of b; `endsA` and `endsB` those of their points).
+// Each segment is sampled between its ends (a corner moved, or cut off, parts the two
+// within a segment); where that asks too many nearest points of too long a line, the ends
+// alone are taken (an estimate still).
+template <class OffA, class OffB>
+double areaBetween(const std::vector<Xyz3>& a, const std::vector<double>& endsA, OffA offA, const std::vector<Xyz3>& b,
+                   const std::vector<double>& endsB, OffB offB) {
+    constexpr int kSteps = 16;
+    constexpr double kSampledWork = 4e6;
+    const bool sampled = double(a.size() + b.size()) * kSteps <= kSampledWork;
+    auto along = [&](const std::vector<Xyz3>& from, const std::vector<double>& ends, auto off) {
+        double sum = 0;
+        for (std::size_t i = 0; i + 1 < from.size(); ++i) {
+            const double length = distance(from[i], from[i + 1]);
+            if (!sampled) {
+                sum += 0.5 * length * (std::min(ends[i], 1e300) + std::min(ends[i + 1], 1e300));
+                continue;
+            }
+            double last = ends[i], part = 0;
+            for (int step = 1; step <= kSteps; ++step) {
+                double d = ends[i + 1];
+                if (step < kSteps) {
+                    const double t = double(step) / kSteps;
+                    Xyz3 p;
+                    for (int c = 0; c < 3; ++c) p[c] = from[i][c] + t * (from[i + 1][c] - from[i][c]);
+                    d = off(p, i);
+                }
+                part += 0.5 * (std::min(last, 1e300) + std::min(d, 1e300)) / kSteps;
+                last = d;
+            }
+            sum += length * part;
+        }
+        return sum;
+    };
+    return 0.5 * (along(a, endsA, offA) + along(b, endsB, offB));
+}
+
+// The nearest point of a curve's image to p, found on the polyline near `n` and then on the
+// curve itself, straight in (u, v) between its points over the segments about it (the
+// polyline may be drawn coarser than the match where the surface bends sharply).
+Nearest onImage(const BSplinePatch& s, const Image& image, const Xyz3& p, const Nearest& n) {
+    if (image.xyz.size() < 2) return n;
+    const double last = double(image.xyz.size() - 1);
+    double lo = std::max(0.0, std::floor(n.at) - 1), hi = std::min(last, std::floor(n.at) + 2);
+    auto at = [&](double place) {
+        const auto q = image.uvAt(place);
+        return s.at(q[0], q[1]);
+    };
+    for (int step = 0; step < 48; ++step) {
+        const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (distance(p, at(m1)) <= distance(p, at(m2)))
+            hi = m2;
+        else
+            lo = m1;
+    }
+    const double place = 0.5 * (lo + hi);
+    const Xyz3 q = at(place);
+    const double d = distance(p, q);
+    return d < n.d ? Nearest{d, q, place} : n;
+}
+
+// The twice signed area of a (u, v) polygon.
+double uvArea(const std::vector<Xyz3>& curve) {
+    double sum = 0;
+    for (std::size_t i = 0; i + 1 < curve.size(); ++i) sum += curve[i][0] * curve[i + 1][1] - curve[i + 1][0] * curve[i][1];
+    if (curve.size() > 2) sum += curve.back()[0] * curve.front()[1] - curve.front()[0] * curve.back()[1];
+    return 0.5 * sum;
+}
+
+// A 3-D boundary line and its (u, v) curve on the surface, measured against each other.
+struct LoopMeasure {
+    int line = 0, curve = 0;        // 1-based: the line among the lines, the curve among the curves
+    double apart = 0;               // the farthest they part
+    int point = 0, curvePoint = 0;  // where: the line's point, or the curve's (1-based; 0 none)
+    double area = 0;                // between the two
+    bool parts = false;             // somewhere further apart than the two must come to meet
+    bool coarse = false;            // the line's points on the curve, only its chords cut its bends
+    bool pairedAlike = false;       // a point of the line for each of the curve, each on its own
+                                    // (drawn alike: no coarser)
+    double chords = 0;              // how far they run off it (or it off them) then
+    bool lineJumps = false, curveJumps = false, curveOutOfRange = false;
+    bool movedAlike = false;        // all of the line by one move (`shift`)
+    int jumpPoint = 0, jumpPoints = 0;  // the line's farthest point off and the count where it jumps
+    double jumpBy = 0;
+    Xyz3 shift{0, 0, 0};            // where it moved alike
+    std::vector<std::array<Xyz3, 2>> places;  // a point of the line and one of the curve where they part
+    std::vector<Xyz3> onCurve;      // the line's points where the curve gives them
+    std::vector<Xyz3> edge;         // the loop as a neighbour may witness it (where the two agree)
+    Box box;                        // of that
+};
+
+// Matches the 3-D line `xyz` with the curve `uv` on the surface and finds what tells which
+// of the two is off where they part; `match` is how close the two must come to meet.
+LoopMeasure measureLoop(const BSplinePatch& surface, const std::vector<Xyz3>& xyz, const std::vector<Xyz3>& uv,
+                        double match, double size, double loopLength, const double range[2][2]) {
+    // Neighbours close together: a tenth of the surface's size apart.
+    const double close = kNeighbourFactor * kBoundaryToleranceFactor * size;
+    LoopMeasure m;
+    const Image image = imageOf(surface, uv, match);
+    // A point for a point where the two hold as many (a writer samples both at the same
+    // places), else the nearest point of the curve.
+    const bool paired = uv.size() == xyz.size();
+    // The line of a closed loop is a ring, its last point its first again, also where one
+    // of the two is off (the line's ends are the curve's).
+    const bool closed = closedLine(xyz, match) ||
+                        (xyz.size() >= 4 && distance(image.xyz.front(), image.xyz.back()) <= 1e-3 * match &&
+                         (paired || distance(xyz.front(), image.xyz.front()) <= match ||
+                          distance(xyz.back(), image.xyz.back()) <= match));
+    const std::size_t ring = closed ? xyz.size() - 1 : xyz.size();
+    // Each point of the line matched with the curve, the line first moved back by `by`: a
+    // point with its own where the two hold as many and it lies there, else with the
+    // nearest point of the curve; the offsets, each point's distance beyond the move, and
+    // the move the offsets make as a whole (the mean of their middle half).
+    struct Matching {
+        Offsets o;
+        std::vector<Xyz3> matched;
+        std::vector<double> at;
+        bool allPaired = true;
+        Xyz3 shift{0, 0, 0};
+        std::size_t off = 0;  // the points off beyond the move
+    };
+    auto matchWith = [&](const Xyz3& by, bool onCurve) {
+        Matching r;
+        r.allPaired = paired;
+        r.o.ring = ring;
+        for (std::size_t i = 0; i < xyz.size(); ++i) {
+            const Xyz3 p = minus(xyz[i], by);
+            Nearest n;
+            if (paired) {
+                n.q = image.xyz[image.at[i]];
+                n.d = distance(p, n.q);
+                n.at = double(image.at[i]);
+            }
+            if (!paired || !(distance(p, n.q) <= match)) {
+                const std::size_t guess =
+                    paired ? image.at[i] : xyz.size() > 1 ? i * (image.xyz.size() - 1) / (xyz.size() - 1) : 0;
+                n = nearestOn(image.xyz, p, guess, match);
+                r.allPaired = false;
+            }
+            if (onCurve && n.d > 0.25 * match) n = onImage(surface, image, p, n);
+            r.matched.push_back(n.q);
+            r.at.push_back(n.at);
+            if (i < ring) r.o.offset.push_back(minus(xyz[i], n.q));
+        }
+        // A ring's first point stands for its last too: the farther off of the two.
+        if (closed && ring > 0 && ring < xyz.size()) {
+            const Xyz3 closing = minus(xyz.back(), r.matched.back());
+            if (norm(minus(closing, by)) > norm(minus(r.o.offset[0], by))) r.o.offset[0] = closing;
+        }
+        r.shift = middleOf(r.o.offset);
+        for (const Xyz3& d : r.o.offset) {
+            r.o.off.push_back(distance(d, by));
+            if (!(r.o.off.back() <= match)) ++r.off;
+        }
+        return r;
+    };
+    const Matching asGiven = matchWith({0, 0, 0}, true);
+    const Offsets& o = asGiven.o;
+    const std::vector<double>& at = asGiven.at;
+    m.onCurve = asGiven.matched;
+    const std::size_t worstLine = o.ring > 0 ? farthest(o.off, o.ring) : 0;
+    const double lineApart = o.ring > 0 ? o.off[worstLine] : 0;
+
+    // A line moved as a whole matches its curve once moved back: by how far the middle of
+    // its ring lies from the curve's (each point by its length of line), by the offsets of
+    // its points from their own, by its offsets' middle, each move refined by what it
+    // leaves. A move that leaves no point off is the line's or the surface's as a whole:
+    // which, the two records cannot tell (the line lying off the surface once moved back
+    // says no more: the surface moved leaves it so too).
+    if (asGiven.off > 0 && ring > 0) {
+        std::vector<Xyz3> starts;
+        if (closed && ring >= 3) starts.push_back(minus(middleOfRing(xyz), middleOfRing(image.xyz)));
+        if (paired) {
+            std::vector<Xyz3> pairs;
+            for (std::size_t i = 0; i < ring; ++i) pairs.push_back(minus(xyz[i], image.xyz[image.at[i]]));
+            starts.push_back(middleOf(pairs));
+        }
+        starts.push_back(asGiven.shift);
+        for (std::size_t start = 0; start < starts.size(); ++start) {
+            Xyz3 by = starts[start];
+            bool found = false;
+            for (int step = 0; step < 8 && !found; ++step) {
+                Matching moved = matchWith(by, false);
+                if (moved.off == 0 && norm(by) > match) {
+                    m.shift = by;
+                    m.onCurve = std::move(moved.matched);
+                    found = true;
+                    break;
+                }
+                if (distance(moved.shift, by) <= 1e-6 * match) break;
+                by = moved.shift;
+            }
+            if (found) {
+                m.movedAlike = true;
+                break;
+            }
+        }
+    }
+
+    // A line zig-zagging about its surface, across it, is drawn to a coarser precision than
+    // the surface: where its points lie off only across the surface, each on the other side
+    // from a neighbour and on no side its neighbours are on, and the line's middle through
+    // them lies on the surface, it is the line's own (no surface lies so).
+    std::vector<double> lineOff(o.off);
+    std::vector<bool> zig(ring, false);
+    if (ring >= 3) {
+        std::vector<double> lift(ring, 0.0), side(ring, 0.0);
+        for (std::size_t i = 0; i < ring; ++i) {
+            const auto q = image.uvAt(at[i]);
+            const Xyz3 n = normalAt(surface, q[0], q[1], range[0], range[1]);
+            lift[i] = dot(o.offset[i], n);
+            side[i] = across(o.offset[i], n);
+        }
+        for (std::size_t i = 0; i < ring; ++i) {
+            if (o.off[i] <= match || (!closed && (i == 0 || i + 1 == ring))) continue;
+            const double a = lift[(i + ring - 1) % ring], b = lift[i], c = lift[(i + 1) % ring];
+            const double middle = 0.25 * a + 0.5 * b + 0.25 * c;
+            if (side[i] <= match && a * b <= 0 && c * b <= 0 && (a * b < 0 || c * b < 0) && std::abs(middle) <= match) {
+                zig[i] = true;
+                lineOff[i] = 0;
+            }
+        }
+    }
+    // Between the neighbours of a point or a run of points off, close together (a tenth of
+    // the surface's size or of the loop's length apart), the other record runs along their
+    // chord: the points jump, where another record moves the boundary smoothly over a stretch.
+    auto curveAlong = [&](std::size_t prev, std::size_t next) {
+        const double apart = distance(xyz[prev], xyz[next]);
+        if (!(apart <= close || apart <= kRunShare * loopLength)) return false;
+        std::size_t a = static_cast<std::size_t>(std::floor(at[prev])), b = static_cast<std::size_t>(std::ceil(at[next]));
+        std::vector<std::size_t> stretch;
+        if (a <= b) {
+            for (std::size_t j = a; j <= b && j < image.xyz.size(); ++j) stretch.push_back(j);
+        } else if (closed) {
+            for (std::size_t j = a; j < image.xyz.size(); ++j) stretch.push_back(j);
+            for (std::size_t j = 0; j <= b; ++j) stretch.push_back(j);
+        }
+        if (stretch.empty() || 2 * stretch.size() > image.xyz.size() + 4) return false;
+        for (std::size_t j : stretch)
+            if (!(toSegment(image.xyz[j], xyz[prev], xyz[next]) <= match)) return false;
+        return true;
+    };
+    // Or a point off the surface itself (across it, or past its edge), its neighbours on the
+    // curve and close together (the line drawn finely there): no curve lies off the surface,
+    // and a surface moved there would move them too.
+    std::optional<PatchDistance> distanceTo;
+    auto liftedOff = [&](std::size_t i) {
+        const std::size_t prev = (i + ring - 1) % ring, next = (i + 1) % ring;
+        const double apart = distance(xyz[prev], xyz[next]);
+        if (!(apart <= close || apart <= kRunShare * loopLength)) return false;
+        if (!distanceTo) distanceTo.emplace(surface);
+        return !(distanceTo->of(xyz[i], match) <= match);
+    };
+    Offsets jumps = o;
+    jumps.off = lineOff;
+    const auto lineJumps = pointsOff(jumps, match, closed, ring, curveAlong, liftedOff);
+    if (lineApart > match && lineJumps) {
+        m.lineJumps = true;
+        m.jumpPoint = static_cast<int>(worstLine) + 1;
+        m.jumpBy = norm(o.offset[worstLine]);
+        m.jumpPoints = 0;
+        for (std::size_t i = 0; i < ring; ++i)
+            if (o.off[i] > match) ++m.jumpPoints;
+    }
+
+    // The curve against the line: how far each point of it drawn on the surface lies off
+    // the line along the surface (across it, the line's points were measured above).
+    const std::size_t imageRing = closed ? image.xyz.size() - 1 : image.xyz.size();
+    std::vector<double> curveOff(image.xyz.size(), 0.0);
+    std::vector<Xyz3> nearestOnLine(image.xyz.size());
+    std::vector<double> nearestAt(image.xyz.size(), 0.0);
+    double chords = 0;  // the farthest the line's chords run from the curve, whichever way
+    std::size_t curvePointBefore = 0;
+    for (std::size_t j = 0; j < image.xyz.size(); ++j) {
+        while (curvePointBefore + 1 < image.at.size() && image.at[curvePointBefore + 1] <= j) ++curvePointBefore;
+        const std::size_t guess = uv.size() > 1 ? curvePointBefore * (xyz.size() - 1) / (uv.size() - 1) : 0;
+        const Nearest n = nearestOn(xyz, image.xyz[j], guess, match);
+        nearestOnLine[j] = n.q;
+        nearestAt[j] = n.at;
+        if (j < imageRing && !(n.d <= chords)) chords = n.d;
+        curveOff[j] = n.d > match ? across(minus(n.q, image.xyz[j]),
+                                           normalAt(surface, image.uv[j][0], image.uv[j][1], range[0], range[1]))
+                                  : n.d;
+    }
+    const std::size_t worstCurve = imageRing > 0 ? farthest(curveOff, imageRing) : 0;
+    const double curveApart = imageRing > 0 ? curveOff[worstCurve] : 0;
+    // The curve's own points that lie off where the line runs on past them (single points
+    // or short runs, their neighbours on the line): the curve jumps there.
+    const std::size_t curveRing = closed && uv.size() > 1 ? uv.size() - 1 : uv.size();
+    Offsets points;
+    points.ring = curveRing;
+    for (std::size_t c = 0; c < curveRing; ++c) {
+        points.off.push_back(curveOff[image.at[c]]);
+        points.offset.push_back(minus(image.xyz[image.at[c]], nearestOnLine[image.at[c]]));
+    }
+    auto lineAlong = [&](std::size_t prev, std::size_t next) {
+        const Xyz3& a = image.xyz[image.at[prev]];
+        const Xyz3& b = image.xyz[image.at[next]];
+        const double apart = distance(a, b);
+        if (!(apart <= close || apart <= kRunShare * loopLength)) return false;
+        for (int step = 0; step <= 16; ++step) {
+            Xyz3 p;
+            for (int c = 0; c < 3; ++c) p[c] = a[c] + step / 16.0 * (b[c] - a[c]);
+            if (!(nearestOn(xyz, p, 0, match).d <= match)) return false;
+        }
+        // And no point of the line between them strays from the chord.
+        for (std::size_t i = 0; i < ring; ++i) {
+            const Nearest n = nearestOn(image.xyz, xyz[i], image.at[prev], match);
+            const bool between = prev < next ? n.at >= double(image.at[prev]) && n.at <= double(image.at[next])
+                                             : n.at >= double(image.at[prev]) || n.at <= double(image.at[next]);
+            if (between && !(toSegment(xyz[i], a, b) <= match)) return false;
+        }
+        return true;
+    };
+    const std::size_t worstCurvePoint = curveRing > 0 ? farthest(points.off, curveRing) : 0;
+    if (curveRing > 0 && points.off[worstCurvePoint] > match)
+        m.curveJumps = pointsOff(points, match, closed, curveRing, lineAlong, [](std::size_t) { return false; }).has_value();
+    for (const Xyz3& q : uv) m.curveOutOfRange = m.curveOutOfRange || outsideRange(q, range[0], range[1]);
+
+    // Sampled alike and meeting at every point, the two are one boundary: what the surface
+    // does between the points, the mesh follows with the curve. Drawn with fewer points
+    // than the curve drawn on the surface (its points and those between where the surface
+    // bends away from their chords: an iso line given by its ends), each point on it, the
+    // line is coarse where only its chords cut the curve's bends, unless the curve turns
+    // back on itself (a point of it run off and back) or jumps.
+    bool turns = false;
+    for (std::size_t j = 0; j + 1 < uv.size() && !turns; ++j)
+        turns = turnsBack(image.xyz, image.at[j], image.at[j + 1] + 1);
+    m.pairedAlike = asGiven.allPaired && asGiven.off == 0;
+    m.coarse = m.pairedAlike || (lineApart <= match && !turns && !m.curveJumps && xyz.size() < image.xyz.size());
+    // How far they part, and the area between them along the surface (a line lifted off
+    // the surface changes no area of it); drawn coarser, its points.
+    m.apart = m.coarse ? lineApart : std::max(lineApart, curveApart);
+    if (lineApart >= curveApart || m.coarse) {
+        m.point = static_cast<int>(worstLine) + 1;
+    } else {
+        while (m.curvePoint < static_cast<int>(image.at.size()) &&
+               image.at[static_cast<std::size_t>(m.curvePoint)] <= worstCurve)
+            ++m.curvePoint;
+    }
+    std::vector<double> lineOffAlong(xyz.size(), 0.0);
+    for (std::size_t i = 0; i < xyz.size(); ++i) {
+        const std::size_t k = i < ring ? i : 0;
+        const auto q = image.uvAt(at[k]);
+        lineOffAlong[i] = across(o.offset[k], normalAt(surface, q[0], q[1], range[0], range[1]));
+    }
+    auto alongFromCurve = [&](const Xyz3& p, std::size_t i) {
+        const Nearest n = nearestOn(image.xyz, p, static_cast<std::size_t>(at[i]), match);
+        const auto q = image.uvAt(n.at);
+        return across(minus(p, n.q), normalAt(surface, q[0], q[1], range[0], range[1]));
+    };
+    auto alongFromLine = [&](const Xyz3& p, std::size_t j) {
+        const Nearest n = nearestOn(xyz, p, static_cast<std::size_t>(std::max(0.0, std::floor(nearestAt[j]))), match);
+        return across(minus(p, n.q), normalAt(surface, image.uv[j][0], image.uv[j][1], range[0], range[1]));
+    };
+    // Sampled alike, the area between them is that between their points, each pair of
+    // points joined (what the surface does between points both follow); else each sampled
+    // along the other. (Where the two meet at every point, to a hundredth of the match,
+    // none.)
+    if (m.pairedAlike) {
+        for (std::size_t i = 0; i + 1 < xyz.size(); ++i) {
+            const std::size_t k = i < ring ? i : 0, l = i + 1 < ring ? i + 1 : 0;
+            const Xyz3& a = image.xyz[image.at[i]];
+            const Xyz3& b = image.xyz[image.at[i + 1]];
+            auto alongOffset = [&](std::size_t j, const Xyz3& from) {
+                const auto q = image.uvAt(at[j]);
+                const Xyz3 n = normalAt(surface, q[0], q[1], range[0], range[1]);
+                const double lift = dot(o.offset[j], n);
+                return Xyz3{from[0] + o.offset[j][0] - lift * n[0], from[1] + o.offset[j][1] - lift * n[1],
+                            from[2] + o.offset[j][2] - lift * n[2]};
+            };
+            m.area += 0.5 * norm(cross(minus(alongOffset(l, b), a), minus(b, alongOffset(k, a))));
+        }
+    } else if (!m.coarse && m.apart > 1e-2 * match) {
+        m.area = areaBetween(xyz, lineOffAlong, alongFromCurve, image.xyz, curveOff, alongFromLine);
+    }
+    if (m.coarse || (lineApart <= match && curveApart <= match)) {
+        m.chords = chords;
+        m.edge = image.xyz;
+        for (const Xyz3& p : image.xyz) m.box.grow(p);
+        return m;
+    }
+    m.parts = true;
+    // Where they part, for the neighbours to witness: every place, a few dozen at most.
+    std::vector<std::array<Xyz3, 2>> places;
+    for (std::size_t i = 0; i < ring; ++i)
+        if (o.off[i] > match && !zig[i]) places.push_back({xyz[i], asGiven.matched[i]});
+    for (std::size_t j = 0; j < imageRing; ++j)
+        if (curveOff[j] > match) places.push_back({nearestOnLine[j], image.xyz[j]});
+    constexpr std::size_t kPlaces = 64;
+    for (std::size_t k = 0; k < std::min(kPlaces, places.size()); ++k)
+        m.places.push_back(places[k * places.size() / std::min(kPlaces, places.size())]);
+    return m;
+}
+
+// The area a surface covers within its loops: its area over its parameter range, by the
+// share of the range its outer loop less its holes takes in (u, v).
+double trimmedArea(const BSplinePatch& s, const std::vector<const std::vector<Xyz3>*>& curves) {
+    double lo[2], hi[2];
+    s.range(lo, hi);
+    const double whole = (hi[0] - lo[0]) * (hi[1] - lo[1]);
+    if (curves.empty() || !(whole > 0)) return areaOver(s, lo, hi);
+    double outer = 0, holes = 0;
+    for (const auto* c : curves) {
+        const double a = std::abs(uvArea(*c));
+        holes += std::min(a, outer);
+        outer = std::max(outer, a);
+    }
+    return areaOver(s, lo, hi) * std::clamp((outer - holes) / whole, 0.0, 1.0);
+}
+
+// The nearest any of the edges comes to p, of surfaces other than `record`, searched no
+// farther than `within`.
+struct EdgeOf {
+    const std::vector<Xyz3>* line;
+    Box box;
+    int record;
+};
+double nearestEdge(const std::vector<EdgeOf>& edges, const Xyz3& p, int record, double within) {
+    double best = std::numeric_limits<double>::infinity();
+    for (const EdgeOf& e : edges) {
+        if (e.record == record || e.line->empty()) continue;
+        bool near = true;
+        for (int c = 0; c < 3 && near; ++c) near = p[c] >= e.box.lo[c] - within && p[c] <= e.box.hi[c] + within;
+        if (!near) continue;
+        best = std::min(best, nearestOn(*e.line, p, 0, 0).d);
+    }
+    return best;
+}
+
 }  // namespace
+
+struct BoundaryCheck::Measured {
+    int record = 0;
+    double match = 0, modelling = 0, size = 0;
+    std::vector<LoopMeasure> loops;
+};
+
+BoundaryCheck::BoundaryCheck(double mmPerUnit) : m_mmPerUnit(mmPerUnit) {}
+BoundaryCheck::~BoundaryCheck() = default;
+BoundaryCheck::BoundaryCheck(BoundaryCheck&&) noexcept = default;
+BoundaryCheck& BoundaryCheck::operator=(BoundaryCheck&&) noexcept = default;
 
 double boundaryTolerance(double surfaceSize, double magnitude) {
     return std::max(kBoundaryToleranceFactor * surfaceSize, kNumbersPrecision * magnitude);
@@ -445,14 +899,14 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
     if (!surface.complete()) return;
     const int count = static_cast<int>(lines.size());
     const LoopLines loops = loopLinesOf(paramFlag, count);
-    // The surface is refused for its line farthest off.
-    std::optional<OffSurface> refused;
-    auto refuse = [&](const OffSurface& off) {
-        if (!refused || off.offBy > refused->offBy) refused = off;
-    };
-    std::vector<LineNote> notes;
 
     if (!loops.uvCurves) {
+        // The surface is refused for its line farthest off.
+        std::optional<OffSurface> refused;
+        auto refuse = [&](const OffSurface& off) {
+            if (!refused || off.offBy > refused->offBy) refused = off;
+        };
+        std::vector<LineNote> notes;
         // Meshed over its parameter range: its lines may run anywhere over it, not past
         // its edge (along the surface, off its nearest point there) where it covers less
         // than they enclose.
@@ -517,273 +971,71 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
             // The surface covers less than its line encloses: another surface.
             refuse({record, o.off[worst], k + 1, static_cast<int>(worst) + 1, tolerance, true, floor});
         }
-    } else {
-        // The 3-D lines that have a (u, v) curve: all but the natural boundary's.
-        const int from = loops.natural, to = std::min(loops.threeD, count);
-        std::vector<Image> images;
-        Box given, onSurface;
-        for (int k = from; k < to; ++k) {
-            const std::size_t curveLine = static_cast<std::size_t>(loops.first - 1 + k - loops.natural);
-            for (const Xyz3& p : lines[static_cast<std::size_t>(k)]) given.grow(p);
-            if (curveLine < lines.size())
-                for (const Xyz3& q : lines[curveLine]) onSurface.grow(surface.at(q[0], q[1]));
+        if (refused) {
+            m_off.push_back(*refused);
+            return;
         }
-        const double size = ownSize(given, onSurface), tolerance = boundaryTolerance(size, magnitudeOf(given, onSurface));
-        const bool floor = tolerance > kBoundaryToleranceFactor * size;
-        double range[2][2];
-        surface.range(range[0], range[1]);
-        for (int k = from; k < to; ++k) {
-            const std::vector<Xyz3>& xyz = lines[static_cast<std::size_t>(k)];
-            const std::size_t curveLine = static_cast<std::size_t>(loops.first - 1 + k - loops.natural);
-            if (curveLine >= lines.size() || xyz.empty() || lines[curveLine].empty()) continue;
-            const std::vector<Xyz3>& uv = lines[curveLine];
-            // A loop left open is named for its gap (below): its 3-D line runs on where the
-            // curve stops short and is not judged against it.
-            const LoopOnSurface loop = loopOnSurface(surface, uv);
-            if (loopLeftOpen(loop.gap, loop.length, m_mmPerUnit)) continue;
-            const Image image = imageOf(surface, uv, tolerance);
-            // A point for a point where the two hold as many (a writer samples both at the
-            // same places), else the nearest point of the curve.
-            const bool paired = uv.size() == xyz.size();
-            // The line of a closed loop is a ring, its last point its first again, also
-            // where one of the two is off (the line's ends are the curve's).
-            const bool closed =
-                closedLine(xyz, tolerance) ||
-                (xyz.size() >= 4 && distance(image.xyz.front(), image.xyz.back()) <= 1e-3 * tolerance &&
-                 (paired || distance(xyz.front(), image.xyz.front()) <= tolerance ||
-                  distance(xyz.back(), image.xyz.back()) <= tolerance));
-            const std::size_t ring = closed ? xyz.size() - 1 : xyz.size();
-            // Each point of the line matched with the curve, the line first moved back by
-            // `by`: a point with its own where the two hold as many and it lies there, else
-            // with the nearest point of the curve (a writer may sample the two otherwise
-            // along the edge); the offsets and the whole line's move (the mean of the middle
-            // half of them).
-            struct Matching {
-                Offsets o;
-                std::vector<Xyz3> matched;
-                std::vector<double> at;
-                bool allPaired = true;
-                Xyz3 shift{0, 0, 0};
-                std::size_t off = 0;  // the points off beyond the move
-            };
-            auto matchWith = [&](const Xyz3& by) {
-                Matching m;
-                m.allPaired = paired;
-                m.o.ring = ring;
-                for (std::size_t i = 0; i < xyz.size(); ++i) {
-                    const Xyz3 p = minus(xyz[i], by);
-                    Nearest n;
-                    if (paired) {
-                        n.q = image.xyz[image.at[i]];
-                        n.at = double(image.at[i]);
-                    }
-                    if (!paired || !(distance(p, n.q) <= tolerance)) {
-                        const std::size_t guess =
-                            paired ? image.at[i] : xyz.size() > 1 ? i * (image.xyz.size() - 1) / (xyz.size() - 1) : 0;
-                        n = nearestOn(image.xyz, p, guess, tolerance);
-                        m.allPaired = false;
-                    }
-                    m.matched.push_back(n.q);
-                    m.at.push_back(n.at);
-                    if (i < ring) m.o.offset.push_back(minus(xyz[i], n.q));
-                }
-                // A ring's first point stands for its last too: the farther off of the two.
-                if (closed && ring > 0 && ring < xyz.size()) {
-                    const Xyz3 closing = minus(xyz.back(), m.matched.back());
-                    if (norm(minus(closing, by)) > norm(minus(m.o.offset[0], by))) m.o.offset[0] = closing;
-                }
-                m.shift = middleOf(m.o.offset);
-                for (const Xyz3& d : m.o.offset) {
-                    m.o.off.push_back(distance(d, m.shift));
-                    if (!(m.o.off.back() <= tolerance)) ++m.off;
-                }
-                return m;
-            };
-            Matching best = matchWith({0, 0, 0});
-            // A line moved as a whole by more than the tolerance is matched with the curve
-            // where it lies once moved back: by its offsets' middle, by the offsets of its
-            // points from their own where the two hold as many, and by how far the middle of
-            // the one ring lies from that of the other; each move refined by the offsets it
-            // leaves. A matching that leaves no point off is taken (the line moved alike), the
-            // line where it lies anywhere else.
-            if (best.off > 0 && ring > 0) {
-                std::vector<Xyz3> starts;
-                if (closed && ring >= 3) starts.push_back(minus(middleOfRing(xyz), middleOfRing(image.xyz)));
-                if (paired) {
-                    std::vector<Xyz3> pairs;
-                    for (std::size_t i = 0; i < ring; ++i) pairs.push_back(minus(xyz[i], image.xyz[image.at[i]]));
-                    starts.push_back(middleOf(pairs));
-                }
-                starts.push_back(best.shift);
-                for (std::size_t start = 0; start < starts.size() && best.off > 0; ++start) {
-                    Xyz3 by = starts[start];
-                    for (int step = 0; step < 8; ++step) {
-                        Matching m = matchWith(by);
-                        const Xyz3 next = m.shift;
-                        if (m.off == 0) best = std::move(m);
-                        if (distance(next, by) <= 1e-6 * tolerance) break;
-                        by = next;
-                    }
-                }
+        m_notes.insert(m_notes.end(), notes.begin(), notes.end());
+        m_partArea += area;
+        // Its edges, for its neighbours: the edges of its parameter range.
+        std::vector<Xyz3> edge;
+        constexpr int kSteps = 32;
+        for (int side = 0; side < 4; ++side)
+            for (int i = 0; i < kSteps; ++i) {
+                const double t = double(i) / kSteps;
+                const double u = side == 0 ? lo[0] + t * (hi[0] - lo[0]) : side == 1 ? hi[0] : side == 2 ? hi[0] - t * (hi[0] - lo[0]) : lo[0];
+                const double v = side == 0 ? lo[1] : side == 1 ? lo[1] + t * (hi[1] - lo[1]) : side == 2 ? hi[1] : hi[1] - t * (hi[1] - lo[1]);
+                edge.push_back(surface.at(u, v));
             }
-            Offsets& o = best.o;
-            const std::vector<Xyz3>& matched = best.matched;
-            const std::vector<double>& at = best.at;
-            const bool allPaired = best.allPaired;
-            const Xyz3 shift = best.shift;
-            auto shifted = [&](std::size_t i) { return minus(xyz[i], shift); };
-            // A line zig-zagging about its surface, across it, is drawn to a coarser
-            // precision than the surface: where its points lie off only across the surface,
-            // by a few tolerances (kLiftedPointFactor) at most, each on the other side from
-            // a neighbour and on no side its neighbours are on, and the line's middle through
-            // them lies on the surface, it matches there. (A surface another than the line's
-            // lies to one side of it over a stretch.)
-            if (ring >= 3) {
-                std::vector<double> lift(ring, 0.0), side(ring, 0.0);
-                for (std::size_t i = 0; i < ring; ++i) {
-                    const Xyz3 d = minus(o.offset[i], shift);
-                    const auto q = image.uvAt(at[i]);
-                    const Xyz3 n = normalAt(surface, q[0], q[1], range[0], range[1]);
-                    lift[i] = dot(d, n);
-                    side[i] = across(d, n);
-                }
-                std::vector<double> zigzag(o.off);
-                for (std::size_t i = 0; i < ring; ++i) {
-                    if (o.off[i] <= tolerance || (!closed && (i == 0 || i + 1 == ring))) continue;
-                    const double a = lift[(i + ring - 1) % ring], b = lift[i], c = lift[(i + 1) % ring];
-                    const double middle = 0.25 * a + 0.5 * b + 0.25 * c;
-                    if (side[i] <= tolerance && std::abs(b) <= kLiftedPointFactor * tolerance && a * b <= 0 &&
-                        c * b <= 0 && (a * b < 0 || c * b < 0) && std::abs(middle) <= tolerance)
-                        zigzag[i] = std::max(side[i], std::abs(middle));
-                }
-                o.off = zigzag;
-            }
-            // Between the neighbours of a point or a run of points off, close together (a
-            // tenth of the surface's size or of the loop's length apart), the curve runs along
-            // their chord.
-            auto along = [&](std::size_t prev, std::size_t next) {
-                const double apart = distance(xyz[prev], xyz[next]);
-                if (!(apart <= kNeighbourFactor * tolerance || apart <= kRunShare * loop.length)) return false;
-                std::size_t a = static_cast<std::size_t>(std::floor(at[prev])), b = static_cast<std::size_t>(std::ceil(at[next]));
-                std::vector<std::size_t> stretch;
-                if (a <= b) {
-                    for (std::size_t j = a; j <= b && j < image.xyz.size(); ++j) stretch.push_back(j);
-                } else if (closed) {
-                    for (std::size_t j = a; j < image.xyz.size(); ++j) stretch.push_back(j);
-                    for (std::size_t j = 0; j <= b; ++j) stretch.push_back(j);
-                }
-                if (stretch.empty() || 2 * stretch.size() > image.xyz.size() + 4) return false;
-                const Xyz3 p = shifted(prev), q = shifted(next);
-                for (std::size_t j : stretch)
-                    if (!(toSegment(image.xyz[j], p, q) <= tolerance)) return false;
-                return true;
-            };
-            // A point off the surface's plane there by little, its place along the surface
-            // the curve's: whether the point or the surface is off, the mesh differs from the
-            // line's surface by no more than the square of that share. Or a single point off
-            // along the surface by a few tolerances, its neighbours on the curve: a corner of
-            // the line moved and a corner of the curve moved look alike; it is taken as the
-            // line's (the mesh follows the curve), and beyond that the surface is refused.
-            auto little = [&](std::size_t i) {
-                const Xyz3 d = minus(o.offset[i], shift);
-                if (!(norm(d) <= kLiftedPointFactor * tolerance)) return false;
-                const auto q = image.uvAt(at[i]);
-                if (across(d, normalAt(surface, q[0], q[1], range[0], range[1])) <= tolerance) return true;
-                const std::size_t prev = (i + ring - 1) % ring, next = (i + 1) % ring;
-                return norm(d) <= kMovedPointFactor * tolerance && o.off[prev] <= tolerance && o.off[next] <= tolerance;
-            };
-            const std::size_t worst = o.ring > 0 ? farthest(o.off, o.ring) : 0;
-            if (o.ring > 0 && !(o.off[worst] <= tolerance)) {
-                if (const auto single = pointsOff(o, tolerance, closed, o.ring, along, little)) {
-                    LineNote n;
-                    n.kind = LineNote::Kind::Points;
-                    n.record = record, n.line = k + 1, n.curve = k + 1 - loops.natural;
-                    n.offBy = norm(o.offset[worst]), n.point = static_cast<int>(worst) + 1;
-                    n.points = static_cast<int>(single->size());
-                    n.onCurve = matched;
-                    notes.push_back(std::move(n));
-                } else {
-                    // Told by the point farthest from where it belongs.
-                    std::vector<double> raw;
-                    for (const Xyz3& d : o.offset) raw.push_back(norm(d));
-                    const std::size_t far = farthest(raw, o.ring);
-                    refuse({record, raw[far], k + 1, static_cast<int>(far) + 1, tolerance, false, floor});
-                }
-                continue;
-            }
-            if (norm(shift) > tolerance) {
-                LineNote n;
-                n.kind = LineNote::Kind::Shifted;
-                n.record = record, n.line = k + 1, n.curve = k + 1 - loops.natural;
-                n.offBy = norm(shift), n.shift = shift, n.onCurve = matched;
-                notes.push_back(std::move(n));
-                continue;
-            }
-            if (allPaired) continue;
-            // Each point of the line on the curve: the curve may still run off the line
-            // between them. Drawn with fewer points than the curve drawn on the surface (its
-            // points and those between where the surface bends away from their chords: an
-            // iso line given by its ends), the line is coarse there (its chords cut the
-            // curve's bends), unless the curve turns back on itself (a point of it run off
-            // and back); so it is where the curve runs off it at one place only, by a few
-            // tolerances (a corner of the line moved along its edge, which a corner of the
-            // curve moved looks like); anywhere else the curve lies off it.
-            double worstCurve = 0;
-            std::size_t worstAt = 0, places = 0;
-            bool turns = false, wasOff = false;
-            std::vector<Xyz3> line;
-            for (std::size_t i = 0; i < xyz.size(); ++i) line.push_back(shifted(i));
-            const std::size_t imageRing = closed ? image.xyz.size() - 1 : image.xyz.size();
-            // How far each point of the curve lies off the line, and the part of it along the
-            // surface (across it, the line's points were judged above).
-            auto offLine = [&](std::size_t j, std::size_t guess, double& along) {
-                const Nearest n = nearestOn(line, image.xyz[j], guess, tolerance);
-                along = n.d > tolerance ? across(minus(n.q, image.xyz[j]),
-                                                 normalAt(surface, image.uv[j][0], image.uv[j][1], range[0], range[1]))
-                                        : n.d;
-                return n.d;
-            };
-            double worstAlong = 0;
-            for (std::size_t j = 0; j < imageRing; ++j) {
-                const std::size_t guess = image.xyz.size() > 1 ? j * (line.size() - 1) / (image.xyz.size() - 1) : 0;
-                double along = 0;
-                const double d = offLine(j, guess, along);
-                const bool isOff = !(along <= tolerance);
-                if (isOff && !wasOff) ++places;
-                wasOff = isOff;
-                if (!(d <= tolerance) && !(d <= worstCurve)) worstCurve = d, worstAt = j;
-                if (!(along <= worstAlong)) worstAlong = along;
-            }
-            // A place off across the ring's closing is one place.
-            double firstAlong = 0;
-            if (closed && places > 1 && wasOff && (offLine(0, 0, firstAlong), !(firstAlong <= tolerance))) --places;
-            if (worstCurve <= tolerance) continue;
-            for (std::size_t j = 0; j + 1 < uv.size() && !turns; ++j)
-                turns = turnsBack(image.xyz, image.at[j], image.at[j + 1] + 1);
-            const bool coarse = !turns && xyz.size() < image.xyz.size();
-            // Off only across the surface (the line zig-zagging about it) the curve runs along it.
-            if (!coarse && worstAlong <= tolerance) continue;
-            // The point of the curve nearest the worst place, for the message.
-            std::size_t curvePoint = 0;
-            while (curvePoint + 1 < image.at.size() && image.at[curvePoint + 1] <= worstAt) ++curvePoint;
-            if (coarse || (!turns && places == 1 && worstAlong <= kMovedPointFactor * tolerance)) {
-                LineNote n;
-                n.kind = LineNote::Kind::Coarse;
-                n.record = record, n.line = k + 1, n.curve = k + 1 - loops.natural;
-                n.offBy = worstCurve, n.points = static_cast<int>(xyz.size());
-                notes.push_back(std::move(n));
-            } else {
-                refuse({record, worstCurve, static_cast<int>(curveLine) + 1, static_cast<int>(curvePoint) + 1, tolerance,
-                        false, floor});
-            }
-        }
-    }
-    if (refused) {
-        m_off.push_back(*refused);
+        edge.push_back(edge.front());
+        m_edges.push_back(std::move(edge));
+        m_edgeRecord.push_back(record);
         return;
     }
-    m_notes.insert(m_notes.end(), notes.begin(), notes.end());
-    for (int k = loops.first; loops.uvCurves && k <= loops.last; ++k) {
+
+    // The 3-D lines that have a (u, v) curve: all but the natural boundary's.
+    const int from = loops.natural, to = std::min(loops.threeD, count);
+    Box given, onSurface;
+    std::vector<const std::vector<Xyz3>*> curves;
+    for (int k = from; k < to; ++k) {
+        const std::size_t curveLine = static_cast<std::size_t>(loops.first - 1 + k - loops.natural);
+        for (const Xyz3& p : lines[static_cast<std::size_t>(k)]) given.grow(p);
+        if (curveLine < lines.size()) {
+            for (const Xyz3& q : lines[curveLine]) onSurface.grow(surface.at(q[0], q[1]));
+            curves.push_back(&lines[curveLine]);
+        }
+    }
+    Measured measured;
+    measured.record = record;
+    measured.size = ownSize(given, onSurface);
+    double range[2][2];
+    surface.range(range[0], range[1]);
+    // What the file's numbers can say: its coordinates to a share of the largest of them,
+    // and its (u, v) curves to that share of their largest value, which far from zero may be
+    // a large share of the surface's range (and of its size).
+    double uvShare = 0;
+    for (int d = 0; d < 2; ++d)
+        if (range[1][d] > range[0][d])
+            uvShare = std::max(uvShare, std::max(std::abs(range[0][d]), std::abs(range[1][d])) / (range[1][d] - range[0][d]));
+    const double precision = kNumbersPrecision * (magnitudeOf(given, onSurface) + uvShare * measured.size);
+    measured.modelling = 2 * kExporterToleranceMm / m_mmPerUnit + precision;
+    measured.match = std::min(measured.modelling, std::max(kBoundaryToleranceFactor * measured.size, precision));
+    m_partArea += trimmedArea(surface, curves);
+    for (int k = from; k < to; ++k) {
+        const std::vector<Xyz3>& xyz = lines[static_cast<std::size_t>(k)];
+        const std::size_t curveLine = static_cast<std::size_t>(loops.first - 1 + k - loops.natural);
+        if (curveLine >= lines.size() || xyz.empty() || lines[curveLine].empty()) continue;
+        const std::vector<Xyz3>& uv = lines[curveLine];
+        // A loop left open is named for its gap (below): its 3-D line runs on where the
+        // curve stops short and is not measured against it.
+        const LoopOnSurface loop = loopOnSurface(surface, uv);
+        if (loopLeftOpen(loop.gap, loop.length, m_mmPerUnit)) continue;
+        LoopMeasure m = measureLoop(surface, xyz, uv, measured.match, measured.size, loop.length, range);
+        m.line = k + 1, m.curve = k + 1 - loops.natural;
+        measured.loops.push_back(std::move(m));
+    }
+    m_measured.push_back(std::move(measured));
+    for (int k = loops.first; k <= loops.last; ++k) {
         const std::vector<Xyz3>& curve = lines[static_cast<std::size_t>(k - 1)];
         if (curve.size() < 3) continue;
         const LoopOnSurface loop = loopOnSurface(surface, curve);
@@ -791,10 +1043,108 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
     }
 }
 
+void BoundaryCheck::settle() {
+    // The edges each surface lends its neighbours as witnesses: its loops where its two
+    // records meet, and the edges of the surfaces without (u, v) curves.
+    std::vector<EdgeOf> edges;
+    for (const Measured& s : m_measured)
+        for (const LoopMeasure& l : s.loops)
+            if (!l.edge.empty()) edges.push_back({&l.edge, l.box, s.record});
+    for (std::size_t e = 0; e < m_edges.size(); ++e) {
+        Box box;
+        for (const Xyz3& p : m_edges[e]) box.grow(p);
+        edges.push_back({&m_edges[e], box, m_edgeRecord[e]});
+    }
+    for (std::size_t k = m_settled; k < m_measured.size(); ++k) {
+        const Measured& s = m_measured[k];
+        PartedRecords facts;
+        facts.modelling = s.modelling;
+        facts.partArea = m_partArea;
+        const LoopMeasure* worst = nullptr;
+        for (const LoopMeasure& l : s.loops) {
+            facts.area += l.area;
+            facts.lineJumps = facts.lineJumps || l.lineJumps;
+            facts.curveJumps = facts.curveJumps || l.curveJumps;
+            facts.curveOutOfRange = facts.curveOutOfRange || (l.curveOutOfRange && l.parts);
+            if (!worst || l.apart > worst->apart) worst = &l;
+            facts.apart = std::max(facts.apart, l.apart);
+        }
+        // The neighbours' edges witness where they run along the one record and lie clear of
+        // the other.
+        int onLine = 0, onCurve = 0;
+        if (!withinModelling(facts))
+            for (const LoopMeasure& l : s.loops)
+                for (const auto& place : l.places) {
+                    const double reach = distance(place[0], place[1]) + s.match;
+                    const double toLine = nearestEdge(edges, place[0], s.record, reach);
+                    const double toCurve = nearestEdge(edges, place[1], s.record, reach);
+                    if (toLine <= s.match && toCurve > toLine + s.match) ++onLine;
+                    if (toCurve <= s.match && toLine > toCurve + s.match) ++onCurve;
+                }
+        facts.neighboursOnLine = onLine > 0;
+        facts.neighboursOnCurve = onCurve > 0;
+        const RecordsRule& rule = partedRecordsRule(facts);
+        m_rules.emplace_back(s.record, &rule);
+        // A line drawn coarser than its curve is named where its chords run off by more
+        // than a hundredth of the surface's size, whatever the verdict on the others.
+        auto noteCoarse = [&](const LoopMeasure& l) {
+            if (!l.coarse || l.pairedAlike || !(l.chords > std::max(s.match, kBoundaryToleranceFactor * s.size))) return;
+            LineNote n;
+            n.kind = LineNote::Kind::Coarse;
+            n.record = s.record, n.line = l.line, n.curve = l.curve;
+            n.offBy = l.chords, n.points = static_cast<int>(l.onCurve.size());
+            m_notes.push_back(std::move(n));
+        };
+        if (rule.verdict == RecordsVerdict::Agree) {
+            for (const LoopMeasure& l : s.loops) noteCoarse(l);
+            continue;
+        }
+        if (rule.verdict == RecordsVerdict::LineOff) {
+            for (const LoopMeasure& l : s.loops) {
+                noteCoarse(l);
+                if (!l.parts) continue;
+                LineNote n;
+                n.record = s.record, n.line = l.line, n.curve = l.curve;
+                n.onCurve = l.onCurve;
+                if (l.lineJumps) {
+                    n.kind = LineNote::Kind::Points;
+                    n.offBy = l.jumpBy, n.point = l.jumpPoint, n.points = l.jumpPoints;
+                } else if (l.movedAlike) {
+                    n.kind = LineNote::Kind::Shifted;
+                    n.offBy = norm(l.shift), n.shift = l.shift;
+                } else {
+                    n.kind = LineNote::Kind::Neighbours;
+                    n.offBy = l.apart, n.point = l.point;
+                }
+                m_notes.push_back(std::move(n));
+            }
+            continue;
+        }
+        Parted p;
+        p.rule = &rule;
+        p.facts = facts;
+        p.record = s.record;
+        if (worst) {
+            p.line = worst->line, p.curve = worst->curve;
+            p.apart = worst->apart, p.point = worst->point, p.curvePoint = worst->curvePoint;
+            p.area = worst->area;
+            p.movedAlike = worst->movedAlike, p.shift = worst->shift;
+        }
+        m_parted.push_back(p);
+    }
+    m_settled = m_measured.size();
+}
+
 double BoundaryCheck::openGap(int record, int line) const {
     for (const OpenLoop& l : m_open)
         if (l.record == record && l.line == line) return l.gap;
     return 0;
+}
+
+const RecordsRule* BoundaryCheck::ruleOf(int record) const {
+    for (const auto& [r, rule] : m_rules)
+        if (r == record) return rule;
+    return nullptr;
 }
 
 std::string BoundaryCheck::whyOff(const OffSurface& off) {
@@ -828,12 +1178,53 @@ std::string BoundaryCheck::whyNoted(const LineNote& note, const std::string& sur
     case LineNote::Kind::Coarse:
         return line + " runs up to " + figure(note.offBy) + " off " + curve + " between its " +
                std::to_string(note.points) + " points" + follows;
+    case LineNote::Kind::Neighbours:
+        return line + " parts up to " + figure(note.offBy) + " from " + curve +
+               ", along which the edges of the neighbouring surfaces run" + follows;
     case LineNote::Kind::PastEdge:
         return line + (note.points == 1 ? ": point " + std::to_string(note.point) + " reaches "
                                         : ": " + std::to_string(note.points) + " single points reach up to ") +
                figure(note.offBy) + " past the surface's edge: the mesh covers the surface's parameter range";
     }
     return line;
+}
+
+std::string BoundaryCheck::whyParted(const Parted& parted, const std::string& surface) {
+    const PartedRecords& f = parted.facts;
+    std::string where = parted.point > 0          ? " (point " + std::to_string(parted.point) + " of the line)"
+                        : parted.curvePoint > 0 ? " (near point " + std::to_string(parted.curvePoint) + " of the curve)"
+                                                : "";
+    std::string text = "boundary line " + std::to_string(parted.line) + " of " + surface + " and its (u,v) curve " +
+                       std::to_string(parted.curve) + " on the surface part by up to " + figure(parted.apart) + where +
+                       ", an area of " + figure(parted.area) + " between them";
+    std::vector<std::string> forLine, forCurve;
+    if (f.lineJumps) forLine.push_back("the line jumps at single points");
+    if (f.neighboursOnCurve) forLine.push_back("the edges of the neighbouring surfaces run along the curve");
+    if (f.curveJumps) forCurve.push_back("the curve jumps at single points");
+    if (f.curveOutOfRange) forCurve.push_back("the curve leaves the surface's parameter range");
+    if (f.neighboursOnLine) forCurve.push_back("the edges of the neighbouring surfaces run along the line");
+    auto list = [](const std::vector<std::string>& items) {
+        std::string out;
+        for (std::size_t i = 0; i < items.size(); ++i) out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+        return out;
+    };
+    const std::string follows = ": the mesh follows the (u,v) curve";
+    switch (parted.rule ? parted.rule->verdict : RecordsVerdict::Unconfirmed) {
+    case RecordsVerdict::CurveOff:
+        return text + ": " + list(forCurve) + ": the (u,v) curve or the surface under it is off" + follows + ", to be confirmed";
+    case RecordsVerdict::Unconfirmed:
+        if (!forLine.empty() && !forCurve.empty())
+            return text + ": " + list(forLine) + ", but " + list(forCurve) + ": which of the two is right cannot be told" +
+                   follows + ", to be confirmed";
+        break;
+    case RecordsVerdict::Agree:
+    case RecordsVerdict::LineOff:
+        break;
+    }
+    if (parted.movedAlike)
+        text += ", all of the line moved alike by (" + figure(parted.shift[0]) + ", " + figure(parted.shift[1]) + ", " +
+                figure(parted.shift[2]) + "), as the line or the surface moved as a whole leaves it";
+    return text + ": nothing tells which of the two is right" + follows + ", to be confirmed";
 }
 
 std::string BoundaryCheck::whyOpen(const OpenLoop& loop, const std::string& surface) {

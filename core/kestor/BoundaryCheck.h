@@ -1,24 +1,19 @@
 // How far the boundary a LIN file gives a surface may lie off it, and the check every
 // LIN reader makes of each surface with it. The mesh of a surface trimmed by (u, v)
 // curves is made from those curves on the surface; its 3-D boundary lines say the same
-// boundary again. Where the two disagree, either the surface is another than the file
-// meant (knot and control-point records in each other's places, weights changed: meshed,
-// it gives a wrong mesh with no word) or the 3-D line alone is off (a point damaged or
-// moved, the line drawn coarser than the curve, the line moved as a whole), which the
-// mesh does not use. Each surface is judged against its own size:
-// - the points of each 3-D line are matched with its curve on the surface (a point for a
-//   point where the two hold as many, else the nearest point of the curve);
-// - where they all match, or all but single points or short runs of points whose
-//   neighbours match and between which the curve runs along the line (or which lie off
-//   only across the surface, by a twentieth of its size at most, or a single point off
-//   along it by three hundredths at most), or all by one and the same shift (found
-//   however far the line was moved), or where the line is drawn coarser than the curve on
-//   the surface with its points on it (or the curve runs off it at one place only, by
-//   three hundredths at most), the 3-D line alone is off: the surface is meshed from its
-//   curves and the line is named (a note);
-// - anywhere else the surface is another than its boundary's: it is refused.
-// The tolerance is a share of the surface's own size, whatever its unit, with no floor a
-// small part falls under.
+// boundary again. Where the two part by more than two records of one edge may, the line,
+// the curve or the surface under them is not what the file meant. Each 3-D line is matched
+// with its curve on the surface (a point for a point where the two hold as many, else the
+// nearest point of the curve), and the curve with the line; what tells which of the two is
+// right is measured (BoundaryRules.h): single points of the one off where the other runs
+// on, a curve leaving the surface's range, and, once the whole file is read, the edges of
+// the neighbouring surfaces (a line moved as a whole is found and said, but the surface
+// moved as a whole gives the same two records). The rules then
+// decide for the surface: its records agree (nothing said), its line is off (a note, the
+// mesh from the curves), or it is a loss to confirm, naming both records, how far they
+// part and the area between them (the mesh from the curves as ever). A line drawn coarser
+// than its curve (its points on the curve, its chords cutting the curve's bends) agrees,
+// named in a note where its chords run off.
 // A surface without (u, v) curves is meshed over its parameter range, and its 3-D line
 // may run anywhere over it or around it (the binder's trim loop runs around its net): it
 // is refused where the line reaches past the surface's edge, beyond single points (of a
@@ -32,9 +27,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BSplinePatch.h"
+#include "BoundaryRules.h"
 
 namespace kestor {
 
@@ -42,22 +39,17 @@ namespace kestor {
 // coarsest sampling level): a loop's gap narrower than this leaves out nothing a mesh shows.
 inline constexpr double kBoundaryPrecisionMm = 0.3;
 
-// A boundary lies off its surface where it is further from it than this share of the
-// surface's own size (the diagonal of the box of its boundary), in the file's unit
-// whatever it is: no floor a small part falls under. Only where the boundary has no size
-// (one point) is it judged against the precision of the file's numbers, this share of the
-// largest of them (`magnitude`: the translator writes its points in single precision).
+// A surface without (u, v) curves: its line lies off it where it is further from it than
+// this share of the surface's own size (the diagonal of the box of its boundary), in the
+// file's unit whatever it is: no floor a small part falls under. Only where the boundary has
+// no size (one point) is it judged against the precision of the file's numbers, this share
+// of the largest of them (`magnitude`: the translator writes its points in single precision).
+// Where two records of a surface's boundary part, the same share of its size is how close
+// they must come to count as one place (to find where they part and what tells which is
+// right), no larger than two records of one edge may part by.
 inline constexpr double kBoundaryToleranceFactor = 1e-2;
 inline constexpr double kNumbersPrecision = 1e-6;
 double boundaryTolerance(double surfaceSize, double magnitude);
-// A single point of a 3-D line may lie off its curve across the surface by up to this
-// many tolerances (a twentieth of the surface's size) and still be the line's own fault.
-inline constexpr double kLiftedPointFactor = 5;
-// A single place where a 3-D line and its curve part along the surface (a corner of the
-// one moved) may lie this many tolerances apart (three hundredths of the surface's size)
-// and be the line's own fault: which of the two was moved the shape cannot tell, and
-// beyond it the surface is refused.
-inline constexpr double kMovedPointFactor = 3;
 
 // A loop is left open where the gap between its ends is more than this share of the
 // loop's own length (closed across the gap) or wider than the precision boundaries are
@@ -93,23 +85,33 @@ LoopOnSurface loopOnSurface(const BSplinePatch& surface, const std::vector<Xyz3>
 class BoundaryCheck {
 public:
     // For a file whose unit is `mmPerUnit` millimetres (25.4 for inches).
-    explicit BoundaryCheck(double mmPerUnit) : m_mmPerUnit(mmPerUnit) {}
+    explicit BoundaryCheck(double mmPerUnit);
+    ~BoundaryCheck();
+    BoundaryCheck(BoundaryCheck&&) noexcept;
+    BoundaryCheck& operator=(BoundaryCheck&&) noexcept;
 
+    // A surface without (u, v) curves refused.
     struct OffSurface {
-        // Refused for its boundary, or for its own shape (a surface without (u, v) curves).
+        // Refused for its boundary, or for its own shape.
         enum class Shape { Boundary, Folded, NoArea };
         int record = 0;            // the surface's SURF record, counted in the file
         double offBy = 0;          // the farthest a 3-D boundary point lies from where it belongs
         int line = 0, point = 0;   // where it is (1-based)
         double tolerance = 0;      // it was judged against
-        bool pastEdge = false;     // a surface without (u, v) curves: its line reaches past its edge
+        bool pastEdge = false;     // its line reaches past its edge
         bool floor = false;        // the tolerance is the precision of the file's numbers (no size)
         Shape shape = Shape::Boundary;
         double u = 0, v = 0;       // Folded: near where its normals turn over
     };
-    // A 3-D line off its curve, the mesh made from the curve.
+    // A 3-D line named, the mesh made from the curve (or the parameter range).
     struct LineNote {
-        enum class Kind { Points, Shifted, Coarse, PastEdge };
+        enum class Kind {
+            Points,      // single points or short runs of it off its curve (or zig-zagging across the surface)
+            Shifted,     // all of it moved alike, off the surface
+            Coarse,      // drawn coarser than the curve: its chords run off it
+            PastEdge,    // without (u, v) curves: single points past the surface's edge
+            Neighbours,  // it parts from its curve, along which the neighbours' edges run
+        };
         Kind kind = Kind::Points;
         int record = 0;
         int line = 0;              // the 3-D line (1-based)
@@ -120,6 +122,20 @@ public:
         Xyz3 shift{0, 0, 0};       // Shifted: by how much the whole line lies off
         std::vector<Xyz3> onCurve; // the line's points where the curve gives them (uv curves only)
     };
+    // A surface whose 3-D line and (u, v) curve part with nothing telling that the line is
+    // the record off: a loss to confirm, the mesh made from the curve.
+    struct Parted {
+        const RecordsRule* rule = nullptr;  // that decided
+        PartedRecords facts;                 // of the surface
+        int record = 0;
+        int line = 0, curve = 0;   // the loop where they part farthest
+        double apart = 0;          // by how much
+        int point = 0;             // the line's point there (0: between its points)
+        int curvePoint = 0;        // the curve's point there (0: between its points)
+        double area = 0;           // between the two on that loop
+        bool movedAlike = false;   // all of the line lies moved alike from the curve there
+        Xyz3 shift{0, 0, 0};       // by that
+    };
     struct OpenLoop {
         int record = 0;
         int line = 0;     // the boundary line (1-based)
@@ -129,32 +145,49 @@ public:
 
     // A surface read whole, with its boundary lines as the file gives them (3-D lines,
     // then (u, v, 0) curves); `record` is the count of its SURF record in the file. Its
-    // boundary is judged now.
+    // boundary is measured now (a surface without (u, v) curves judged).
     void add(int record, const BSplinePatch& surface, int paramFlag, const std::vector<std::vector<Xyz3>>& lines);
+    // Judges the surfaces with (u, v) curves added since it was last called, once every
+    // surface of the file is added: the neighbours' edges are witnesses, and the part's
+    // area the measure of a share.
+    void settle();
 
-    // The surfaces whose boundary lies off them (refused), the 3-D lines named, and the
-    // loops of the others left open.
+    // The surfaces refused, the 3-D lines named, the surfaces whose records part (losses
+    // to confirm), and the loops of the others left open.
     const std::vector<OffSurface>& offSurfaces() const { return m_off; }
     const std::vector<LineNote>& lineNotes() const { return m_notes; }
+    const std::vector<Parted>& parted() const { return m_parted; }
     const std::vector<OpenLoop>& openLoops() const { return m_open; }
     // The gap of line `line` of surface `record` where it is a loop left open, else 0.
     double openGap(int record, int line) const;
+    // The rule that decided on surface `record` (one with (u, v) curves), else nullptr.
+    const RecordsRule* ruleOf(int record) const;
 
     // In words: "lies up to 99 off it (boundary line 1, point 3), beyond 1.4, a hundredth
     // of the surface's size", said of a surface's boundary, or "folds back on itself ...",
     // "covers no area ...", said of the surface (Shape other than Boundary); what a 3-D
-    // line named does;
+    // line named does; where and by how much a surface's records part and what it means;
     // "(u,v) curve 1 of <surface> open, its ends 60.9 apart on the surface: the loop is
     // closed straight across the gap".
     static std::string whyOff(const OffSurface& off);
     static std::string whyNoted(const LineNote& note, const std::string& surface);
+    static std::string whyParted(const Parted& parted, const std::string& surface);
     static std::string whyOpen(const OpenLoop& loop, const std::string& surface);
+
+    struct Measured;  // a surface with (u, v) curves, measured, awaiting the whole file
 
 private:
     double m_mmPerUnit = 1;
+    double m_partArea = 0;
+    std::vector<Measured> m_measured;
+    std::size_t m_settled = 0;               // of them judged
+    std::vector<std::vector<Xyz3>> m_edges;  // the edges of the surfaces without (u, v) curves
+    std::vector<int> m_edgeRecord;           // whose
     std::vector<OffSurface> m_off;
     std::vector<LineNote> m_notes;
+    std::vector<Parted> m_parted;
     std::vector<OpenLoop> m_open;
+    std::vector<std::pair<int, const RecordsRule*>> m_rules;  // by record, once settled
 };
 
 }  // namespace kestor

@@ -286,7 +286,8 @@ TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
         return BilinearLin(1, {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}, {100, 100, 0}}, {xyz, uv}, true);
     };
     // A 200 x 100 plate drawn by its corners, with a 3-D corner moved by 5 or its whole 3-D
-    // line moved by 100 in its plane (the mesh follows the (u, v) curve, the line is named).
+    // line moved by 100 in its plane: losses to confirm (the plate's corner control point
+    // moved in, or the plate moved, would look alike); the mesh follows the (u, v) curve.
     auto cornerPlate = [](std::vector<double> moved, std::vector<double> shift) {
         std::vector<std::vector<double>> xyz = {{0, 0, 0}, {200, 0, 0}, {200, 100, 0}, {0, 100, 0}, {0, 0, 0}};
         for (int c = 0; c < 3; ++c) xyz[1][c] += moved[c];
@@ -295,10 +296,12 @@ TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
         return BilinearLin(1, {{0, 0, 0}, {200, 0, 0}, {0, 100, 0}, {200, 100, 0}},
                            {xyz, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}}, true);
     };
-    // A 5 x 3 tab whose (u, v) corner is moved by 0.25 along its long edge, a 2 x 2 washer
-    // whose hole's (u, v) curve is drawn at radius 0.3 where its 3-D line says 0.5, and a
-    // 10 x 10 plate without (u, v) curves whose two control-point records are exchanged,
-    // its 3-D line one point (folded over itself); each beside a 10 x 10 plate.
+    // A 5 x 3 tab whose (u, v) corner is moved by 0.25 along its long edge and a 2 x 2 washer
+    // whose hole's (u, v) curve is drawn at radius 0.3 where its 3-D line says 0.5 (losses to
+    // confirm, meshed from their curves), and a 10 x 10 plate without (u, v) curves whose two
+    // control-point records are exchanged, its 3-D line one point (folded over itself, not
+    // read); the tab and the washer each beside a plate at its edge, the plate beside a 10 x 10
+    // plate.
     const std::string tab = BilinearLin(1, {{0, 0, 0}, {5, 0, 0}, {0, 3, 0}, {5, 3, 0}},
                                         {{{0, 0, 0}, {5, 0, 0}, {5, 3, 0}, {0, 3, 0}, {0, 0, 0}},
                                          {{0, 0, 0}, {1, 0, 0}, {0.95, 1, 0}, {0, 1, 0}, {0, 0, 0}}},
@@ -333,20 +336,30 @@ TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
         const char* file = "part.lin";
     };
     const Case cases[] = {
-        {"a plate's 3-D corner moved by 5", head + cornerPlate({5, 0, 0}, {0, 0, 0}), 0,
-         "note: boundary line 1 of surface 1 (record 3): point 2 lies 5 off its (u,v) curve 1 on the surface: the mesh "
-         "follows the (u,v) curve",
+        {"a plate's 3-D corner moved by 5", head + cornerPlate({5, 0, 0}, {0, 0, 0}), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: boundary line 1 of surface 1 (record 3) and its (u,v) curve 1 "
+         "on the surface part by up to 5 (point 2 of the line), an area of 258.2 between them: nothing tells which of "
+         "the two is right: the mesh follows the (u,v) curve, to be confirmed",
          20000},
-        {"a plate's 3-D line moved by 100 in its plane", head + cornerPlate({0, 0, 0}, {100, 0, 0}), 0,
-         "note: boundary line 1 of surface 1 (record 3) lies 100 off its (u,v) curve 1 on the surface, all of it moved "
-         "alike by (100, 0, 0): the mesh follows the (u,v) curve",
+        {"a plate's 3-D line moved by 100 in its plane", head + cornerPlate({0, 0, 0}, {100, 0, 0}), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: boundary line 1 of surface 1 (record 3) and its (u,v) curve 1 "
+         "on the surface part by up to 100 (point 2 of the line), an area of 2.25e+04 between them, all of the line "
+         "moved alike by (100, 0, 0), as the line or the surface moved as a whole leaves it: nothing tells which of the "
+         "two is right: the mesh follows the (u,v) curve, to be confirmed",
          20000},
-        {"a tab whose (u, v) corner is moved by 0.25", head + tab + beside, 3,
-         "lost: Aus der Geometriedatei nicht übernommen: surface 1 (record 3) not read: its boundary lies up to 0.249",
-         100},
-        {"a washer whose hole's (u, v) curve is drawn at radius 0.3", head + washer + beside, 3,
-         "lost: Aus der Geometriedatei nicht übernommen: surface 1 (record 3) not read: its boundary lies up to 0.2 off it",
-         100},
+        // The plate beside the tab shares its edge: its corner, where the curve was moved, lies on
+        // the plate's edge, and the mesher, given the curve, finds the gap there and leaves the
+        // tab out (named too).
+        {"a tab whose (u, v) corner is moved by 0.25", head + tab + PlateLin(2, 5, 15, 0, 3), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: boundary line 1 of surface 1 (record 3) and its (u,v) curve 1 "
+         "on the surface part by up to 0.2491 (point 3 of the line), an area of 0.3783 between them: the edges of the "
+         "neighbouring surfaces run along the line: the (u,v) curve or the surface under it is off: the mesh follows "
+         "the (u,v) curve, to be confirmed",
+         30},
+        {"a washer whose hole's (u, v) curve is drawn at radius 0.3", head + washer + PlateLin(2, 2, 12, 0, 2), 3,
+         "lost: Aus der Geometriedatei nicht übernommen: boundary line 2 of surface 1 (record 3) and its (u,v) curve 2 "
+         "on the surface part by up to 0.2",
+         24 - M_PI * 0.09},
         {"a plate without (u, v) curves folded over itself, its line one point", head + folded + beside, 3,
          "lost: Aus der Geometriedatei nicht übernommen: surface 1 (record 3) not read: it folds back on itself: its "
          "normals turn over near (u,v) (0.01562, 0.5)",
@@ -423,9 +436,9 @@ TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
                           {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}},
                          true),
          3,
-         "lost: Aus der Geometriedatei nicht übernommen: surface 2 (record 28) not read: its boundary lies up to 12 off it "
-         "(boundary line 1, point 3), beyond 0.2828, a hundredth of the surface's size",
-         2e6},
+         "lost: Aus der Geometriedatei nicht übernommen: boundary line 1 of surface 2 (record 28) and its (u,v) curve 1 "
+         "on the surface part by up to 12 (point 3 of the line)",
+         2e6 + 475},
         {"a plate's loop open by 1", head + PlateLin(1, 0, 100, 0, 100, 0, 0.01), 3,
          "lost: Aus der Geometriedatei nicht übernommen: (u,v) curve 1 of surface 1 (record 3) open, its ends 1 apart on "
          "the surface: the loop is closed straight across the gap",

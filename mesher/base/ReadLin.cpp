@@ -235,8 +235,8 @@ class LinReader {
   void onLine();
   // What only the whole file shows (kestor::BoundaryCheck, kestor::PassedOverRecords): the
   // surfaces whose boundary lies off them, taken out again; the 3-D lines off their
-  // curves, named; the loops of the others left open; the verdict on each run of records
-  // passed over.
+  // curves, named; the surfaces whose line and curve part, named losses; the loops of the
+  // others left open; the verdict on each run of records passed over.
   void judgeTheWhole();
   // A 3-D line named off its (u, v) curve takes the curve's points on the surface: the
   // mesh is made from the curve, and the boxes and orientation from the line.
@@ -368,6 +368,7 @@ void LinReader::onLine() {
 
 void LinReader::judgeTheWhole() {
   passedOver_.settle(kestor::LinNext::End, 0);
+  boundaries_.settle();
   for (const auto& off : boundaries_.offSurfaces()) {
     const std::string why = kestor::inCapitals(kestor::BoundaryCheck::whyOff(off));
     const bool boundary = off.shape == kestor::BoundaryCheck::OffSurface::Shape::Boundary;
@@ -379,6 +380,13 @@ void LinReader::judgeTheWhole() {
     if (ns == 0) continue;
     READ_NOTE(m_, kestor::inCapitals(kestor::BoundaryCheck::whyNoted(note, "surface " + std::to_string(ns))));
     followCurve(ns, note);
+  }
+  // A surface whose 3-D line and (u,v) curve part with nothing telling that the line is
+  // off: meshed from its curve, a loss to confirm.
+  for (const auto& parted : boundaries_.parted()) {
+    const int ns = surfaceOfRecord(parted.record);
+    if (ns == 0) continue;
+    lossMsg(kestor::inCapitals(kestor::BoundaryCheck::whyParted(parted, "surface " + std::to_string(ns))));
   }
   for (const auto& loop : boundaries_.openLoops()) {
     const int ns = surfaceOfRecord(loop.record);

@@ -505,12 +505,16 @@ TEST(ReadLin, ProgramOnDamagedFiles) {
        "ITS ENDS 28.28 APART: THEY MAY HAVE HELD ITS LAST POINTS",
        3, 19800},
       // A knot record and a control point in each other's places, the knots still a knot
-      // vector (0, 0, 1, 100): another surface, off its boundary.
+      // vector (0, 0, 1, 100): another surface, off its boundary, which the second surface's
+      // edge runs along; meshed from its curve, a loss to confirm.
       {"knot record and control point swapped",
        replaced(good, firstKnots + weights + firstPoles,
                 linValues({0, 0, 1}) + linPoint(100, 0, 0) + linValues({0, 0, 1, 1}) + weights + linPoint(0, 0, 0) +
                     linValues({1}) + linPoint(0, 100, 0) + linPoint(100, 100, 0)),
-       "BOUNDARY OF SURFACE     1 LIES UP TO 70.35 OFF IT (BOUNDARY LINE 1, POINT 2)", 3, 10000},
+       "BOUNDARY LINE 1 OF SURFACE 1 AND ITS (U,V) CURVE 1 ON THE SURFACE PART BY UP TO 70.35 (POINT 2 OF THE LINE), AN "
+       "AREA OF 5250 BETWEEN THEM: THE EDGES OF THE NEIGHBOURING SURFACES RUN ALONG THE LINE: THE (U,V) CURVE OR THE "
+       "SURFACE UNDER IT IS OFF: THE MESH FOLLOWS THE (U,V) CURVE, TO BE CONFIRMED",
+       3, 14947},
       // Knots that are no knot vector: the records of the control points in their place.
       {"knots and control points swapped", replaced(good, firstKnots + weights + firstPoles, firstPoles + weights + firstKnots),
        " U KNOTS NOT A KNOT VECTOR (A KNOT 3 TIMES AT DEGREE 1) ON SURFACE     1", 3, 10000},
@@ -607,11 +611,14 @@ LinSurface sampledCylinder(int id) {
 
 }  // namespace
 
-// Each surface's boundary is judged against its own size, through both routes: where the
-// 3-D line alone is off its (u,v) curve (drawn by its corners, a point moved or damaged,
-// moved as a whole), the surface is meshed from its curve and the line named; another
-// surface than its boundary's is refused beside a plate of any size, with or without
-// (u,v) curves; a loop left open by a share of its own length is named.
+// Each surface's boundary is judged through both routes: where the 3-D line alone is off
+// its (u,v) curve (drawn by its corners, a point moved or damaged, moved as a whole beside a
+// plate whose edge runs along the curve), the surface is meshed from its curve and the line
+// named; where the line and the curve part with nothing telling which is right (another
+// surface than its boundary's, a corner of the one or the other moved, the one or the other
+// moved as a whole), it is meshed from its curve and named a loss to confirm, beside a plate
+// of any size; without (u,v) curves another surface than its
+// boundary's is refused; a loop left open by a share of its own length is named.
 TEST(ReadLin, ProgramJudgesEachSurfaceByItsOwnBoundary) {
   ScratchDir dir("boundaries");
   const double cylinder = M_PI / 2 * 100 * 200;
@@ -649,14 +656,15 @@ TEST(ReadLin, ProgramJudgesEachSurfaceByItsOwnBoundary) {
   inchCorner.lines[0].front() = {0.2, 0, 0};
   inchCorner.lines[1].back() = {0, 0.05, 0};
   inchCorner.lines[1].front() = {0.05, 0, 0};
-  // A 200 x 100 plate drawn by its corners, one 3-D corner moved by 5 or the whole 3-D line
-  // moved by 100 in its plane: the line's own fault, meshed from the (u,v) curve.
+  // A 200 x 100 plate drawn by its corners, one 3-D corner moved by 5 (or the plate's corner
+  // control point) or the whole 3-D line moved by 100 in its plane (or the plate): nothing
+  // tells which, meshed from the (u,v) curve.
   LinSurface cornerMoved = plate(1, 0, 200, 0, 100, 0, true), lineMoved = cornerMoved;
   cornerMoved.lines[0][1][0] += 5;
   for (auto& p : lineMoved.lines[0]) p[0] += 100;
   // A 5 x 3 tab whose (u,v) corner is moved by 0.25 along its long edge, and a 2 x 2 washer
-  // whose hole's (u,v) curve is drawn at radius 0.3 where its 3-D line says 0.5: refused at
-  // their own size, beside a 10 x 10 plate.
+  // whose hole's (u,v) curve is drawn at radius 0.3 where its 3-D line says 0.5: losses to
+  // confirm, meshed from their curves, beside a 10 x 10 plate.
   LinSurface tab = plate(1, 0, 5, 0, 3, 0, true), washer = plate(1, 0, 2, 0, 2, 0, true);
   tab.lines[1][2] = {0.95, 1, 0};
   std::vector<std::array<double, 3>> washerHole, washerHoleUv;
@@ -695,7 +703,15 @@ TEST(ReadLin, ProgramJudgesEachSurfaceByItsOwnBoundary) {
        "RECORD 41 NOT KNOWN, PASSED OVER: '       nan       nan': THE POINTS AFTER IT ARE READ OTHERWISE THAN IT MEANT",
        3,
        cylinder},
+      // Lifted, the line or the plate: alone nothing tells; beside a plate at its edge, whose
+      // edge runs along the curve, the line is off.
       {"plate, its 3-D line lifted by 2.5, beside a plate", head + linSurface(lifted) + beside, "5",
+       "BOUNDARY LINE 1 OF SURFACE 1 AND ITS (U,V) CURVE 1 ON THE SURFACE PART BY UP TO 2.5 (POINT 1 OF THE LINE), AN "
+       "AREA OF 0 BETWEEN THEM, ALL OF THE LINE MOVED ALIKE BY (0, 0, 2.5), AS THE LINE OR THE SURFACE MOVED AS A WHOLE "
+       "LEAVES IT: NOTHING TELLS WHICH OF THE TWO IS RIGHT",
+       3, 20000},
+      {"plate, its 3-D line lifted by 2.5, beside a plate at its edge",
+       head + linSurface(lifted) + linSurface(plate(2, 100, 200, 0, 100, 0, true)), "5",
        "NOTE: BOUNDARY LINE 1 OF SURFACE 1 LIES 2.5 OFF ITS (U,V) CURVE 1 ON THE SURFACE, ALL OF IT MOVED ALIKE BY (0, 0, "
        "2.5): THE MESH FOLLOWS THE (U,V) CURVE",
        0, 20000},
@@ -704,9 +720,10 @@ TEST(ReadLin, ProgramJudgesEachSurfaceByItsOwnBoundary) {
        3, 10000},
       {"20 x 20 plate, a corner control point lifted by 15, beside a 2000 x 1000 plate",
        head + linSurface(plate(1, 0, 2000, 0, 1000, 0, true)) + linSurface(twisted), "50",
-       "BOUNDARY OF SURFACE     2 LIES UP TO 12 OFF IT (BOUNDARY LINE 1, POINT 3), BEYOND 0.2828, A HUNDREDTH OF "
-       "THE SURFACE'S SIZE",
-       3, 2e6},
+       "BOUNDARY LINE 1 OF SURFACE 2 AND ITS (U,V) CURVE 1 ON THE SURFACE PART BY UP TO 12 (POINT 3 OF THE LINE), AN "
+       "AREA OF 154.7 BETWEEN THEM: NOTHING TELLS WHICH OF THE TWO IS RIGHT: THE MESH FOLLOWS THE (U,V) CURVE, TO BE "
+       "CONFIRMED",
+       3, 2e6 + 475},
       {"100 x 100 plate open by 1", head + linSurface(open), "5",
        "(U,V) CURVE 1 OF SURFACE 1 OPEN, ITS ENDS 1 APART ON THE SURFACE: THE LOOP IS CLOSED STRAIGHT ACROSS THE GAP", 3,
        10000},
@@ -715,26 +732,27 @@ TEST(ReadLin, ProgramJudgesEachSurfaceByItsOwnBoundary) {
        "GAP",
        3, 16 - 0.02, "1", 1e-3},
       {"200 x 100 plate by its corners, one 3-D corner moved by 5", head + linSurface(cornerMoved), "5",
-       "NOTE: BOUNDARY LINE 1 OF SURFACE 1: POINT 2 LIES 5 OFF ITS (U,V) CURVE 1 ON THE SURFACE: THE MESH FOLLOWS THE "
-       "(U,V) CURVE",
-       0, 20000},
+       "BOUNDARY LINE 1 OF SURFACE 1 AND ITS (U,V) CURVE 1 ON THE SURFACE PART BY UP TO 5 (POINT 2 OF THE LINE), AN AREA "
+       "OF 258.2 BETWEEN THEM: NOTHING TELLS WHICH OF THE TWO IS RIGHT",
+       3, 20000},
       {"200 x 100 in plate by its corners, one 3-D corner moved by 5 in", head + linSurface(cornerMoved), "5",
-       "NOTE: BOUNDARY LINE 1 OF SURFACE 1: POINT 2 LIES 5 OFF ITS (U,V) CURVE 1 ON THE SURFACE: THE MESH FOLLOWS THE "
-       "(U,V) CURVE",
-       0, 20000, "1"},
+       "BOUNDARY LINE 1 OF SURFACE 1 AND ITS (U,V) CURVE 1 ON THE SURFACE PART BY UP TO 5 (POINT 2 OF THE LINE), AN AREA "
+       "OF 258.2 BETWEEN THEM: NOTHING TELLS WHICH OF THE TWO IS RIGHT",
+       3, 20000, "1"},
       {"200 x 100 plate by its corners, its 3-D line moved by 100", head + linSurface(lineMoved), "5",
-       "NOTE: BOUNDARY LINE 1 OF SURFACE 1 LIES 100 OFF ITS (U,V) CURVE 1 ON THE SURFACE, ALL OF IT MOVED ALIKE BY (100, "
-       "0, 0): THE MESH FOLLOWS THE (U,V) CURVE",
-       0, 20000},
+       "BOUNDARY LINE 1 OF SURFACE 1 AND ITS (U,V) CURVE 1 ON THE SURFACE PART BY UP TO 100 (POINT 2 OF THE LINE), AN "
+       "AREA OF 2.25E+04 BETWEEN THEM, ALL OF THE LINE MOVED ALIKE BY (100, 0, 0), AS THE LINE OR THE SURFACE MOVED AS A "
+       "WHOLE LEAVES IT: NOTHING TELLS WHICH OF THE TWO IS RIGHT",
+       3, 20000},
       {"5 x 3 tab, its (u,v) corner moved by 0.25, beside a plate", head + linSurface(tab) + small, "0.5",
-       "BOUNDARY OF SURFACE     1 LIES UP TO 0.249",
-       3, 100},
+       "BOUNDARY LINE 1 OF SURFACE 1 AND ITS (U,V) CURVE 1 ON THE SURFACE PART BY UP TO 0.2491 (POINT 3 OF THE LINE)",
+       3, 114.625},
       {"5 x 3 in tab, its (u,v) corner moved by 0.25 in, beside a plate", head + linSurface(tab) + small, "0.5",
-       "BOUNDARY OF SURFACE     1 LIES UP TO 0.249",
-       3, 100, "1"},
+       "BOUNDARY LINE 1 OF SURFACE 1 AND ITS (U,V) CURVE 1 ON THE SURFACE PART BY UP TO 0.2491 (POINT 3 OF THE LINE)",
+       3, 114.625, "1"},
       {"2 x 2 washer, its hole's (u,v) curve at radius 0.3, beside a plate", head + linSurface(washer) + small, "0.5",
-       "BOUNDARY OF SURFACE     1 LIES UP TO 0.2 OFF IT (BOUNDARY LINE 2, POINT",
-       3, 100},
+       "BOUNDARY LINE 2 OF SURFACE 1 AND ITS (U,V) CURVE 2 ON THE SURFACE PART BY UP TO 0.2",
+       3, 104 - M_PI * 0.09, "2", 5e-3},
       {"10 x 10 plate without (u,v) curves folded over itself, beside a plate", head + linSurface(folded) + small, "0.5",
        "SURFACE     1 FOLDS BACK ON ITSELF: ITS NORMALS TURN OVER NEAR (U,V) (0.01562, 0.5)", 3, 100},
       {"strip with half of its hole's loop", head + linSurface(strip), "2",

@@ -427,9 +427,11 @@ private:
     }
 
     // What only the whole file shows: surfaces whose boundary lies off them, 3-D lines off
-    // their curves, loops left open, and the records passed over.
+    // their curves, surfaces whose line and curve part (meshed from the curve, a loss to
+    // confirm), loops left open, and the records passed over.
     void JudgeTheWhole(Document& doc) {
         m_passedOver.settle(kestor::LinNext::End, 0);
+        m_boundaries.settle();
         std::vector<size_t> refused;
         for (const auto& off : m_boundaries.offSurfaces()) {
             const std::string why = kestor::BoundaryCheck::whyOff(off);
@@ -442,6 +444,8 @@ private:
         }
         for (const auto& note : m_boundaries.lineNotes())
             doc.notes.push_back(kestor::BoundaryCheck::whyNoted(note, m_what[note.record]));
+        for (const auto& parted : m_boundaries.parted())
+            doc.losses.push_back(kestor::BoundaryCheck::whyParted(parted, m_what[parted.record]));
         for (const auto& loop : m_boundaries.openLoops())
             if (!m_passedOver.endsLine(loop.record, loop.line))  // else told with the records
                 doc.losses.push_back(kestor::BoundaryCheck::whyOpen(loop, m_what[loop.record]));

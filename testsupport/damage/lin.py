@@ -9,18 +9,20 @@ nudged, the u knots exchanged with the rows of the first control points (all
 of them, or the first row only), two knots of a row exchanged; each kind's
 first number made NaN, infinite, longer than its field or of the other sign;
 a surface's first boundary loop opened by 0.1, 1 and 5 % of its own length
-(its (u,v) curve with it). Variants that mean the same: a byte-order mark, a
+(its (u,v) curve with it); one point of a (u,v) curve moved by 1 to 5 % of the
+surface's range, a surface's control points all moved. Variants that mean the same: a byte-order mark, a
 comment record (a line of text, or one beginning "$$") in front of each kind
 of record the reader looks for (PART, SURF, the second SURF, LINE, a
 boundary line and its (u,v) curve) and at the end, a misspelt header,
 trailing blanks cut, the file name in upper and mixed case, the part scaled
 by 1e-3 and 1e3 (3-D points and control points; knots, ranges and (u,v)
 curves stay), a 3-D boundary line cut to its corners where its (u,v) curve
-is kept (the mesh is made from that), the first meshed part renamed in its
-PART records to a name within one edit of the blank outline's BLANKPAR (a
-letter changed, one left out, in lower case: a part of its own, meshed as
-before), the project folder moved. A LIN file names no unit: no copy in
-inch.
+is kept (the mesh is made from that), a 3-D boundary line moved 0.03 along
+its plane or across it (within an exporter's tolerance), the first meshed
+part renamed in its PART records to a name within one edit of the blank
+outline's BLANKPAR (a letter changed, one left out, in lower case: a part of
+its own, meshed as before), the project folder moved. A LIN file names no
+unit: no copy in inch.
 """
 
 import math
@@ -138,6 +140,7 @@ def mutants(data):
     out += field_damage(lines, kind, width, joined)
     out += knot_damage(lines, kind, joined)
     out += opened_loops(lines, kind, width, joined)
+    out += parted_records(lines, kind, width, joined)
     # Variants that lose nothing.
     if kind and kind[0] == "header":
         out.append(Mutant("comment", True, joined(lines[:1] + ["written by a user's own tool"] + lines[1:])))
@@ -354,6 +357,97 @@ def opened_loops(lines, kind, width, joined):
             drop |= set(points[len(cut):])
         else:
             out.append(Mutant(f"{name}-bLINE", False, joined([l for i, l in enumerate(changed) if i not in drop])))
+    return out
+
+
+def surface_records(kind):
+    """Each surface's records: [{"ctrl": [indices], "range": [indices], "lines": [(LINE
+    index, [point indices], "b" or "uv")]}], in file order."""
+    out = []
+    for i, k in enumerate(kind):
+        if k == "SURF":
+            out.append({"ctrl": [], "range": [], "lines": []})
+        elif not out:
+            continue
+        elif k in ("ctrl-point", "range"):
+            out[-1]["ctrl" if k == "ctrl-point" else "range"].append(i)
+        elif k in ("bLINE", "uvLINE"):
+            out[-1]["lines"].append((i, [], "b" if k == "bLINE" else "uv"))
+        elif k in ("bpoint", "uvpoint") and out[-1]["lines"]:
+            out[-1]["lines"][-1][1].append(i)
+    return out
+
+
+def _unit(v):
+    n = math.sqrt(sum(x * x for x in v))
+    return [x / n for x in v] if n > 0 else None
+
+
+def _cross(a, b):
+    return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
+
+
+def _rewritten(lines, width, changes):
+    """The lines with the point records given (index -> new values) in their fields;
+    None where a number fits no field."""
+    out = list(lines)
+    for i, xyz in changes.items():
+        text = point_line(xyz, width, lines[i])
+        if text is None:
+            return None
+        out[i] = text + lines[i][3 * width:]
+    return out
+
+
+def parted_records(lines, kind, width, joined):
+    """The first surface with (u,v) curves, its records made to part: its first 3-D
+    boundary line moved 0.03 along its plane and across it (one edge drawn twice within
+    an exporter's tolerance: harmless, read as the file); one point of its first (u,v)
+    curve moved towards the middle of the surface's parameter range by 1 and 5 % of it
+    along u and by 3 % along both, and its control points all moved by 2 % of their
+    extent in x (the mesh follows the curve on the surface: a loss to confirm, or the
+    file's result)."""
+    out = []
+    for surface in surface_records(kind):
+        threed = [l for l in surface["lines"] if l[2] == "b"]
+        uv = [l for l in surface["lines"] if l[2] == "uv"]
+        if not threed or not uv or len(surface["range"]) != 2:
+            continue
+        xyz = [point_of(lines[i], width) for i in threed[0][1]]
+        if len(xyz) >= 3 and all(p is not None for p in xyz):
+            middle = [sum(p[c] for p in xyz) / len(xyz) for c in range(3)]
+            normal = [0.0, 0.0, 0.0]
+            for a, b in zip(xyz, xyz[1:]):
+                n = _cross([a[c] - middle[c] for c in range(3)], [b[c] - middle[c] for c in range(3)])
+                normal = [normal[c] + n[c] for c in range(3)]
+            normal = _unit(normal)
+            if normal is not None:
+                axis = min(range(3), key=lambda c: abs(normal[c]))
+                along = _unit(_cross(normal, [1.0 if c == axis else 0.0 for c in range(3)]))
+                for name, direction in (("along", along), ("across", normal)):
+                    moved = _rewritten(lines, width, {i: [p[c] + 0.03 * direction[c] for c in range(3)]
+                                                      for i, p in zip(threed[0][1], xyz)})
+                    if moved is not None:
+                        out.append(Mutant(f"{name}-bLINE", True, joined(moved)))
+        curve = uv[0][1]
+        ranges = [point_of(lines[i], width) for i in surface["range"]]
+        point = point_of(lines[curve[1]], width) if len(curve) >= 3 else None
+        if point is not None and all(r is not None for r in ranges):
+            # Towards the middle of the range: a point on its edge stays on the surface.
+            toward = [(r[1] - r[0]) * (1 if point[c] < 0.5 * (r[0] + r[1]) else -1) for c, r in enumerate(ranges)]
+            for name, du, dv in (("uv1", 0.01, 0.0), ("uv3", 0.03, 0.03), ("uv5", 0.05, 0.0)):
+                moved = _rewritten(lines, width, {curve[1]: [point[0] + du * toward[0], point[1] + dv * toward[1], point[2]]})
+                if moved is not None:
+                    out.append(Mutant(f"{name}-uvpoint", False, joined(moved)))
+        net = [point_of(lines[i], width) for i in surface["ctrl"]]
+        if net and all(p is not None for p in net):
+            extent = math.sqrt(sum((max(p[c] for p in net) - min(p[c] for p in net)) ** 2 for c in range(3)))
+            if extent > 0:
+                moved = _rewritten(lines, width, {i: [p[0] + 0.02 * extent, p[1], p[2]]
+                                                  for i, p in zip(surface["ctrl"], net)})
+                if moved is not None:
+                    out.append(Mutant("shift-ctrl-point", False, joined(moved)))
+        break
     return out
 
 

@@ -522,53 +522,26 @@ TEST(BoundaryCheck, MeasuresDistancesOnAnalyticSurfaces)
     EXPECT_NEAR(distance.of({60, 0, 90}, 0), std::hypot(10, 10), 1e-6);
 }
 
-// Each surface's boundary judged against its own size: another surface than its
-// boundary's is refused; a 3-D line alone off its curve (a point moved or missing, drawn by
-// its corners, moved as a whole however far) is named and the surface kept; without (u, v)
-// curves a line may run over the surface anywhere but past its edge, and a surface that
-// folds back on itself or covers no area is refused. Each case alike at any scale and in
-// millimetres and inches: the tolerance is a share of the surface's own size.
-TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
+
+// Without (u, v) curves a surface is meshed over its parameter range: its line may run over
+// it anywhere but past its edge, beyond single points, and a surface that folds back on
+// itself or covers no area is refused. Each case alike at any scale and in millimetres and
+// inches: the tolerance is a share of the surface's own size.
+TEST(BoundaryCheck, SurfacesWithoutCurvesByTheirLineAndShape)
 {
     using Kind = kestor::BoundaryCheck::LineNote::Kind;
     using Shape = kestor::BoundaryCheck::OffSurface::Shape;
     struct Case {
         const char* name;
         kestor::BSplinePatch surface;
-        int paramFlag;
-        std::vector<std::vector<Xyz3>> lines;
-        double refusedBy;  // 0: kept
+        std::vector<Xyz3> line;
+        double refusedBy;  // 0: kept; -1: refused for its shape
         int noteKind;      // -1: no note, else a Kind
         double notedBy;
-        double within = 1e-3;  // of notedBy
         Shape shape = Shape::Boundary;  // refused for
     };
-    const auto big = quarterCylinder(100, 200);
-    const auto sampled = sampledOutline(big);
-    auto corners = sampled;
-    corners[0] = {big.at(0, 0), big.at(1, 0), big.at(1, 1), big.at(0, 1), big.at(0, 0)};
-    auto moved = sampled;
-    moved[0][20] = {moved[0][20][0] * 1.2, moved[0][20][1] * 1.2, moved[0][20][2]};
-    auto dropped = sampled;
-    dropped[0].erase(dropped[0].begin() + 20);
-    auto lifted = plateOutline(0);
-    for (Xyz3& p : lifted[0]) p[2] = 2.5;
-    // A 20 x 20 plate whose corner control point is lifted by 15: the boundary of a flat plate.
-    kestor::BSplinePatch twisted = plate(0);
-    twisted.points = {{0, 0, 0}, {20, 0, 0}, {0, 20, 0}, {20, 20, 15}};
-    std::vector<std::vector<Xyz3>> small = {{{0, 0, 0}, {20, 0, 0}, {20, 20, 0}, {0, 20, 0}, {0, 0, 0}},
-                                            plateOutline(0)[1]};
-    kestor::BSplinePatch knotMoved = plate(0);
-    knotMoved.knotsU = {0, 0, 2, 2};  // the plate's outline then runs through its middle
-    // A knot record and the second control point in each other's places: the knots still a
-    // knot vector (0, 0, 1, 100), the plate a trapezoid whose long side runs near the diagonal.
-    kestor::BSplinePatch trapezoid = plate(0);
-    trapezoid.knotsU = {0, 0, 1, 100};
-    trapezoid.points = {{0, 0, 0}, {1, 0, 0}, {0, 100, 0}, {100, 100, 0}};
-    kestor::BSplinePatch weightsChanged = quarterCylinder(50);
-    weightsChanged.weights = {1, 1, 1, 1, 1, 1};  // no longer a circle: the middle at 53.03
-    // A 200 x 100 rectangle without (u, v) curves whose second u knot and second control
-    // point are in each other's places: the trapezoid (0, 0), (1, 0), (200, 100), (0, 100).
+    // A 200 x 100 rectangle whose second u knot and second control point are in each
+    // other's places: the trapezoid (0, 0), (1, 0), (200, 100), (0, 100).
     kestor::BSplinePatch swapped = plate(0);
     swapped.knotsU = {0, 0, 1, 200};
     swapped.points = {{0, 0, 0}, {1, 0, 0}, {0, 100, 0}, {200, 100, 0}};
@@ -577,38 +550,17 @@ TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
     kestor::BSplinePatch binder = plate(0);
     binder.points = {{0, 0, 0}, {100, 0, 0}, {0, 80, 0}, {100, 80, 8}};
     const std::vector<Xyz3> flatLoop = {{0, 0, 0}, {100, 0, 0}, {100, 80, 0}, {0, 80, 0}, {0, 0, 0}};
-    auto cornerOut = plateOutline(0);
-    cornerOut[0][1] = {120, 0, 0};
-    auto cornerLifted = plateOutline(0);
-    cornerLifted[0][2][2] = 2.5;
+    auto cornerOut = plateOutline(0)[0];
+    cornerOut[1] = {120, 0, 0};
     // A plate's outline by 80 points, one of them run over to 300 past the plate's edge.
-    std::vector<Xyz3> finely;
+    std::vector<Xyz3> pushedOut;
     for (int i = 0; i < 80; ++i) {
         const double t = (i % 20) * 5.0;
         const Xyz3 sides[4] = {{t, 0, 0}, {100, t, 0}, {100 - t, 100, 0}, {0, 100 - t, 0}};
-        finely.push_back(sides[i / 20]);
+        pushedOut.push_back(sides[i / 20]);
     }
-    finely.push_back(finely.front());
-    auto pushedOut = finely;
+    pushedOut.push_back(pushedOut.front());
     pushedOut[10][1] = -300;
-    // A plate's outline drawn finely: its first 3-D point lifted by 3, the closing one not;
-    // two neighbouring points moved by 3 past the edge.
-    auto firstOff = fineOutline(100);
-    firstOff[0][0][2] = 3;
-    auto twoOff = fineOutline(100);
-    twoOff[0][5][1] = twoOff[0][6][1] = -3;
-    // The (u, v) curve bent in by 3 at two points, the 3-D line straight: the surface's
-    // boundary runs otherwise than the line there.
-    auto curveBent = fineOutline(100);
-    curveBent[1][5][1] = curveBent[1][6][1] = 0.03;
-    // A quarter cylinder of radius 100 by 200 whose (u, v) curve is its parameter corners
-    // (its edges are iso lines), its 3-D line 3 chords a quarter arc.
-    const auto long200 = quarterCylinder(100, 200);
-    std::vector<Xyz3> chords;
-    for (int i = 0; i <= 3; ++i) chords.push_back(long200.at(i / 3.0, 0));
-    for (int i = 3; i >= 0; --i) chords.push_back(long200.at(i / 3.0, 1));
-    chords.push_back(chords.front());
-    const std::vector<std::vector<Xyz3>> isoCorners = {chords, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}};
     // The plate of a LIN file whose two control-point records are exchanged: its two halves
     // meet at one line and face opposite ways.
     auto bowtie = [](bool exchanged) {
@@ -618,106 +570,37 @@ TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
         p.u1 = p.v1 = 2;
         return p;
     };
-    const auto small5x3 = quarterCylinder(5, 3);
     kestor::BSplinePatch flattened = plate(0);
     flattened.points = {{0, 0, 0}, {100, 0, 0}, {50, 0, 0}, {150, 0, 0}};
     const int none = -1;
     const Case cases[] = {
-        {"plate drawn finely, its first 3-D point lifted by 3", square(100), 1, firstOff, 0, int(Kind::Points), 3},
-        {"plate drawn finely, two neighbouring 3-D points moved by 3", square(100), 1, twoOff, 0, int(Kind::Points), 3},
-        {"plate drawn finely, its (u, v) curve bent in by 3 at two points", square(100), 1, curveBent, 3, none, 0},
-        {"2 x 2 plate, its 3-D line zig-zagging by 0.03", square(2), 1, noisyOutline(2, 0.03), 0, none, 0},
-        {"10 x 10 plate, its 3-D line zig-zagging by 0.15", square(10), 1, noisyOutline(10, 0.15), 0, none, 0},
-        {"10 x 10 plate, its 3-D line zig-zagging by 0.3 across it", square(10), 1, noisyOutline(10, 0.3), 0, none, 0},
-        {"10 x 10 plate, its 3-D line zig-zagging by 0.75 across it", square(10), 1, noisyOutline(10, 0.75), 0.75, none, 0},
-        // 200 x 100 by its corners (tolerance 2.236): a corner of its 3-D line moved by up to
-        // three tolerances is the line's; beyond, the line and the curve part too far at one
-        // place to tell which of the two was moved.
-        {"200 x 100 plate, a 3-D corner moved 5 out along its edge", sheet(200, 100), 1,
-         rectangleOutline(200, 100, 1, {5, 0, 0}), 0, int(Kind::Points), 5},
-        {"200 x 100 plate, a 3-D corner moved 5 along its other edge", sheet(200, 100), 1,
-         rectangleOutline(200, 100, 1, {0, -5, 0}), 0, int(Kind::Points), 5},
-        {"200 x 100 plate, a 3-D corner moved 5 off diagonally", sheet(200, 100), 1,
-         rectangleOutline(200, 100, 2, {5 / std::sqrt(2.0), 5 / std::sqrt(2.0), 0}), 0, int(Kind::Points), 5},
-        {"200 x 100 plate, its first 3-D corner moved 5", sheet(200, 100), 1,
-         rectangleOutline(200, 100, 0, {-3, -4, 0}), 0, int(Kind::Points), 5},
-        {"200 x 100 plate, a 3-D corner moved 5 in along its edge", sheet(200, 100), 1,
-         rectangleOutline(200, 100, 1, {-5, 0, 0}), 0, int(Kind::Coarse), 500 / std::hypot(100, 5)},
-        {"200 x 100 plate, a 3-D corner moved 6.6 out along its edge", sheet(200, 100), 1,
-         rectangleOutline(200, 100, 1, {6.6, 0, 0}), 0, int(Kind::Points), 6.6},
-        {"200 x 100 plate, a 3-D corner moved 6.8 out along its edge", sheet(200, 100), 1,
-         rectangleOutline(200, 100, 1, {6.8, 0, 0}), 6.8, none, 0},
-        {"200 x 100 plate, a 3-D corner moved 6.6 in along its edge", sheet(200, 100), 1,
-         rectangleOutline(200, 100, 1, {-6.6, 0, 0}), 0, int(Kind::Coarse), 660 / std::hypot(100, 6.6)},
-        {"200 x 100 plate, a 3-D corner moved 6.8 in along its edge", sheet(200, 100), 1,
-         rectangleOutline(200, 100, 1, {-6.8, 0, 0}), 680 / std::hypot(100, 6.8), none, 0},
-        {"200 x 100 plate, its 3-D line moved 5 in its plane", sheet(200, 100), 1,
-         rectangleOutline(200, 100, -1, {}, {5, 0, 0}), 0, int(Kind::Shifted), 5},
-        {"200 x 100 plate, its 3-D line moved 20 in its plane", sheet(200, 100), 1,
-         rectangleOutline(200, 100, -1, {}, {12, 16, 0}), 0, int(Kind::Shifted), 20},
-        {"200 x 100 plate, its 3-D line moved 100 in its plane", sheet(200, 100), 1,
-         rectangleOutline(200, 100, -1, {}, {100, 0, 0}), 0, int(Kind::Shifted), 100},
-        // A 5 x 3 tab (tolerance 0.0583) whose (u, v) corner is moved along its long edge.
-        {"5 x 3 tab, its (u, v) corner moved 0.25", sheet(5, 3), 1,
-         rectangleOutline(5, 3, -1, {}, {}, 2, {0.95, 1, 0}), 0.75 / std::hypot(3, 0.25), none, 0},
-        {"5 x 3 tab, its (u, v) corner moved 0.17", sheet(5, 3), 1,
-         rectangleOutline(5, 3, -1, {}, {}, 2, {0.966, 1, 0}), 0, int(Kind::Points), 0.51 / std::hypot(3, 0.17)},
-        // A 2 x 2 washer (tolerance 0.0283), its hole's 3-D line at radius 0.5.
-        {"2 x 2 washer, its hole's (u, v) curve at radius 0.3", square(2), 1, washerOutline(2, 0.5, 0.3), 0.2, none, 0},
-        {"2 x 2 washer, its hole's (u, v) curve at radius 0.48", square(2), 1, washerOutline(2, 0.5, 0.48), 0, none, 0},
-        {"2 x 2 washer, its hole's (u, v) curve at radius 0.465", square(2), 1, washerOutline(2, 0.5, 0.465), 0.035, none,
-         0},
-        // Its chords' sagitta, measured against the curve drawn to a quarter of the tolerance.
-        {"quarter cylinder, its iso lines' 3-D line 3 chords a quarter arc", long200, 1, isoCorners, 0, int(Kind::Coarse),
-         100 * (1 - std::cos(M_PI / 12)), 0.2},
-        {"plate", plate(0), 1, plateOutline(0), 0, none, 0},
-        {"cylinder, its outline given by 83 points, its curve by 5", quarterCylinder(50), 1, cylinderOutline(50), 0, none,
-         0},
-        {"cylinder sampled alike", big, 1, sampled, 0, none, 0},
-        {"cylinder, its 3-D line by its corners", big, 1, corners, 0, int(Kind::Coarse), 100 * (1 - std::sqrt(0.5))},
-        {"cylinder, a point of its 3-D line moved", big, 1, moved, 0, int(Kind::Points), 20},
-        {"cylinder, a point of its 3-D line missing", big, 1, dropped, 0, none, 0},
-        {"plate, its 3-D line lifted by 2.5", plate(0), 1, lifted, 0, int(Kind::Shifted), 2.5},
-        {"plate, a corner of its 3-D line lifted by 2.5", plate(0), 1, cornerLifted, 0, int(Kind::Points), 2.5},
-        {"cylinder, outline at radius 53", quarterCylinder(50), 1, cylinderOutline(53), 3, none, 0},
-        {"plate with a knot moved", knotMoved, 1, plateOutline(0), 50, none, 0},
-        {"plate, a knot and a control point swapped", trapezoid, 1, plateOutline(0), 99 * 100 / std::hypot(99, 100), none,
-         0},
-        {"cylinder with its weights changed", weightsChanged, 1, cylinderOutline(50), 50 * (0.75 * std::sqrt(2.0) - 1),
-         none, 0},
-        // Its corner 12 from the nearest point of the lifted corner's sides.
-        {"20 x 20 plate, a corner control point lifted by 15", twisted, 1, small, 12, none, 0},
-        {"rectangle without (u, v) curves", plate(0), 0, {plateOutline(0)[0]}, 0, none, 0},
-        {"rectangle without (u, v) curves, two records swapped", swapped, 0, {rectangle},
-         199 * 100 / std::hypot(199, 100), none, 0},
-        {"binder's trim loop over its surface", binder, 0, {flatLoop}, 0, none, 0},
-        {"plate without (u, v) curves, a point of its line run over past its edge", plate(0), 0, {pushedOut}, 0,
-         int(Kind::PastEdge), 300},
-        {"plate without (u, v) curves, a corner of its line moved past its edge", plate(0), 0, {cornerOut[0]}, 20, none,
-         0},
+        {"rectangle", plate(0), plateOutline(0)[0], 0, none, 0},
+        {"rectangle, two records swapped", swapped, rectangle, 199 * 100 / std::hypot(199, 100), none, 0},
+        {"binder's trim loop over its surface", binder, flatLoop, 0, none, 0},
+        {"a point of its line run over past its edge", plate(0), pushedOut, 0, int(Kind::PastEdge), 300},
+        {"a corner of its line moved past its edge", plate(0), cornerOut, 20, none, 0},
         // A loop given open, one end of it moved past the edge: its other end gives that corner
         // where the surface has it. Closed again (the corner given once) or with a second point
         // off, the surface is refused as above.
-        {"plate without (u, v) curves, its loop's first point moved past its edge", plate(0), 0,
-         {{{0, -20, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {0, 0, 0}}}, 0, int(Kind::PastEdge), 20},
-        {"plate without (u, v) curves, its loop's last point moved past its edge", plate(0), 0,
-         {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {-20, 0, 0}}}, 0, int(Kind::PastEdge), 20},
-        {"quarter cylinder without (u, v) curves by its corners, its first point's x of the other sign", small5x3, 0,
-         {{{-5, 0, 0}, {0, 5, 0}, {0, 5, 3}, {5, 0, 3}, {5, 0, 0}}}, 0, int(Kind::PastEdge), 5},
-        {"plate without (u, v) curves, its loop's first corner moved past its edge, closed", plate(0), 0,
-         {{{0, -20, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {0, -20, 0}}}, 20, none, 0},
-        {"plate without (u, v) curves, its loop's first point and a corner moved past its edge", plate(0), 0,
-         {{{0, -20, 0}, {120, 0, 0}, {100, 100, 0}, {0, 100, 0}, {0, 0, 0}}}, 20, none, 0},
-        // Without (u, v) curves, its 3-D line one point: judged by its own shape.
-        {"10 x 10 plate without (u, v) curves, its line one point", bowtie(false), 0, {{{0, 0, 0}}}, 0, none, 0},
-        {"10 x 10 plate without (u, v) curves, two control points exchanged, its line one point", bowtie(true), 0,
-         {{{0, 0, 0}}}, -1, none, 0, 1e-3, Shape::Folded},
-        {"two control points exchanged, its line around the plate", bowtie(true), 0,
-         {{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}}}, -1, none, 0, 1e-3, Shape::Folded},
-        {"sheet bent back by 150 degrees", bentSheet(150), 0, {{{0, 0, 0}}}, 0, none, 0},
-        {"sheet bent back by 175 degrees", bentSheet(175), 0, {{{0, 0, 0}}}, -1, none, 0, 1e-3, Shape::Folded},
-        {"sheet folded flat on itself", bentSheet(180), 0, {{{0, 0, 0}}}, -1, none, 0, 1e-3, Shape::Folded},
-        {"plate whose control points lie on a line", flattened, 0, {{{0, 0, 0}}}, -1, none, 0, 1e-3, Shape::NoArea},
+        {"its loop's first point moved past its edge", plate(0),
+         {{0, -20, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {0, 0, 0}}, 0, int(Kind::PastEdge), 20},
+        {"its loop's last point moved past its edge", plate(0),
+         {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {-20, 0, 0}}, 0, int(Kind::PastEdge), 20},
+        {"quarter cylinder by its corners, its first point's x of the other sign", quarterCylinder(5, 3),
+         {{-5, 0, 0}, {0, 5, 0}, {0, 5, 3}, {5, 0, 3}, {5, 0, 0}}, 0, int(Kind::PastEdge), 5},
+        {"its loop's first corner moved past its edge, closed", plate(0),
+         {{0, -20, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {0, -20, 0}}, 20, none, 0},
+        {"its loop's first point and a corner moved past its edge", plate(0),
+         {{0, -20, 0}, {120, 0, 0}, {100, 100, 0}, {0, 100, 0}, {0, 0, 0}}, 20, none, 0},
+        // Its 3-D line one point: judged by its own shape.
+        {"10 x 10 plate, its line one point", bowtie(false), {{0, 0, 0}}, 0, none, 0},
+        {"two control points exchanged, its line one point", bowtie(true), {{0, 0, 0}}, -1, none, 0, Shape::Folded},
+        {"two control points exchanged, its line around the plate", bowtie(true),
+         {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}}, -1, none, 0, Shape::Folded},
+        {"sheet bent back by 150 degrees", bentSheet(150), {{0, 0, 0}}, 0, none, 0},
+        {"sheet bent back by 175 degrees", bentSheet(175), {{0, 0, 0}}, -1, none, 0, Shape::Folded},
+        {"sheet folded flat on itself", bentSheet(180), {{0, 0, 0}}, -1, none, 0, Shape::Folded},
+        {"plate whose control points lie on a line", flattened, {{0, 0, 0}}, -1, none, 0, Shape::NoArea},
     };
     for (const Case& c : cases)
         for (const double scale : {1.0, 1e-3, 1e3})
@@ -725,46 +608,304 @@ TEST(BoundaryCheck, JudgesEachSurfaceByItsOwnBoundary)
                 SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(scale) + " of " + std::to_string(mmPerUnit) +
                              " mm");
                 kestor::BoundaryCheck check(mmPerUnit);
-                check.add(1, scaled(c.surface, scale), c.paramFlag, scaled(c.lines, c.paramFlag, scale));
+                check.add(1, scaled(c.surface, scale), 0, scaled({c.line}, 0, scale));
+                check.settle();
                 ASSERT_EQ(check.offSurfaces().size(), c.refusedBy != 0 ? 1u : 0u);
                 if (c.refusedBy != 0) EXPECT_EQ(check.offSurfaces()[0].shape, c.shape);
-                // Measured against the curve drawn to a quarter of the tolerance.
                 if (c.refusedBy > 0)
                     EXPECT_NEAR(check.offSurfaces()[0].offBy, c.refusedBy * scale, 0.1 * c.refusedBy * scale);
                 ASSERT_EQ(check.lineNotes().size(), c.noteKind == none ? 0u : 1u);
                 if (c.noteKind != none) {
                     EXPECT_EQ(int(check.lineNotes()[0].kind), c.noteKind);
-                    EXPECT_NEAR(check.lineNotes()[0].offBy, c.notedBy * scale, c.within * c.notedBy * scale);
+                    EXPECT_NEAR(check.lineNotes()[0].offBy, c.notedBy * scale, 1e-3 * c.notedBy * scale);
                 }
-                EXPECT_TRUE(check.openLoops().empty());
+                EXPECT_EQ(check.ruleOf(1), nullptr);
+                EXPECT_TRUE(check.parted().empty());
             }
 }
 
-// A surface is judged at its own size, not the part's: a 20 x 20 plate whose corner control
-// point is lifted by 15 is refused beside a plate of 2000 x 1000 as alone; and what is said.
-TEST(BoundaryCheck, ToleranceOfTheSurfacesSize)
+namespace {
+
+// A face of a part: its surface, its parameter-curve flag and its boundary lines.
+struct Face {
+    kestor::BSplinePatch surface;
+    int flag = 1;
+    std::vector<std::vector<Xyz3>> lines;
+};
+
+// A flat face x0..x1 by y0..y1, bilinear, its parameters 0..1.
+kestor::BSplinePatch flat(double x0, double y0, double x1, double y1) {
+    kestor::BSplinePatch p = plate(0);
+    p.points = {{x0, y0, 0}, {x1, y0, 0}, {x0, y1, 0}, {x1, y1, 0}};
+    return p;
+}
+
+// The ring of the box's corners, each moved out along its diagonal by `out`, or the whole
+// ring moved by `by`.
+std::vector<Xyz3> corners(double x0, double y0, double x1, double y1, double out = 0, Xyz3 by = {0, 0, 0}) {
+    const double e = out / std::sqrt(2.0);
+    std::vector<Xyz3> r = {{x0 - e, y0 - e, 0}, {x1 + e, y0 - e, 0}, {x1 + e, y1 + e, 0}, {x0 - e, y1 + e, 0}};
+    r.push_back(r.front());
+    for (Xyz3& p : r)
+        for (int c = 0; c < 3; ++c) p[c] += by[c];
+    return r;
+}
+
+const std::vector<Xyz3> kUnitSquare = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}};
+
+// A flat face trimmed by its whole range, its 3-D line `line`.
+Face flatFace(double x0, double y0, double x1, double y1, std::vector<Xyz3> line) {
+    return {flat(x0, y0, x1, y1), 1, {std::move(line), kUnitSquare}};
+}
+Face flatFace(double x0, double y0, double x1, double y1) { return flatFace(x0, y0, x1, y1, corners(x0, y0, x1, y1)); }
+
+// The plate of 6,000 mm^2 a tester met: 98 x 60, a 2 x 58 strip beside it and a 2 x 2 tab
+// in the corner they leave, whose 3-D line is `tab`.
+std::vector<Face> tabPlate(std::vector<Xyz3> tab) {
+    return {flatFace(0, 0, 98, 60), flatFace(98, 0, 100, 58), flatFace(98, 58, 100, 60, std::move(tab))};
+}
+
+}  // namespace
+
+// Where a surface's 3-D line and its (u, v) curve part, one rule decides, the same in
+// millimetres and inches; the line of modelling tolerance is in millimetres (what a part
+// of a thousandth of the size takes as one edge, one of a thousand times the size may not),
+// the witnesses are the shape's at any scale. Each row: the faces of a part, the last one
+// judged, and what decides at 1e-3, 1 and 1e3 of its size.
+TEST(BoundaryCheck, PartedRecordsByTheirRule)
+{
+    using Kind = kestor::BoundaryCheck::LineNote::Kind;
+    const int none = -1;
+    struct Outcome {
+        const char* rule;
+        int note = -1;  // the kind of the note on the judged face, -1: none
+    };
+    const Outcome within{"within modelling tolerance"}, coarse{"within modelling tolerance", int(Kind::Coarse)},
+        points{"the 3-D line told off", int(Kind::Points)}, moved{"the 3-D line told off", int(Kind::Shifted)},
+        neighbours{"the 3-D line told off", int(Kind::Neighbours)}, curve{"the (u,v) curve told off"},
+        disagree{"witnesses disagree"}, nothing{"nothing tells"};
+    struct Case {
+        const char* name;
+        std::vector<Face> faces;
+        Outcome at[3];  // at 1e-3, 1 and 1e3 of its size
+    };
+    const auto fine = fineOutline(100);
+    auto fineWith = [&](auto change) {
+        auto lines = fine;
+        change(lines);
+        return Face{square(100), 1, lines};
+    };
+    // A 20 x 20 face inside a 30 x 30 surface, alone: its 3-D line `out` larger all round.
+    auto inner = [](double out) {
+        return Face{flat(0, 0, 30, 30), 1,
+                    {corners(5, 5, 25, 25, out),
+                     {{5 / 30.0, 5 / 30.0, 0}, {25 / 30.0, 5 / 30.0, 0}, {25 / 30.0, 25 / 30.0, 0},
+                      {5 / 30.0, 25 / 30.0, 0}, {5 / 30.0, 5 / 30.0, 0}}}};
+    };
+    // A plate with a hole, the plate that fills the hole beside it; the first with its
+    // control points moved along x by `dx`.
+    auto holed = [](double dx) {
+        const std::vector<Xyz3> hole = {{30, 30, 0}, {30, 70, 0}, {70, 70, 0}, {70, 30, 0}, {30, 30, 0}};
+        const std::vector<Xyz3> holeUv = {{0.3, 0.3, 0}, {0.3, 0.7, 0}, {0.7, 0.7, 0}, {0.7, 0.3, 0}, {0.3, 0.3, 0}};
+        return std::vector<Face>{flatFace(30, 30, 70, 70),
+                                 {flat(dx, 0, 100 + dx, 100), 1, {corners(0, 0, 100, 100), hole, kUnitSquare, holeUv}}};
+    };
+    // Two 100 x 100 plates side by side; the second's 3-D corner or (u, v) corner at the
+    // shared edge's end moved 5 along its outer edge.
+    auto sideBySide = [](bool curveMoved) {
+        Face second = flatFace(100, 0, 200, 100);
+        if (curveMoved)
+            second.lines[1][0] = second.lines[1][4] = {0.05, 0, 0};
+        else
+            second.lines[0][0] = second.lines[0][4] = {105, 0, 0};
+        return std::vector<Face>{flatFace(0, 0, 100, 100), second};
+    };
+    // A plate whose range runs on past its (u, v) curve: 200 x 100 by knots 0..2, range 0..1.
+    kestor::BSplinePatch longer = flat(0, 0, 200, 100);
+    longer.knotsU = {0, 0, 2, 2};
+    Face outOfRange{longer, 1, {corners(0, 0, 100, 100), {{0, 0, 0}, {1.05, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}}};
+    auto zigzag = [](double w, double a) { return Face{square(w), 1, noisyOutline(w, a)}; };
+    const auto long200 = quarterCylinder(100, 200);
+    std::vector<Xyz3> chords;
+    for (int i = 0; i <= 3; ++i) chords.push_back(long200.at(i / 3.0, 0));
+    for (int i = 3; i >= 0; --i) chords.push_back(long200.at(i / 3.0, 1));
+    chords.push_back(chords.front());
+    const auto big = quarterCylinder(100, 200);
+    auto dropped = sampledOutline(big);
+    dropped[0].erase(dropped[0].begin() + 20);
+    kestor::BSplinePatch twisted = flat(3000, 0, 3020, 20);
+    twisted.points[3][2] = 15;
+    kestor::BSplinePatch weightsChanged = quarterCylinder(50);
+    weightsChanged.weights = {1, 1, 1, 1, 1, 1};  // no longer a circle: the middle at 53.03
+    // A knot record and the second control point in each other's places: the knots still a
+    // knot vector (0, 0, 1, 100), the plate a trapezoid whose long side runs near the diagonal.
+    kestor::BSplinePatch trapezoid = plate(0);
+    trapezoid.knotsU = {0, 0, 1, 100};
+    trapezoid.points = {{0, 0, 0}, {1, 0, 0}, {0, 100, 0}, {100, 100, 0}};
+
+    const Case cases[] = {
+        // Two records of one edge, each within an exporter's tolerance: 0.1 mm apart at most.
+        {"tab, its 3-D corners 0.099 mm out", tabPlate(corners(98, 58, 100, 60, 0.099)), {within, within, neighbours}},
+        {"tab, its 3-D corners 0.102 mm out", tabPlate(corners(98, 58, 100, 60, 0.102)), {within, neighbours, neighbours}},
+        {"tab, its 3-D corners 0.102 mm in", tabPlate(corners(98, 58, 100, 60, -0.102)), {within, neighbours, neighbours}},
+        {"tab, its 3-D corners 0.3 mm out", tabPlate(corners(98, 58, 100, 60, 0.3)), {within, neighbours, neighbours}},
+        {"tab, its 3-D line 0.099 mm across", tabPlate(corners(98, 58, 100, 60, 0, {0, 0, 0.099})), {within, within, moved}},
+        {"tab, its 3-D line 0.102 mm across", tabPlate(corners(98, 58, 100, 60, 0, {0, 0, 0.102})), {within, moved, moved}},
+        {"tab, its 3-D line moved 0.099 mm along", tabPlate(corners(98, 58, 100, 60, 0, {0.099, 0, 0})),
+         {within, within, moved}},
+        {"tab, its 3-D line moved 0.102 mm along", tabPlate(corners(98, 58, 100, 60, 0, {0.102, 0, 0})),
+         {within, moved, moved}},
+        // ... and no more of the part's area than a small share: on a small part alone, the
+        // same drawing is a loss to confirm.
+        {"2 x 2 plate alone, its 3-D corners 0.099 mm out", {flatFace(98, 58, 100, 60, corners(98, 58, 100, 60, 0.099))},
+         {nothing, nothing, nothing}},
+        {"20 x 20 face alone, its 3-D sides 0.045 mm out (0.9 %)", {inner(0.045 * std::sqrt(2.0))},
+         {within, within, nothing}},
+        {"20 x 20 face alone, its 3-D sides 0.055 mm out (1.1 %)", {inner(0.055 * std::sqrt(2.0))},
+         {nothing, nothing, nothing}},
+        // The 3-D line told off: it jumps at single points where the curve runs on, it lies off
+        // the surface once moved back, or the neighbours' edges run along the curve.
+        {"plate drawn finely, its first 3-D point lifted by 3", {fineWith([](auto& l) { l[0][0][2] = 3; })},
+         {within, points, points}},
+        {"plate drawn finely, two neighbouring 3-D points moved 3 past its edge",
+         {fineWith([](auto& l) { l[0][5][1] = l[0][6][1] = -3; })}, {within, points, points}},
+        {"plate drawn finely, a 3-D point moved 3 in along the plate", {fineWith([](auto& l) { l[0][15][0] = 97; })},
+         {within, points, points}},
+        {"10 x 10 plate, its 3-D line zig-zagging by 0.3 across it", {zigzag(10, 0.3)}, {points, points, points}},
+        {"10 x 10 plate, its 3-D line zig-zagging by 0.75 across it", {zigzag(10, 0.75)}, {points, points, points}},
+        {"2 x 2 plate, its 3-D line zig-zagging by 0.03 across it", {zigzag(2, 0.03)}, {within, within, points}},
+        {"two plates, the second's 3-D corner at the shared edge moved 5 along", sideBySide(false),
+         {neighbours, neighbours, neighbours}},
+        // The (u, v) curve told off (and meshed, a loss to confirm).
+        {"plate drawn finely, its (u,v) curve bent in by 3 at two points",
+         {fineWith([](auto& l) { l[1][5][1] = l[1][6][1] = 0.03; })}, {within, curve, curve}},
+        {"plate, its (u,v) corner past the surface's range", {outOfRange}, {curve, curve, curve}},
+        {"two plates, the second's (u,v) corner at the shared edge moved 5 along", sideBySide(true),
+         {curve, curve, curve}},
+        // A surface moved as a whole: the neighbour in its hole runs along its inner line.
+        {"plate with a hole moved 5 along, the plate in its hole in place", holed(5), {curve, curve, curve}},
+        {"plate with a hole, the plate in its hole", holed(0), {within, within, within}},
+        // Nothing tells: an outer edge, a line by its corners (its corner off, or the
+        // surface's corner control point: mirror images), another surface than its boundary's.
+        {"200 x 100 plate, its (u,v) corner moved 6.5 along its edge",
+         {{sheet(200, 100), 1, rectangleOutline(200, 100, -1, {}, {}, 1, {1 - 0.0325, 0, 0})}}, {nothing, nothing, nothing}},
+        {"2 x 2 washer, its hole's (u,v) curve at radius 0.3 for 0.5", {{square(2), 1, washerOutline(2, 0.5, 0.3)}},
+         {nothing, nothing, nothing}},
+        {"2 x 2 washer, its hole's (u,v) curve at radius 0.465 for 0.5", {{square(2), 1, washerOutline(2, 0.5, 0.465)}},
+         {nothing, nothing, nothing}},
+        {"200 x 100 plate by its corners, a 3-D corner moved 5 out along its edge",
+         {{sheet(200, 100), 1, rectangleOutline(200, 100, 1, {5, 0, 0})}}, {nothing, nothing, nothing}},
+        {"200 x 100 plate by its corners, a 3-D corner moved 5 in along its edge",
+         {{sheet(200, 100), 1, rectangleOutline(200, 100, 1, {-5, 0, 0})}}, {nothing, nothing, nothing}},
+        {"100 x 100 plate by its corners, a 3-D corner lifted by 2.5", {{plate(0), 1, [] {
+             auto l = plateOutline(0);
+             l[0][2][2] = 2.5;
+             return l;
+         }()}},
+         {within, nothing, nothing}},
+        {"20 x 20 plate, a corner control point lifted by 15, beside a 2000 x 1000 plate",
+         {flatFace(0, 0, 2000, 1000), {twisted, 1, {corners(3000, 0, 3020, 20), kUnitSquare}}}, {within, nothing, nothing}},
+        {"cylinder, its weights changed", {{weightsChanged, 1, cylinderOutline(50)}}, {within, nothing, nothing}},
+        {"plate, a knot and a control point swapped", {{trapezoid, 1, plateOutline(0)}}, {nothing, nothing, nothing}},
+        // A line moved as a whole, or the surface: alike.
+        {"200 x 100 plate by its corners, its 3-D line moved 5 in its plane",
+         {flatFace(0, 0, 200, 100, corners(0, 0, 200, 100, 0, {5, 0, 0}))}, {nothing, nothing, nothing}},
+        {"200 x 100 plate by its corners, its 3-D line moved 100 in its plane",
+         {flatFace(0, 0, 200, 100, corners(0, 0, 200, 100, 0, {100, 0, 0}))}, {nothing, nothing, nothing}},
+        {"plate, its 3-D line lifted by 2.5", {flatFace(0, 0, 100, 100, corners(0, 0, 100, 100, 0, {0, 0, 2.5}))},
+         {within, nothing, nothing}},
+        {"20 x 20 face in a larger surface, its 3-D line moved 3 within it",
+         {{flat(0, 0, 30, 30), 1, {corners(5, 5, 25, 25, 0, {3, 0, 0}), inner(0).lines[1]}}}, {nothing, nothing, nothing}},
+        // A line drawn coarser than its curve: its points on it.
+        {"quarter cylinder, its iso lines' 3-D line 3 chords a quarter arc",
+         {{long200, 1, {chords, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}}}}, {coarse, coarse, coarse}},
+        {"cylinder, its outline given by 83 points, its curve by 5", {{quarterCylinder(50), 1, cylinderOutline(50)}},
+         {within, within, within}},
+        {"cylinder sampled alike", {{big, 1, sampledOutline(big)}}, {within, within, within}},
+        {"cylinder, a point of its 3-D line missing", {{big, 1, dropped}}, {within, within, within}},
+    };
+    const double scales[3] = {1e-3, 1, 1e3};
+    for (const Case& c : cases)
+        for (int at = 0; at < 3; ++at)
+            for (const double mmPerUnit : {1.0, 25.4}) {
+                const double scale = scales[at];
+                SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(scale) + (mmPerUnit > 1 ? " in inches" : ""));
+                kestor::BoundaryCheck check(mmPerUnit);
+                int record = 0;
+                for (const Face& f : c.faces)
+                    check.add(++record, scaled(f.surface, scale / mmPerUnit), f.flag,
+                              scaled(f.lines, f.flag, scale / mmPerUnit));
+                check.settle();
+                const kestor::RecordsRule* rule = check.ruleOf(record);
+                ASSERT_NE(rule, nullptr);
+                EXPECT_STREQ(rule->name, c.at[at].rule);
+                int notes = 0, kind = none;
+                for (const auto& n : check.lineNotes())
+                    if (n.record == record) ++notes, kind = int(n.kind);
+                EXPECT_EQ(notes, c.at[at].note == none ? 0 : 1);
+                EXPECT_EQ(kind, c.at[at].note);
+                // A loss to confirm is named; no other face of the part is judged off.
+                const bool lost = rule->verdict == kestor::RecordsVerdict::Unconfirmed ||
+                                  rule->verdict == kestor::RecordsVerdict::CurveOff;
+                EXPECT_EQ(check.parted().size(), lost ? 1u : 0u);
+                if (lost) EXPECT_EQ(check.parted()[0].record, record);
+                EXPECT_TRUE(check.offSurfaces().empty());
+            }
+}
+
+// What is said of each verdict, with the figures the readers pass on: where and how far
+// the records part and the area between them, and what told; the line noted takes its
+// curve's points.
+TEST(BoundaryCheck, WhatIsSaid)
 {
     kestor::BoundaryCheck check(1.0);
-    kestor::BSplinePatch large = plate(0);
-    large.points = {{0, 0, 0}, {2000, 0, 0}, {0, 1000, 0}, {2000, 1000, 0}};
-    check.add(1, large, 1, {{{0, 0, 0}, {2000, 0, 0}, {2000, 1000, 0}, {0, 1000, 0}, {0, 0, 0}}, plateOutline(0)[1]});
-    kestor::BSplinePatch twisted = plate(0);
-    twisted.points = {{3000, 0, 0}, {3020, 0, 0}, {3000, 20, 0}, {3020, 20, 15}};
-    check.add(2, twisted, 1,
-              {{{3000, 0, 0}, {3020, 0, 0}, {3020, 20, 0}, {3000, 20, 0}, {3000, 0, 0}}, plateOutline(0)[1]});
+    // A 20 x 20 plate whose corner control point is lifted by 15, beside a plate of 2000 x
+    // 1000: judged at its own size.
+    check.add(1, flat(0, 0, 2000, 1000), 1, flatFace(0, 0, 2000, 1000).lines);
+    kestor::BSplinePatch twisted = flat(3000, 0, 3020, 20);
+    twisted.points[3][2] = 15;
+    check.add(2, twisted, 1, {corners(3000, 0, 3020, 20), kUnitSquare});
+    // A plate whose 3-D line is lifted by 2.5 (or the plate lowered).
     auto lifted = plateOutline(5000);
     for (Xyz3& p : lifted[0]) p[2] = 2.5;
     check.add(3, plate(5000), 1, lifted);
-    ASSERT_EQ(check.offSurfaces().size(), 1u);
-    EXPECT_EQ(check.offSurfaces()[0].record, 2);
-    EXPECT_EQ(kestor::BoundaryCheck::whyOff(check.offSurfaces()[0]),
-              "lies up to 12 off it (boundary line 1, point 3), beyond 0.2828, a hundredth of the surface's size");
+    // The 200 x 100 plate whose (u, v) corner is moved by 6.5 along its long edge.
+    check.add(4, sheet(200, 100), 1, rectangleOutline(200, 100, -1, {}, {}, 1, {1 - 0.0325, 0, 0}));
+    // A plate drawn finely whose first 3-D point is lifted by 3.
+    auto firstOff = fineOutline(100);
+    firstOff[0][0][2] = 3;
+    check.add(5, square(100), 1, firstOff);
+    check.settle();
+    ASSERT_EQ(check.parted().size(), 3u);
+    EXPECT_EQ(kestor::BoundaryCheck::whyParted(check.parted()[0], "surface 2"),
+              "boundary line 1 of surface 2 and its (u,v) curve 1 on the surface part by up to 12 (point 3 of the line), "
+              "an area of 154.7 between them: nothing tells which of the two is right: the mesh follows the (u,v) curve, "
+              "to be confirmed");
+    EXPECT_EQ(kestor::BoundaryCheck::whyParted(check.parted()[1], "surface 3"),
+              "boundary line 1 of surface 3 and its (u,v) curve 1 on the surface part by up to 2.5 (point 1 of the line), "
+              "an area of 0 between them, all of the line moved alike by (0, 0, 2.5), as the line or the surface moved "
+              "as a whole leaves it: nothing tells which of the two is right: the mesh follows the (u,v) curve, to be "
+              "confirmed");
+    EXPECT_NEAR(check.parted()[2].area, 325, 0.1 * 325);
+    EXPECT_NEAR(check.parted()[2].apart, 6.486, 1e-3);
     ASSERT_EQ(check.lineNotes().size(), 1u);
-    EXPECT_EQ(kestor::BoundaryCheck::whyNoted(check.lineNotes()[0], "surface 3"),
-              "boundary line 1 of surface 3 lies 2.5 off its (u,v) curve 1 on the surface, all of it moved alike by (0, "
-              "0, 2.5): the mesh follows the (u,v) curve");
-    // The line noted takes its curve's points.
-    EXPECT_EQ(check.lineNotes()[0].onCurve, plateOutline(5000)[0]);
+    EXPECT_EQ(kestor::BoundaryCheck::whyNoted(check.lineNotes()[0], "surface 5"),
+              "boundary line 1 of surface 5: point 1 lies 3 off its (u,v) curve 1 on the surface: the mesh follows the "
+              "(u,v) curve");
+    EXPECT_EQ(check.lineNotes()[0].onCurve, fineOutline(100)[0]);
+    // Told by the neighbours: the plate in the hole of a plate whose control points moved.
+    kestor::BoundaryCheck shifted(1.0);
+    const std::vector<Xyz3> hole = {{30, 30, 0}, {30, 70, 0}, {70, 70, 0}, {70, 30, 0}, {30, 30, 0}};
+    const std::vector<Xyz3> holeUv = {{0.3, 0.3, 0}, {0.3, 0.7, 0}, {0.7, 0.7, 0}, {0.7, 0.3, 0}, {0.3, 0.3, 0}};
+    shifted.add(1, flat(30, 30, 70, 70), 1, flatFace(30, 30, 70, 70).lines);
+    shifted.add(2, flat(5, 0, 105, 100), 1, {corners(0, 0, 100, 100), hole, kUnitSquare, holeUv});
+    shifted.settle();
+    ASSERT_EQ(shifted.parted().size(), 1u);
+    const std::string said = kestor::BoundaryCheck::whyParted(shifted.parted()[0], "surface 2");
+    EXPECT_NE(said.find(": the edges of the neighbouring surfaces run along the line: the (u,v) curve or the surface "
+                        "under it is off: the mesh follows the (u,v) curve, to be confirmed"),
+              std::string::npos)
+        << said;
 }
 
 // A loop left open is judged by its gap against its own length: a gap that leaves out a

@@ -249,10 +249,11 @@ TEST(MesherLinCompat, DamagedFilesGetOneVerdict) {
         {"a loop open by 1 of its 400", replaced(good, curveEnd + "SURF", point({0, 1, 0}) + point({0, 0.01, 0}) + "SURF"),
          true, 0, 2},
         // The second plate's second u knot record and its second control point: knots that are
-        // still a knot vector (0, 0, 1, 200), another surface than its boundary's.
-        {"a knot record and a control point swapped", head + plate(1, 0) + swapped(plate(2, 100), 5, 9), true, 0, 1},
+        // still a knot vector (0, 0, 1, 200), another surface than its boundary's; meshed from
+        // its curve, a loss to confirm.
+        {"a knot record and a control point swapped", head + plate(1, 0) + swapped(plate(2, 100), 5, 9), true, 0, 2},
         {"weights all negative", head + plate(1, 0) + cylinder(2, {-1, -w, -1, -1, -w, -1}), false, 0, 2},
-        {"weights all -1, not the surface's", head + plate(1, 0) + cylinder(2, {-1, -1, -1, -1, -1, -1}), true, 0, 1},
+        {"weights all -1, not the surface's", head + plate(1, 0) + cylinder(2, {-1, -1, -1, -1, -1, -1}), true, 0, 2},
         {"a control point overrun by a 35-digit number",
          replaced(good, point({200, 0, 0}), "12345678901234567890123456789012345\n"), true, 0, 1},
         {"a free line's point out of range", good + "LINE\n" + point({1, 2, 3}) + "   1.0E+30       0.0       0.0\n",
