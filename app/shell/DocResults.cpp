@@ -113,11 +113,12 @@ int CDrevantoDoc::LoadResults()
     FillReportData(*m_reportData);
     done(0);
     m_loadedCautions.clear();
-    if (!notes.resultsToConfirm.empty()) m_loadedCautions.push_back(ShellString(kMsgResultsToConfirm.id));
+    const bool toConfirm = !notes.resultsToConfirm.empty() || !notes.stoppedShort.empty();
+    if (toConfirm) m_loadedCautions.push_back(ShellString(kMsgResultsToConfirm.id));
     if (!notes.punchForceMissing.empty()) m_loadedCautions.push_back(ShellString(kMsgPunchForceMissing.id));
     // Results laid onto the curved binder say so where the user reads the run's
     // outcome; results to confirm say that first.
-    if (!notes.resultsToConfirm.empty())
+    if (toConfirm)
         SetStatusText(ShellString(kMsgResultsToConfirm.id), 0);
     else if (m_resultsOnBinder)
         SetStatusText(ShellString(kMsgResultsOnBinder.id), 0);

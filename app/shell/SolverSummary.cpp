@@ -95,6 +95,7 @@ SolverRunNotes ReadSolverRunNotes(const fs::path& summary)
     static const char* const kMissing = "--->Estimated Punch Force: not computed: ";
     static const char* const kToConfirm = "--->Results to confirm: ";
     static const char* const kPinched = "Note: the developed blank is pinched: ";
+    static const char* const kStoppedShort = "The development stopped short: ";
     SolverRunNotes notes;
     std::ifstream in(summary, std::ios::binary);
     std::string line;
@@ -129,6 +130,8 @@ SolverRunNotes ReadSolverRunNotes(const fs::path& summary)
             named.clear();
             more.clear();
             naming = true;
+        } else if (text.rfind(kStoppedShort, 0) == 0) {
+            notes.stoppedShort = text;
         } else if (text == "Curved binder analysis") {
             notes.curvedBinder = true;
         } else if (text.rfind(kPinched, 0) == 0) {
@@ -151,7 +154,7 @@ SolverRunNotes ReadSolverRunNotes(const fs::path& summary)
 std::vector<std::string> SolverRunNotes::Cautions() const
 {
     std::vector<std::string> cautions;
-    for (const std::string* text : {&punchForceMissing, &resultsToConfirm})
+    for (const std::string* text : {&punchForceMissing, &resultsToConfirm, &stoppedShort})
         if (!text->empty()) cautions.push_back("Kolvex: " + *text);
     return cautions;
 }

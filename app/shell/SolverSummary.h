@@ -28,6 +28,9 @@ struct SolverRunNotes {
     // be confirmed. The line that says so, with the first five elements the
     // summary names and how many more there are, or empty.
     std::string resultsToConfirm;
+    // The development still turned when the solver took its last step: its
+    // blank, thickness and strains are not yet the part's. Its line, or empty.
+    std::string stoppedShort;
     // The blank was laid onto the curved binder ("Curved binder analysis").
     bool curvedBinder = false;
     // The developed blank's outline crosses itself by a pinch, within the
@@ -36,8 +39,8 @@ struct SolverRunNotes {
     std::string pinchedOutline;
 
     // What the user is to know of results that stand, as the solver says it
-    // ("Kolvex: " and its line): the missing punch force and the results to
-    // confirm, each one line, in that order.
+    // ("Kolvex: " and its line): the missing punch force, the results to
+    // confirm and a development stopped short, each one line, in that order.
     std::vector<std::string> Cautions() const;
 };
 SolverRunNotes ReadSolverRunNotes(const std::filesystem::path& summary);

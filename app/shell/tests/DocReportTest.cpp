@@ -265,6 +265,16 @@ TEST(DocReport, ResultsToConfirmStandBelowTheBlanksFigures)
         << html;
     EXPECT_NE(html.find(list, title), std::string::npos) << html;
 
+    // A development that stopped short before its elements came to rest is to
+    // be confirmed too, with the solver's words.
+    const std::string stopped = "The development stopped short: after 50 steps its elements still turn (the last "
+                                "step by 0.0512 % of the part's area), so that its blank, thickness and strains are "
+                                "not yet the part's";
+    WriteText(x.f.dir.path() / "door.sum",
+              " " + stopped + "\n\n The calculated blank  size  is: .....        16.0000 sq. in.\n");
+    ASSERT_EQ(x.doc.EnsureReportData().m_cautions.size(), 1u);
+    EXPECT_EQ(x.doc.EnsureReportData().m_cautions[0], "Kolvex: " + stopped);
+
     // Without them, no such section.
     WriteText(x.f.dir.path() / "door.sum", " The calculated blank  size  is: .....        16.0000 sq. in.\n");
     EXPECT_TRUE(x.doc.EnsureReportData().m_cautions.empty());
