@@ -133,6 +133,11 @@ inline constexpr DocMessage kMsgProjectWithoutStamps{63524};
 // and those that could not be ("%s" the files, one per line, "%s" why).
 inline constexpr DocMessage kMsgEarlierFilesSetAside{63530};
 inline constexpr DocMessage kMsgEarlierFilesNotSetAside{63531};
+// Such files a yes to the question before them sets aside ("%s" as above), and
+// what a line says of a file whose content a file set aside holds already (the
+// file goes, nothing is set aside twice).
+inline constexpr DocMessage kMsgEarlierFilesToSetAside{63545};
+inline constexpr DocMessage kMsgEarlierContentKept{63546};
 // A LIN file beside the CAD part without a stamp ("%s"), of the part's surfaces
 // but lacking some of its translation or holding other loops or free lines,
 // whose time does not tell whether it was written after the part ("%s" its file

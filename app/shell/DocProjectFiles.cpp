@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cmath>
 #include <exception>
+#include <fstream>
 #include <map>
 #include <string>
 #include <system_error>
@@ -181,24 +182,86 @@ bool SameMesh(const fs::path& deck, const fs::path& other)
     return true;
 }
 
-// The name a file is set aside under beside itself ("part.sum.earlier", then
-// "part.sum.earlier-2" and on while a file of that name is there); the file
-// is moved there without replacing any. Empty, with why, where it cannot be.
-fs::path SetAside(const fs::path& file, std::string& why)
+bool SameBytes(const fs::path& a, const fs::path& b)
 {
     std::error_code ec;
-    for (int n = 1; n <= 99; ++n) {
-        const fs::path aside = fs::path(file.string() + ".earlier" + (n > 1 ? "-" + std::to_string(n) : ""));
-        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+    const auto size = fs::file_size(a, ec);
+    if (ec || fs::file_size(b, ec) != size || ec) return false;
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    char p[65536], q[65536];
+    while (x && y) {
+        x.read(p, sizeof p);
+        y.read(q, sizeof q);
+        if (x.gcount() != y.gcount() || !std::equal(p, p + x.gcount(), q)) return false;
+    }
+    return !x.bad() && !y.bad() && x.eof() && y.eof();
+}
+
+// Where a file's content goes when it is set aside beside itself: a file
+// "<name>.earlier" ("-2" and on) that already holds the very same bytes (kept:
+// the file itself goes, its content is there), else the first of these names
+// that is free. Empty where all are taken.
+struct Aside {
+    fs::path place;
+    bool kept = false;
+};
+
+constexpr int kAsideNames = 99;
+
+fs::path AsideName(const fs::path& file, int n)
+{
+    return fs::path(file.string() + ".earlier" + (n > 1 ? "-" + std::to_string(n) : ""));
+}
+
+Aside AsideOf(const fs::path& file)
+{
+    std::error_code ec;
+    fs::path free;
+    for (int n = 1; n <= kAsideNames; ++n) {
+        const fs::path aside = AsideName(file, n);
+        const fs::file_status status = fs::symlink_status(aside, ec);
+        if (!fs::exists(status)) {
+            if (free.empty()) free = aside;
+        } else if (fs::is_regular_file(status) && SameBytes(aside, file)) {
+            return {aside, true};
+        }
+    }
+    return {free, false};
+}
+
+// The line naming where a file set aside goes, as the question and the note give it.
+std::string AsideLine(const fs::path& file, const Aside& aside)
+{
+    return "\n" + file.string() + " \u2192 " + aside.place.filename().string() +
+           (aside.kept ? " " + ShellString(kMsgEarlierContentKept.id) : std::string());
+}
+
+// The file set aside (see AsideOf): moved to a free name without replacing
+// any, or, its content kept already, removed. What became of it, or an empty
+// place with why.
+Aside SetAside(const fs::path& file, std::string& why)
+{
+    std::error_code ec;
+    for (int attempt = 0; attempt < kAsideNames; ++attempt) {
+        const Aside aside = AsideOf(file);
+        if (aside.place.empty()) break;
+        if (aside.kept) {
+            fs::remove(file, ec);
+            if (ec) {
+                why = ec.message();
+                return {};
+            }
+            return aside;
+        }
         // A second name first: a file of that name made meanwhile is not replaced.
-        fs::create_hard_link(file, aside, ec);
+        fs::create_hard_link(file, aside.place, ec);
         if (ec == std::errc::file_exists) continue;
         if (ec) {
             // A file system without hard links: moved, the name being free.
-            fs::rename(file, aside, ec);
+            fs::rename(file, aside.place, ec);
             if (ec) {
                 why = ec.message();
-                return fs::path();
+                return {};
             }
             return aside;
         }
@@ -206,13 +269,13 @@ fs::path SetAside(const fs::path& file, std::string& why)
         if (ec) {
             why = ec.message();
             std::error_code undone;
-            fs::remove(aside, undone);
-            return fs::path();
+            fs::remove(aside.place, undone);
+            return {};
         }
         return aside;
     }
-    why = "99 files named " + file.filename().string() + ".earlier... are there";
-    return fs::path();
+    why = std::to_string(kAsideNames) + " files named " + file.filename().string() + ".earlier... are there";
+    return {};
 }
 
 }  // namespace
@@ -290,9 +353,15 @@ bool CDrevantoDoc::MayReplaceProjectFiles(const std::vector<fs::path>& files)
     // Files another program, another part or the user wrote, or changed since:
     // only the user lets them be replaced; without one they stay.
     if (!foreign.empty()) {
-        const std::string question = foreign.size() == 1
-                                         ? FormatDocMessage(kMsgForeignDeck, foreign.front().string().c_str())
-                                         : FormatDocMessage(kMsgForeignFiles, FileNames(foreign, "\n").c_str());
+        std::string question = foreign.size() == 1
+                                   ? FormatDocMessage(kMsgForeignDeck, foreign.front().string().c_str())
+                                   : FormatDocMessage(kMsgForeignFiles, FileNames(foreign, "\n").c_str());
+        // A yes also sets the earlier version's files aside: the question names them.
+        if (!earlier.empty()) {
+            std::string aside;
+            for (const fs::path& file : earlier) aside += AsideLine(file, AsideOf(file));
+            question += "\n" + FormatDocMessage(kMsgEarlierFilesToSetAside, aside.c_str());
+        }
         if (!m_ui || m_ui->MessageBox(question, DocumentUi::kWarning | DocumentUi::kYesNo) != DocumentUi::kYes) {
             m_keptFiles = foreign;
             return false;
@@ -318,13 +387,13 @@ bool CDrevantoDoc::SetAsideEarlierFiles(const std::vector<fs::path>& files)
     std::string moved, why;
     std::vector<fs::path> gone;
     for (const fs::path& file : files) {
-        const fs::path aside = SetAside(file, why);
-        if (aside.empty()) {
+        const Aside aside = SetAside(file, why);
+        if (aside.place.empty()) {
             m_keptFiles.push_back(file);
             continue;
         }
         gone.push_back(file);
-        moved += "\n" + file.string() + " \u2192 " + aside.filename().string();
+        moved += AsideLine(file, aside);
     }
     if (!gone.empty()) {
         resultstamp::RecordEarlierFiles(m_deckPath, gone);

@@ -143,15 +143,36 @@ bool NamesModelBefore(const Stamp& stamp, const fs::path& file, const fs::path& 
     return !there.empty() && there == Fingerprint(wanted);
 }
 
-// Whether the stamp of the file given, which holds for the deck, names the model.
-bool NamesModel(const Stamp& stamp, const fs::path& file, const fs::path& model)
+// How the stamp of the file given, which holds for the deck, names the model.
+enum class Naming {
+    Other,         // another model: another name, or another place by a stamp written before
+    Stamped,       // the model at the place stamped, or of the content stamped
+    NameElsewhere  // the model's name beside the stamp, moved or copied there, of another content
+};
+
+Naming NamingOf(const Stamp& stamp, const fs::path& file, const fs::path& model)
 {
-    if (stamp.model.empty()) return false;
+    if (stamp.model.empty()) return Naming::Other;
     const fs::path wanted = Normal(model);
-    const bool samePlace = fs::path(stamp.model).lexically_normal() == wanted;
-    if (stamp.modelName.empty()) return NamesModelBefore(stamp, file, wanted);
-    if ((Normal(file).parent_path() / stamp.modelName).lexically_normal() != wanted) return false;
-    return samePlace || (!stamp.modelPrint.empty() && Fingerprint(wanted) == stamp.modelPrint);
+    if (stamp.modelName.empty()) return NamesModelBefore(stamp, file, wanted) ? Naming::Stamped : Naming::Other;
+    if ((Normal(file).parent_path() / stamp.modelName).lexically_normal() != wanted) return Naming::Other;
+    if (fs::path(stamp.model).lexically_normal() == wanted) return Naming::Stamped;
+    if (!stamp.modelPrint.empty() && Fingerprint(wanted) == stamp.modelPrint) return Naming::Stamped;
+    return Naming::NameElsewhere;
+}
+
+// Whether the project's run files came with the deck: a file the deck's stamp
+// (holding for the deck) records as its runs wrote it stands beside the deck as
+// recorded, or the result stands beside it solved from the deck. A deck copied
+// with its stamp alone beside another part of the same name has neither.
+bool RunFilesCameWithDeck(const Stamp& own, const std::string& deckPrint, const fs::path& deck,
+                          const fs::path& result)
+{
+    const fs::path folder = Normal(deck).parent_path();
+    if (own.deck == deckPrint)
+        for (const auto& [name, print] : own.runFiles)
+            if (print.rfind("0-", 0) != 0 && Fingerprint(folder / name) == print) return true;
+    return !result.empty() && Check(deck, result) == Verdict::Holds;
 }
 
 }  // namespace
@@ -223,10 +244,22 @@ bool IsDeckOf(const fs::path& deck, const fs::path& model, const fs::path& resul
     if (model.empty()) return false;
     const std::string deckPrint = Fingerprint(deck);
     if (deckPrint.empty()) return false;
+    // The model of the stamp's name beside the deck but of another content,
+    // not at the place stamped: the project moved or copied, and its part then
+    // written anew there (the next revision put into a copy of the project), as
+    // a part written anew in its place is. Its runs' files beside the deck tell
+    // it from another part's deck copied with its stamp beside a part of that
+    // name. A stamp written before is taken by the model's place alone.
     const Stamp own = ReadStamp(deck);
-    if (own.deck == deckPrint && NamesModel(own, deck, model)) return true;
     const Stamp solved = ReadStamp(result);
-    return solved.deck == deckPrint && NamesModel(solved, result, model);
+    bool elsewhere = false;
+    for (const Stamp* stamp : {&own, &solved}) {
+        if (stamp->deck != deckPrint) continue;
+        const Naming naming = NamingOf(*stamp, stamp == &own ? deck : result, model);
+        if (naming == Naming::Stamped) return true;
+        elsewhere = elsewhere || naming == Naming::NameElsewhere;
+    }
+    return elsewhere && RunFilesCameWithDeck(own, deckPrint, deck, result);
 }
 
 fs::path StampedModelPath(const fs::path& deck, const fs::path& result)

@@ -11,9 +11,13 @@
 // its absolute path and by the fingerprint of its content. A project moved or
 // copied with its model still knows its deck (the relative path and the
 // content agree); a model written anew in its place (a CAD file exported again
-// under its name) too (the relative and the absolute path agree); another
-// part's deck copied beside a part of the same name does not (only the
-// relative path agrees). Stamps written before name only the absolute path:
+// under its name) too (the relative and the absolute path agree); so does a
+// project moved or copied and its model then written anew there (the part's
+// next revision put into a copy of the project), where the project's run files
+// came with the deck (the relative path agrees, and a file the deck's stamp
+// records, or the result solved from the deck, stands beside it). Another
+// part's deck copied with its stamp beside a part of the same name does not
+// (only the relative path agrees). Stamps written before name only the absolute path:
 // they match by it, or in a project moved or copied since by the model's name
 // beside the stamp while the path named holds no file of another content.
 #pragma once

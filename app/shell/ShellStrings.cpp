@@ -246,6 +246,9 @@ constexpr Entry kStrings[] = {
     {63533, "Der Datei %s fehlen %d Fläche(n) der Übersetzung von %s: %s"},
     {63534, "In der Datei %s haben %d Fläche(n) der Übersetzung von %s andere Randkurven: %s"},
     {63535, "Die Datei %s hat %d freie Linie(n) und %d Punkt(e), die Übersetzung von %s %d und %d"},
+    {63545, "Bei Ja werden außerdem diese Dateien, die wie Dateien einer früheren Version dieses Projekts "
+            "beginnen, weder überschrieben noch gelöscht, sondern beiseitegelegt als:%s"},
+    {63546, "(dort lag derselbe Inhalt schon beiseite)"},
     {63560, "Das Projekt %s wird gerade von einem anderen Lauf bearbeitet (Prozess %ld auf diesem Rechner). "
             "Warten Sie, bis er beendet ist, und starten Sie dann erneut."},
     {63561, "Das Projekt %s wird gerade von einem anderen Lauf bearbeitet (Prozess %ld auf dem Rechner %s). "

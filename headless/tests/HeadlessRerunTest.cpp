@@ -1,14 +1,25 @@
 // drevanto_headless run on a part once more: the deck it wrote for the part is
 // the project's own whatever became of its results (a failed solve, results
 // deleted) and wherever the project went (moved, copied, its model written
-// anew in its place), and is written again; a deck another program or another
+// anew in its place or in the copy), and is written again; a deck another program or another
 // part wrote beside the part stays as it is, and the run says why it stopped.
 #include "ShellTestSupport.h"
 
+#include "LinRecords.h"
 #include "ProjectLock.h"
 #include "ResultStamp.h"
 #include "RunProgram.h"
 #include "TempDir.h"
+#include "VdaPlates.h"
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <IGESControl_Controller.hxx>
+#include <IGESControl_Writer.hxx>
+#include <Interface_Static.hxx>
+#include <STEPControl_Writer.hxx>
+#include <gp.hxx>
+#include <gp_Pln.hxx>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -34,17 +46,17 @@ constexpr const char* kDeckKept = " beside the part was not written by this proj
                                   "or another part's deck, or changed since it was written); it is kept and not "
                                   "overwritten. Move or rename it to solve the part here.";
 
-// A NASTRAN mesh of nx by ny quadrilaterals over 0 <= x <= 50, -20 <= y <= 20,
-// at the height z(y).
+// A NASTRAN mesh of nx by ny quadrilaterals over 0 <= x <= width (50),
+// -height / 2 <= y <= height / 2 (40), at the height z(y).
 template <class Height>
-std::string Mesh(int nx, int ny, Height z)
+std::string Mesh(int nx, int ny, Height z, double width = 50.0, double height = 40.0)
 {
     std::ostringstream out;
     out << "BEGIN BULK\n";
     for (int j = 0; j <= ny; ++j)
         for (int i = 0; i <= nx; ++i) {
-            const double y = -20.0 + 40.0 * j / ny;
-            out << "GRID," << 1 + i + j * (nx + 1) << ",," << 50.0 * i / nx << ',' << y << ',' << z(y) << '\n';
+            const double y = -height / 2 + height * j / ny;
+            out << "GRID," << 1 + i + j * (nx + 1) << ",," << width * i / nx << ',' << y << ',' << z(y) << '\n';
         }
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
@@ -169,6 +181,123 @@ TEST(HeadlessRerun, AMovedOrCopiedProjectKeepsItsDeck)
         EXPECT_TRUE(fs::exists(dir / "plate.zvo")) << c.what;
         if (!c.model.empty()) {
             EXPECT_NE(ReadText(dir / "plate.zvi"), deck) << c.what;
+        }
+    }
+}
+
+namespace {
+
+// A flat plate of width x height mm in the format's file ("igs", "stp", "vda",
+// "lin", "nas"); VDA-FS plates are 40 mm high whatever the height given.
+void WritePlate(const fs::path& file, const std::string& format, double width, double height)
+{
+    if (format == "igs" || format == "stp") {
+        const TopoDS_Shape plate = BRepBuilderAPI_MakeFace(gp_Pln(gp::Origin(), gp::DZ()), 0, width, 0, height).Shape();
+        if (format == "igs") {
+            IGESControl_Controller::Init();
+            Interface_Static::SetCVal("write.iges.unit", "MM");
+            IGESControl_Writer writer("MM", 0);
+            writer.AddShape(plate);
+            writer.ComputeModel();
+            ASSERT_TRUE(writer.Write(file.c_str()));
+        } else {
+            STEPControl_Writer writer;
+            ASSERT_EQ(writer.Transfer(plate, STEPControl_AsIs), IFSelect_RetDone);
+            ASSERT_EQ(writer.Write(file.c_str()), IFSelect_RetDone);
+        }
+    } else if (format == "vda") {
+        WriteText(file, VdaPlate("S1", 0, width));
+    } else if (format == "lin") {
+        // PlatesLin draws its plates 100 mm wide.
+        ASSERT_EQ(width, 100.0);
+        WriteText(file, PlatesLin(1, 0, height));
+    } else {
+        WriteText(file, Mesh(10, static_cast<int>(height / 10), [](double) { return 0.0; }, width, height));
+    }
+}
+
+// The regular files of a folder with their content.
+std::map<std::string, std::string> FilesOf(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadText(entry.path());
+    return files;
+}
+
+}  // namespace
+
+// The next revision of a part, put into a copy of its solved project, is solved
+// there as in the project's own folder, in every format: the deck is the
+// project's, out of date, and written anew; nothing is asked or set aside, and
+// the user's files there and the original project stay byte for byte. (Which
+// deck is the project's does not hang on the format: the copy run again, and
+// the project moved and then given its next revision, are run in one.)
+TEST(HeadlessRerun, ANewRevisionInACopiedOrMovedProjectIsSolvedInEveryFormat)
+{
+    const struct {
+        const char* format;
+        double width, height, revisedWidth, revisedHeight;
+    } formats[] = {
+        {"igs", 100, 60, 100, 70}, {"stp", 100, 60, 100, 70}, {"vda", 100, 40, 120, 40},
+        {"lin", 100, 60, 100, 70}, {"nas", 100, 60, 100, 70},
+    };
+    // The user's files beside the part: notes under a name no run writes, and others.
+    const std::map<std::string, std::string> users = {{"part.err", "the user's notes\n"},
+                                                      {"drawing notes.txt", "the user's own file\n"}};
+    auto blankOf = [](double width, double height) {
+        char line[64];
+        std::snprintf(line, sizeof line, "blank size: %.2f x %.2f mm,", width, height);
+        return std::string(line);
+    };
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.format);
+        testsupport::TempDir root("headless-revision");
+        const std::string part = std::string("part.") + f.format;
+        const fs::path v1 = root / "v1";
+        fs::create_directories(v1);
+        WritePlate(v1 / part, f.format, f.width, f.height);
+        for (const auto& [name, text] : users) WriteText(v1 / name, text);
+        const auto solved = Headless(v1, part);
+        ASSERT_EQ(solved.exitCode, 0) << solved.describe() << solved.out << solved.err;
+        ASSERT_NE(solved.out.find(blankOf(f.width, f.height)), std::string::npos) << solved.out;
+
+        const bool walk = std::string(f.format) == "nas";
+        for (const char* row : {"copied, its part written anew before it is solved there",
+                                "moved, its part written anew before it is solved there"}) {
+            SCOPED_TRACE(row);
+            if (!walk && std::string(row).rfind("moved", 0) == 0) continue;
+            const bool copied = std::string(row).rfind("copied", 0) == 0;
+            const fs::path dir = root / (copied ? "v2" : "moved");
+            const std::map<std::string, std::string> original = copied ? FilesOf(v1) : users;
+            if (copied)
+                fs::copy(v1, dir, fs::copy_options::recursive);
+            else
+                fs::rename(v1, dir);
+            WritePlate(dir / part, f.format, f.revisedWidth, f.revisedHeight);
+            std::map<std::string, std::string> mine = users;
+            mine[part] = ReadText(dir / part);
+            const std::string deck = ReadText(dir / "part.zvi");
+
+            for (const char* run : {"first", "again"}) {
+                SCOPED_TRACE(run);
+                const auto there = Headless(dir, part);
+                EXPECT_EQ(there.exitCode, 0) << there.describe() << there.out << there.err;
+                EXPECT_EQ(there.err.find("question"), std::string::npos) << there.err;
+                EXPECT_NE(there.out.find(blankOf(f.revisedWidth, f.revisedHeight)), std::string::npos)
+                    << there.out;
+                EXPECT_NE(ReadText(dir / "part.zvi"), deck);
+                const std::map<std::string, std::string> after = FilesOf(dir);
+                for (const auto& [name, text] : mine)
+                    EXPECT_EQ(after.count(name) ? after.at(name) : "(gone)", text) << name;
+                for (const auto& [name, text] : after)
+                    EXPECT_EQ(name.find(".earlier"), std::string::npos) << name;
+                EXPECT_TRUE(WorkFoldersIn(dir).empty());
+                if (!copied || !walk) break;
+            }
+            if (copied) {
+                EXPECT_EQ(FilesOf(v1), original);
+            }
         }
     }
 }

@@ -228,15 +228,19 @@ TEST_F(DocUserFilesEarlier, WhatItsRunsWroteIsTakenWhatMerelyBeginsSoIsSetAside)
 // Files of the user's under the names the earlier project's runs wrote, that
 // do not begin as the program writes them (a note in the debug file, the
 // springback result's and the binder deck's names): the solve asks once,
-// naming them; answered no, nothing is written, and every file stays byte for
-// byte. Answered yes, the part is solved.
+// naming them, and naming the file it sets aside besides (a summary that
+// begins as the solver's) with the name it goes under; answered no, nothing
+// is written or set aside, and every file stays byte for byte. Answered yes,
+// the part is solved, the summary set aside as the question said.
 TEST_F(DocUserFilesEarlier, TheUsersOwnFilesBesideItAreAskedFor)
 {
     const std::vector<std::string> users = {"part.dbg", "part.spo", "part-binder.zvi"};
+    const std::string summary = " Kolv_3D version number:  notes of the user's on another job\n";
     for (const auto& [format, part] : kFormats) {
         SCOPED_TRACE(format);
         const fs::path folder = Project("asked", format);
         for (const std::string& name : users) WriteText(folder / name, kUsers);
+        WriteText(folder / "part.sum", summary);
         const std::map<std::string, std::string> before = FilesIn(folder);
 
         auto doc = Program();
@@ -245,8 +249,13 @@ TEST_F(DocUserFilesEarlier, TheUsersOwnFilesBesideItAreAskedFor)
         ui.answer = DocumentUi::kNo;
         EXPECT_NE(doc->RunSolver(), 0);
         ASSERT_EQ(Said(kQuestion).size(), 1u) << ::testing::PrintToString(ui.messages);
+        const std::string question = Said(kQuestion)[0];
         for (const std::string& name : users)
-            EXPECT_NE(Said(kQuestion)[0].find((folder / name).string()), std::string::npos) << name;
+            EXPECT_NE(question.find((folder / name).string()), std::string::npos) << name;
+        EXPECT_NE(question.find("sondern beiseitegelegt als:\n" + (folder / "part.sum").string() +
+                                " \u2192 part.sum.earlier"),
+                  std::string::npos)
+            << question;
         EXPECT_TRUE(Said(kSetAside).empty());
         // The open stamps the project's own files anew; nothing else is written.
         std::map<std::string, std::string> after = FilesIn(folder);
@@ -257,7 +266,69 @@ TEST_F(DocUserFilesEarlier, TheUsersOwnFilesBesideItAreAskedFor)
 
         ui.answer = DocumentUi::kYes;
         EXPECT_EQ(doc->RunSolver(), 0) << LastMessage();
+        EXPECT_EQ(ReadText(folder / "part.sum.earlier"), summary);
         EXPECT_TRUE(WorkFoldersIn(folder).empty());
+    }
+}
+
+// The project's stamps lost again after its files were set aside (kept in
+// version control without them, or copied without them): a file that holds
+// the very bytes of one set aside before ("<name>.earlier", or a later
+// "<name>.earlier-N") is not set aside a second time: it goes, its content
+// being kept there, and the note says where. A file of other content is set
+// aside under the next free name; no file set aside before changes.
+TEST_F(DocUserFilesEarlier, AFileSetAsideBeforeIsNotSetAsideTwice)
+{
+    auto round = [&](const fs::path& folder, const char* part) {
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".stamp") fs::remove(entry.path());
+        ui.messages.clear();
+        auto doc = Program();
+        if (const std::string failed = OpenAndMesh(*doc, folder / part); !failed.empty()) return failed;
+        if (doc->RunSolver() != 0) return "solve: " + LastMessage();
+        if (!doc->MayReplaceProjectFiles(doc->HeadlessExportFiles().All())) return "exports: " + LastMessage();
+        return std::string();
+    };
+    for (const auto& [format, part] : kFormats) {
+        SCOPED_TRACE(format);
+        const fs::path folder = Project("set aside once", format);
+        const std::map<std::string, std::string> exports = {
+            {"part_blank.igs", ReadText(folder / "part_blank.igs")},
+            {"part_blank.dxf", ReadText(folder / "part_blank.dxf")},
+            {"part_res.nas", ReadText(folder / "part_res.nas")},
+            {"part_report.html", ReadText(folder / "part_report.html")}};
+        ASSERT_EQ(round(folder, part), "");
+        for (const auto& [name, text] : exports) ASSERT_EQ(ReadText(folder / (name + ".earlier")), text) << name;
+
+        // The exports back as they were; the DXF's set aside before under the
+        // second name, another file under the first; the NASTRAN results changed.
+        for (const auto& [name, text] : exports) WriteText(folder / name, text);
+        fs::rename(folder / "part_blank.dxf.earlier", folder / "part_blank.dxf.earlier-2");
+        WriteText(folder / "part_blank.dxf.earlier", kUsers);
+        WriteText(folder / "part_res.nas", exports.at("part_res.nas") + "$ changed since\n");
+        ASSERT_EQ(round(folder, part), "");
+
+        const std::map<std::string, std::string> after = FilesIn(folder);
+        std::string said;
+        for (const std::string& m : Said(kSetAside)) said += m;
+        for (const char* name : {"part_blank.igs", "part_report.html"}) {
+            EXPECT_FALSE(after.count(name)) << name;
+            EXPECT_EQ(after.at(std::string(name) + ".earlier"), exports.at(name));
+            EXPECT_FALSE(after.count(std::string(name) + ".earlier-2")) << name;
+            EXPECT_NE(said.find((folder / name).string() + " \u2192 " + name +
+                                ".earlier (dort lag derselbe Inhalt schon beiseite)"),
+                      std::string::npos)
+                << said;
+        }
+        EXPECT_FALSE(after.count("part_blank.dxf"));
+        EXPECT_EQ(after.at("part_blank.dxf.earlier"), kUsers);
+        EXPECT_EQ(after.at("part_blank.dxf.earlier-2"), exports.at("part_blank.dxf"));
+        EXPECT_FALSE(after.count("part_blank.dxf.earlier-3"));
+        EXPECT_EQ(after.at("part_res.nas.earlier"), exports.at("part_res.nas"));
+        EXPECT_EQ(after.at("part_res.nas.earlier-2"), exports.at("part_res.nas") + "$ changed since\n");
+        EXPECT_NE(said.find((folder / "part_res.nas").string() + " \u2192 part_res.nas.earlier-2"),
+                  std::string::npos)
+            << said;
     }
 }
 

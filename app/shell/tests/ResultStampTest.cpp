@@ -1,7 +1,8 @@
 // Which deck a stamp tells for the project's own: a project moved or copied
-// with its model, or its model written anew in its place, keeps its deck;
-// another part's deck beside a model of the same name, or a deck changed since
-// it was written, does not. Stamps written before name the model by its
+// with its model, or its model written anew in its place or in the project
+// moved or copied with its runs' files, keeps its deck; another part's deck
+// beside a model of the same name, or a deck changed since it was written,
+// does not. Stamps written before name the model by its
 // absolute path alone, and still tell the deck where it was written.
 #include "ResultStamp.h"
 #include "ShellTestSupport.h"
@@ -20,12 +21,27 @@ namespace {
 const char* const kModel = "$ the part\nBEGIN BULK\nENDDATA\n";
 const char* const kOtherModel = "$ another part of the same name\nBEGIN BULK\nENDDATA\n";
 
+// Whether the project was solved before it was moved or copied: its runs' files
+// (a summary recorded in the deck's stamp, or the result with its stamp) stand
+// beside the deck.
+enum SolvedBefore { kUnsolved, kRunFilesBeside, kResultBeside };
+
 // A project in the folder: the model "part.nas" and the deck "part.zvi" written from it.
 void WriteProject(const fs::path& folder)
 {
     fs::create_directories(folder);
     WriteText(folder / "part.nas", kModel);
     WriteText(folder / "part.zvi", "the deck\n");
+}
+
+// The project's deck and its stamp alone copied beside another part of the
+// same name: the folder where that part is opened.
+fs::path DeckAndStampBesideAnotherPart(const fs::path& root)
+{
+    fs::create_directories(root / "other");
+    WriteText(root / "other" / "part.nas", kOtherModel);
+    for (const char* file : {"part.zvi", "part.zvi.stamp"}) fs::copy_file(root / "project" / file, root / "other" / file);
+    return root / "other";
 }
 
 }  // namespace
@@ -39,6 +55,7 @@ TEST(ResultStamp, TellsTheProjectsOwnDeckWhereverTheProjectWent)
         std::function<fs::path(const fs::path& root)> after;
         bool own;
         const char* model = "part.nas";  // the model opened there
+        SolvedBefore solved = kUnsolved;
     } cases[] = {
         {"as written", [](const fs::path& root) { return root / "project"; }, true},
         {"the folder moved",
@@ -66,6 +83,30 @@ TEST(ResultStamp, TellsTheProjectsOwnDeckWhereverTheProjectWent)
              return root / "moved";
          },
          false},
+        // The next revision of the part put into a copy of the project, or
+        // into the project moved: its runs' files came with the deck.
+        {"the folder copied and its model written anew, the project's run files with it",
+         [](const fs::path& root) {
+             fs::copy(root / "project", root / "copy", fs::copy_options::recursive);
+             WriteText(root / "copy" / "part.nas", kOtherModel);
+             return root / "copy";
+         },
+         true, "part.nas", kRunFilesBeside},
+        {"the folder moved and its model written anew, the project's result with it",
+         [](const fs::path& root) {
+             fs::rename(root / "project", root / "moved");
+             WriteText(root / "moved" / "part.nas", kOtherModel);
+             return root / "moved";
+         },
+         true, "part.nas", kResultBeside},
+        {"the folder copied and its model written anew, the run file changed since",
+         [](const fs::path& root) {
+             fs::copy(root / "project", root / "copy", fs::copy_options::recursive);
+             WriteText(root / "copy" / "part.nas", kOtherModel);
+             WriteText(root / "copy" / "part.sum", "the user's summary\n");
+             return root / "copy";
+         },
+         false, "part.nas", kRunFilesBeside},
         {"the deck changed since",
          [](const fs::path& root) {
              WriteText(root / "project" / "part.zvi", "the deck, changed\n");
@@ -73,26 +114,31 @@ TEST(ResultStamp, TellsTheProjectsOwnDeckWhereverTheProjectWent)
          },
          false},
         {"deck and stamp copied beside another part of the same name",
-         [](const fs::path& root) {
-             fs::create_directories(root / "other");
-             WriteText(root / "other" / "part.nas", kOtherModel);
-             for (const char* file : {"part.zvi", "part.zvi.stamp"})
-                 fs::copy_file(root / "project" / file, root / "other" / file);
-             return root / "other";
-         },
+         DeckAndStampBesideAnotherPart,
          false},
+        {"deck and stamp of a solved project copied beside another part of the same name",
+         DeckAndStampBesideAnotherPart,
+         false, "part.nas", kRunFilesBeside},
         {"another model opened beside it",
          [](const fs::path& root) {
              WriteText(root / "project" / "plate.nas", kModel);
              return root / "project";
          },
-         false, "plate.nas"},
+         false, "plate.nas", kRunFilesBeside},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir root("result-stamp");
-        WriteProject(root / "project");
-        ASSERT_TRUE(resultstamp::MarkDeck(root / "project" / "part.zvi", root / "project" / "part.nas"));
+        const fs::path project = root / "project";
+        WriteProject(project);
+        ASSERT_TRUE(resultstamp::MarkDeck(project / "part.zvi", project / "part.nas"));
+        if (c.solved == kRunFilesBeside) {
+            WriteText(project / "part.sum", " Kolv_3D version number: this run\n");
+            ASSERT_TRUE(resultstamp::RecordRunFiles(project / "part.zvi", {project / "part.sum"}));
+        } else if (c.solved == kResultBeside) {
+            WriteText(project / "part.zvo", "the result\n");
+            ASSERT_TRUE(resultstamp::Write(project / "part.zvi", project / "part.zvo", project / "part.nas"));
+        }
         const fs::path folder = c.after(root.path());
         const fs::path deck = folder / "part.zvi";
         EXPECT_EQ(resultstamp::IsDeckOf(deck, folder / c.model, folder / "part.zvo"), c.own);
