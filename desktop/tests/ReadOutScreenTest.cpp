@@ -1,7 +1,7 @@
 // The result read-out under the cursor on the example cup on the X display
 // (Xvfb): clicks on one spot of the shown thinning, slow and as a double
 // click, through the window system as the mouse gives them; run at a scale
-// factor of 1 and of 1.5.
+// factor of 1 and of 1.25.
 #include "CDrevantoDoc.h"
 #include "CDrevantoView.h"
 #include "CMainFrame.h"
