@@ -84,6 +84,7 @@ void CDrevantoView::resizeGL(int w, int h)
 {
     if (!ready_) return;
     const qreal ratio = devicePixelRatioF();
+    core_.SetPixelRatio(ratio);
     core_.OnSize(static_cast<int>(w * ratio), static_cast<int>(h * ratio));
 }
 

@@ -74,6 +74,12 @@ void ViewCore::SetCamera(const Matrix4& modelView, const Matrix4& projection)
     projection_ = projection;
 }
 
+void ViewCore::SetPixelRatio(double ratio)
+{
+    fonts_.SetPixelRatio(ratio);
+    Invalidate();
+}
+
 void ViewCore::OnSize(int cx, int cy)
 {
     clientWidth_ = cx;
@@ -264,7 +270,7 @@ int ViewCore::ColourBarReach(bool exportFlag) const
                        settings.resultQuantity != kQuantityMaterialType && settings.displayType == kTypeContour &&
                        settings.displayStyle > kStyleOutlineFill && settings.displayStyle != 48 &&
                        !legend_.colours.empty();
-    return drawn ? viewdisplay::MeshRenderer::LegendReach(legend_, settings, exportFlag) : 0;
+    return drawn ? viewdisplay::MeshRenderer::LegendReach(legend_, settings, exportFlag, &fonts_) : 0;
 }
 
 Matrix4 ViewCore::ProjectionClearOf(int reach, int width, int height) const

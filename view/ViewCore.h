@@ -54,6 +54,9 @@ public:
     // Context set-up of a new context: clear depth, depth test, flat shading, fonts.
     bool InitOpenGL();
     void OnSize(int cx, int cy);
+    // The drawing's pixels a pixel of the screen's layout holds: the texts of
+    // the scene (colour bar, legends) grow by it. Called with the context current.
+    void SetPixelRatio(double ratio);
     // One frame: clear, background, scene, finish.
     void OnDraw();
     void DrawBackground();

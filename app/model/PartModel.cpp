@@ -8,6 +8,7 @@
 #include "KernelAdapters.h"
 #include "MaterialList.h"
 #include "MessageSink.h"
+#include "NodeSheet.h"
 #include "Polyline.h"
 #include "PolylineDeckAdapter.h"
 #include "QZVElement.h"
@@ -276,6 +277,7 @@ int PartModel::LoadResults(const std::filesystem::path& path)
     m_diagramData = nullptr;
     CopyResultsFromReader(&zvo);
     m_results->FinishLoading(zvo.status, 0);
+    AverageThicknessWithinSheets(*this);
     m_results->ComputeRanges();
     delete previous;
     BuildBlankPart();

@@ -200,6 +200,10 @@ void PartModel::CollectMaterials()
         auto* material = static_cast<QZVMaterial*>(blank->GetFirstItem());
         // A blank without a region (none drawn yet, or its points deleted) gives no element a material.
         if (!material || !blank->IsValid()) continue;
+        // A material the list holds already (the part's own, as a deck's welded
+        // blank may share it, or another blank's) is written once: a second row
+        // would be a copy no element refers to.
+        if (std::find(m_materials.begin(), m_materials.end(), material) != m_materials.end()) continue;
         m_materials.push_back(material);
         material->m_number = static_cast<int>(m_materials.size());
         m_spareMaterials.erase(std::remove(m_spareMaterials.begin(), m_spareMaterials.end(), material),

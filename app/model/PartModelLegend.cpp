@@ -10,9 +10,10 @@
 #include "QZVProcessEntityList.h"
 #include "QZVWeldedBlank.h"
 #include "ResultData.h"
+#include "ThicknessEntry.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -65,10 +66,19 @@ double PartModel::ConvertLegendValue(double value, int units, int strainMode) co
 
 void PartModel::ComputeThicknessRange()
 {
-    double thickest = -3.4028234663852886e38;
+    double thickest = -3.4028234663852886e38, thinnest = 3.4028234663852886e38;
     for (const QZVMaterial* m : m_materials)
-        if (m && m->m_thickness > thickest) thickest = m->m_thickness;
-    m_thicknessRange[0] = thickest * std::exp(PresetTrueStrain(m_thicknessStrainRange[0]));
+        if (m) {
+            thickest = std::max(thickest, m->m_thickness);
+            if (m->m_thickness > 0.0) thinnest = std::min(thinnest, m->m_thickness);
+        }
+    // The sheets of a welded blank lie in one range: from the thinnest sheet
+    // thinned by the low preset to the thickest thickened by the high one (the
+    // thickest alone put a thinner sheet below the range, all of it in the
+    // legend's lowest colour). Equal presets (0..0 when none are set) leave an
+    // empty range, which the contour takes as none.
+    const double low = m_thicknessStrainRange[0] == m_thicknessStrainRange[1] || thinnest > thickest ? thickest : thinnest;
+    m_thicknessRange[0] = low * std::exp(PresetTrueStrain(m_thicknessStrainRange[0]));
     m_thicknessRange[1] = thickest * std::exp(PresetTrueStrain(m_thicknessStrainRange[1]));
 }
 
@@ -115,13 +125,13 @@ void PartModel::BuildMaterialColorLegend(int units)
     delete m_materialLegend;
     m_materialLegend = nullptr;
     m_materialLegend = new MaterialLegend;
-    const double factor = units == kMillimetre ? kMmPerInch : 1.0;
     const auto entry = [&](const QZVMaterial* m, const EntityDisplayRecord::Colour& colour) {
         std::string name = m->m_name.ToStdString();
         name.erase(name.find_last_not_of(' ') + 1);
-        char thickness[64];
-        std::snprintf(thickness, sizeof thickness, " %.3f ", m->m_thickness * factor);
-        m_materialLegend->entries.push_back({name + thickness + UnitText(units), colour});
+        // The gauge to the digits its thickness field shows (0.027559 in, not 0.028).
+        std::string gauge = thickness::ThicknessText(m->m_thickness, units == kMillimetre ? kMillimetre : kInch);
+        if (gauge.empty()) gauge = "0.000";
+        m_materialLegend->entries.push_back({name + " " + gauge + " " + UnitText(units), colour});
     };
     if (m_materials.front()) entry(m_materials.front(), {216, 216, 216});
     const int n = m_entities->Count(QZV_ENTITY_WELDED_BLANK);

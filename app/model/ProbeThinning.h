@@ -4,12 +4,8 @@
 // contour's) follows the solver's thickness only to the solver's accuracy.
 #pragma once
 
-class PartModel;
+#include "NodeSheet.h"
 
-// The thickness (inches) of the sheet result node i (0-based) was formed from:
-// the material of the part's element the node belongs to first (on a weld line
-// one of the two sheets); 0 where the part, the node or the material is unknown.
-double SheetThicknessAtNode(const PartModel& model, int i);
 // The thickness strain in per cent (negative where the sheet got thinner) of
 // thickness t on a sheet of thickness sheet; 0 without both.
 double ThicknessStrainOfThickness(double t, double sheet);

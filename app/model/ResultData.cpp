@@ -175,6 +175,16 @@ std::array<double, 3> ResultData::BlankDrawnPosition(const NodeResult& node, boo
     return {node.initial[0], node.initial[1], node.initial[2] + shift};
 }
 
+const ResultRange* NodalPoint(const ElementResult& element, int k)
+{
+    const int points = element.PointCount();
+    const bool quad = element.attributes[3] == 1;
+    if (k < 0 || k >= element.nodeCount) return nullptr;
+    if (quad && points == 4) return &element.points[Sz(k)];
+    if (points == 1 && (quad || element.attributes[3] == 2)) return &element.points[0];
+    return nullptr;
+}
+
 void ResultData::FinishLoading(int status, int mode)
 {
     if (status == 0 && mode != 1) {
@@ -192,15 +202,12 @@ void ResultData::FinishLoading(int status, int mode)
                 displayMin.values[3] = dataMin.values[3];
                 displayMax.values[3] = dataMax.values[3];
             }
-            const bool quad = element->attributes[3] == 1;
-            const bool perNode = quad && points == 4;
-            const bool shared = points == 1 && (quad || element->attributes[3] == 2);
-            if (!perNode && !shared) continue;
             for (int k = 0; k < element->nodeCount; ++k) {
                 const int v = element->nodes[Sz(k)];
-                if (v < 1 || v > nodeCount) continue;
+                const ResultRange* given = NodalPoint(*element, k);
+                if (v < 1 || v > nodeCount || !given) continue;
                 NodeResult& node = *nodes[Sz(v - 1)];
-                const ResultRange& point = element->points[Sz(perNode ? k : 0)];
+                const ResultRange& point = *given;
                 for (int q = 0; q < kResultQuantities; ++q)
                     if (q != 7 && q != 8) node.values.values[Sz(q)] += point.values[Sz(q)];
                 node.weight += 1.0f;

@@ -19,6 +19,11 @@ struct LegendLayout {
     std::vector<int> labelLengths;  // characters per label, in the legend's order
 };
 
+// The integration-point record an element gives its k-th node (0-based) in the
+// nodal values: the k-th of a quadrilateral with four, the one of an element
+// with one; null for any other element, which gives its nodes nothing.
+const ResultRange* NodalPoint(const ElementResult& element, int k);
+
 // The results of one solver run as the desktop program shows them: one
 // record per node (array position i - 1 for node i) and per element, the
 // edge topology of the mesh, the data and display ranges of the 37

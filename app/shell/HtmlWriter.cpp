@@ -10,6 +10,7 @@
 #include "ReportData.h"
 #include "ResultData.h"
 #include "ShellStrings.h"
+#include "ThicknessEntry.h"
 
 #include <algorithm>
 #include <cctype>
@@ -186,6 +187,14 @@ void HtmlWriter::WriteSmallValueCell(float value, const std::string& unit)
     m_out << kSmallCell << FormatValue(value, unit) << "</TD>\n";
 }
 
+void HtmlWriter::WriteThicknessCell(double inches, int units, bool small)
+{
+    const int unit = units == 2 ? 2 : 1;
+    std::string text = thickness::ThicknessText(inches, unit);
+    if (text.empty()) text = unit == 2 ? "0.000" : "0.0000";
+    m_out << (small ? kSmallCell : kCell) << FormatFigure(text, thickness::ThicknessUnitText(unit)) << "</TD>\n";
+}
+
 void HtmlWriter::WriteValuePairCell(float a, float b, const std::string& unit)
 {
     m_out << kCell << FormatPair(a, b, unit) << "</TD>\n";
@@ -295,7 +304,6 @@ void HtmlWriter::WriteFileTitle(const ReportData& data, const std::vector<QZVMat
 {
     WriteTitlePair(ShellString(62944), Escape(data.m_fileName));
     const bool mm = units == 2;
-    const float scale = mm ? 25.4f : 1.0f;
     const std::string unit = mm ? "mm" : "in";
     const ReportData::Shown shown = data.InUnits(units);
     BeginTable();
@@ -308,7 +316,7 @@ void HtmlWriter::WriteFileTitle(const ReportData& data, const std::vector<QZVMat
             BeginRow();
         }
         WriteHeaderCell(ShellString(62946));
-        WriteValueCell(static_cast<float>(shown.thickness), unit);
+        WriteThicknessCell(data.m_thickness, units, false);
         if (!mm) {
             EndRow();
             BeginRow();
@@ -329,7 +337,7 @@ void HtmlWriter::WriteFileTitle(const ReportData& data, const std::vector<QZVMat
         WriteSmallHeaderCell(ShellString(63116));
         WriteSmallTextCell(Escape(data.MaterialNameOf(i, m)));
         WriteSmallHeaderCell(ShellString(63117));
-        WriteSmallValueCell(m ? static_cast<float>(m->m_thickness) * scale : 0.0f, unit);
+        WriteThicknessCell(m ? m->m_thickness : 0.0, units, true);
         if (i % 2 == 1) {
             EndRow();
             BeginRow();

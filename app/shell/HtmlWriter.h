@@ -41,6 +41,9 @@ public:
     // "lb", "in<sup>2</sup>" with 4 (ignoring case), any other unit with none.
     void WriteValueCell(float value, const std::string& unit);
     void WriteSmallValueCell(float value, const std::string& unit);
+    // A sheet thickness (inches) in mm for unit system 2, else in inch, to the
+    // digits its thickness field shows.
+    void WriteThicknessCell(double inches, int units, bool small);
     void WriteValuePairCell(float a, float b, const std::string& unit);
     void WriteSmallValuePairCell(float a, float b, const std::string& unit);
     void WriteImageRow(const std::string& fileName, int width, int height);

@@ -1,6 +1,7 @@
 // The result read-out under the cursor on the example cup on the X display
 // (Xvfb): clicks on one spot of the shown thinning, slow and as a double
-// click, through the window system as the mouse gives them.
+// click, through the window system as the mouse gives them; run at a scale
+// factor of 1 and of 1.25.
 #include "CDrevantoDoc.h"
 #include "CDrevantoView.h"
 #include "CMainFrame.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,8 @@ TEST(ReadOutScreen, ClicksOnOneSpotKeepTheReadOut)
     const std::string first = readOut();
     // The probe point is in the drawing's pixels, y from the bottom, on a scaled screen too.
     const qreal ratio = view.devicePixelRatioF();
+    // Run on a scaled screen as well (QT_SCALE_FACTOR set): the drawing's pixels are then not the widget's.
+    if (const char* scale = std::getenv("QT_SCALE_FACTOR")) ASSERT_DOUBLE_EQ(ratio, std::atof(scale));
     const std::array<int, 2> probe{static_cast<int>(spot.x() * ratio),
                                    static_cast<int>(view.height() * ratio) - static_cast<int>(spot.y() * ratio)};
     for (const int pause : {slow, slow, slow, fast, fast, fast, slow, fast}) {

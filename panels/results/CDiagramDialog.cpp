@@ -217,20 +217,12 @@ void CDiagramDialog::SetUpChart()
     else if (m_unitSystem == 2)
         m_chart.SetPrecision(2);
     m_chart.DrawXAxisOnBottom(1);
-    QString xLabel;
-    if (m_section.IsChecked())
-        xLabel = ui::LoadString(kStrSectionLength);
-    else if (m_projection.IsChecked())
-        xLabel = ui::LoadString(kStrProjectedLength);
-    const QString xUnit = m_unitSystem == 2 ? ui::LoadString(kStrMillimetre)
-                          : m_unitSystem == 1 ? ui::LoadString(kStrInch)
-                                              : QString();
-    const QByteArray x = ChartText(xLabel, kChartAxisField);
-    const QByteArray unit = ChartText(xUnit, kChartUnitField);
+    const QByteArray x = ChartText(XLabel(), kChartAxisField);
+    const QByteArray unit = ChartText(XUnit(), kChartUnitField);
     // A quantity's name longer than the chart's axis field ("Vergleichsformänderung")
     // stands whole in the chart's title instead, with its unit.
     const bool fits = m_quantityName.toLatin1().size() < kChartAxisField;
-    const QString yUnitText = m_quantityName.isEmpty() ? QString() : QuantityUnit(QuantityCode(m_quantityName), m_unitSystem);
+    const QString yUnitText = YUnit();
     const QByteArray y = fits ? ChartText(m_quantityName, kChartAxisField) : QByteArray();
     const QByteArray yUnit = fits ? ChartText(yUnitText, kChartUnitField) : QByteArray();
     const QString titleText = yUnitText.isEmpty() ? m_quantityName : m_quantityName + " (" + yUnitText + ")";
@@ -371,9 +363,32 @@ void CDiagramDialog::OnGridSpin(bool xAxis, int delta)
     SetDlgItemText(xAxis ? kXGrid : kYGrid, ui::FormatText("%d", count));
 }
 
+QString CDiagramDialog::XLabel() const
+{
+    if (m_section.IsChecked()) return ui::LoadString(kStrSectionLength);
+    if (m_projection.IsChecked()) return ui::LoadString(kStrProjectedLength);
+    return QString();
+}
+
+QString CDiagramDialog::XUnit() const
+{
+    return m_unitSystem == 2 ? ui::LoadString(kStrMillimetre) : m_unitSystem == 1 ? ui::LoadString(kStrInch) : QString();
+}
+
+QString CDiagramDialog::YUnit() const
+{
+    return m_quantityName.isEmpty() ? QString() : QuantityUnit(QuantityCode(m_quantityName), m_unitSystem);
+}
+
 bool CDiagramDialog::WriteCsv(const std::string& path) const
 {
-    std::string text;
+    // The values are in the display units (MPa or ksi, mm or in): the first
+    // line names them, as a comment that readers of such files pass over.
+    const auto named = [](const QString& name, const QString& unit) {
+        return unit.isEmpty() ? name : name + " (" + unit + ")";
+    };
+    std::string text =
+        ("# " + named(XLabel(), XUnit()) + ", " + named(m_quantityName, YUnit()) + "\r\n").toUtf8().toStdString();
     char line[96];
     for (const Point& p : m_points) {
         std::snprintf(line, sizeof line, "%f, %f\r\n", static_cast<double>(p.first), static_cast<double>(p.second));

@@ -34,7 +34,9 @@ public:
     static int QuantityCode(const QString& name);
     // The curve of the chosen line and quantity, sent to the chart.
     void ComputeCurve();
-    // The CSV of the curve ("%f, %f" and CR LF per point); false when it cannot be written.
+    // The CSV of the curve: a comment line naming both columns with their
+    // units ("# Schnittlänge (mm), Dicke (mm)"), then "%f, %f" per point, each
+    // line ending in CR LF; false when it cannot be written.
     bool WriteCsv(const std::string& path) const;
     const std::vector<Point>& Points() const { return m_points; }
 
@@ -49,6 +51,11 @@ public:
 
 private:
     void SetUpChart();
+    // The x axis's name ("Schnittlänge" or "projizierte Länge") and its unit,
+    // the unit of the chosen quantity's values (empty for none).
+    QString XLabel() const;
+    QString XUnit() const;
+    QString YUnit() const;
     void OnAxisEdit(int id);
     void OnAuto(bool xAxis);
     void OnGridSpin(bool xAxis, int delta);

@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
+#include <cmath>
+
 namespace viewdisplay {
 
 namespace {
@@ -39,9 +41,24 @@ bool GLBitmapFont::Build()
     return true;
 }
 
+void GLBitmapFont::SetPixelRatio(double ratio)
+{
+    const double r = ratio > 1.0 ? ratio : 1.0;
+    if (r == ratio_) return;
+    ratio_ = r;
+    if (!Built()) return;
+    small_.lists.Delete(api_);
+    large_.lists.Delete(api_);
+    Build();
+}
+
+int GLBitmapFont::CharWidth(bool large) const { return static_cast<int>(std::lround(GetCharWidth(large) * ratio_)); }
+
+int GLBitmapFont::CharHeight(bool large) const { return static_cast<int>(std::lround(GetCharHeight(large) * ratio_)); }
+
 bool GLBitmapFont::BuildFace(Face& face, bool large)
 {
-    const QFont font = FixedFont(GetCharHeight(large));
+    const QFont font = FixedFont(CharHeight(large));
     // Lists for the codes 0..127; only the printable ones have glyphs.
     if (!face.lists.Build(api_, font, 128, kLastGlyph)) return false;
     // Each list moves the raster position by the font's advance of its glyph.
@@ -49,7 +66,7 @@ bool GLBitmapFont::BuildFace(Face& face, bool large)
     face.shortfall.fill(0.0f);
     for (int code = kFirstGlyph; code <= kLastGlyph; ++code)
         face.shortfall[static_cast<std::size_t>(code)] = static_cast<float>(
-            GetCharWidth(large) - metrics.horizontalAdvance(QChar::fromLatin1(static_cast<char>(code))));
+            CharWidth(large) - metrics.horizontalAdvance(QChar::fromLatin1(static_cast<char>(code))));
     return true;
 }
 

@@ -65,13 +65,16 @@ public:
                       bool trueStrain, int units = 0);
     // The colour bar at the right edge of the viewport (x, y, width, height)
     // with its title and band texts in the font (left out without one); the
-    // large font's cell is 10 x 13 pixels, the small one's 7 x 10.
+    // large font's cell is 10 x 13 pixels, the small one's 7 x 10, each times
+    // the font's pixel ratio.
     void DrawLegend(const gl::GlApi& gl, const ResultData* results, const ColourBarLegend* legend,
                     const DisplaySettings& settings, const std::array<int, 4>& viewport, bool largeFont,
                     const GLBitmapFont* font) const;
     // How far the colour bar with its texts reaches into the viewport from its
-    // right edge, in pixels, as DrawLegend draws it (the title only when not printing).
-    static int LegendReach(const ColourBarLegend& legend, const DisplaySettings& settings, bool largeFont);
+    // right edge, in pixels, as DrawLegend draws it in the font (the title only
+    // when not printing).
+    static int LegendReach(const ColourBarLegend& legend, const DisplaySettings& settings, bool largeFont,
+                           const GLBitmapFont* font = nullptr);
 
     const ContourPalette& Palette() const { return palette_; }
     const std::vector<NodeBand>& NodeBands() const { return nodeBands_; }

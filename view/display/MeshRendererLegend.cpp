@@ -78,9 +78,25 @@ constexpr float kTitleFrame = 8.0f;
 
 }  // namespace
 
-int MeshRenderer::LegendReach(const ColourBarLegend& legend, const DisplaySettings& settings, bool largeFont)
+namespace {
+
+// The cell of the font the legend is drawn in (its size at pixel ratio 1 without one).
+int CellWidth(const GLBitmapFont* font, bool large)
 {
-    const auto cw = static_cast<std::size_t>(GLBitmapFont::GetCharWidth(largeFont));
+    return font ? font->CharWidth(large) : GLBitmapFont::GetCharWidth(large);
+}
+
+int CellHeight(const GLBitmapFont* font, bool large)
+{
+    return font ? font->CharHeight(large) : GLBitmapFont::GetCharHeight(large);
+}
+
+}  // namespace
+
+int MeshRenderer::LegendReach(const ColourBarLegend& legend, const DisplaySettings& settings, bool largeFont,
+                              const GLBitmapFont* font)
+{
+    const auto cw = static_cast<std::size_t>(CellWidth(font, largeFont));
     // The bar itself, 25 pixels from the edge.
     std::size_t reach = 25;
     for (const std::string& text : legend.BarTexts())
@@ -102,8 +118,8 @@ void MeshRenderer::DrawLegend(const gl::GlApi& gl, const ResultData* results, co
     if (N == 0) return;
     const float W = static_cast<float>(viewport[2]);
     const float H = static_cast<float>(viewport[3]);
-    const int cw = GLBitmapFont::GetCharWidth(largeFont);
-    const int ch = GLBitmapFont::GetCharHeight(largeFont);
+    const int cw = CellWidth(font, largeFont);
+    const int ch = CellHeight(font, largeFont);
     const int size = largeFont ? 1 : 0;
     const TextColours tc = LegendTextColours(settings, largeFont);
 

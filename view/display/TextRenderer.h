@@ -19,14 +19,15 @@ public:
 };
 
 // The small bitmap font of the view: glyphs 6 x 10 pixels in cells 7 pixels
-// wide, standing on the raster position's baseline.
+// wide (each times the font's pixel ratio), standing on the raster position's
+// baseline.
 class GLBitmapText : public TextRenderer {
 public:
     // Draws through the small font of font, nothing while that is not built.
     explicit GLBitmapText(const GLBitmapFont& font) : font_(font) {}
-    int GetCharWidth() const override { return 6; }
-    int GetCharHeight() const override { return 10; }
-    int GetCellWidth() const override { return GLBitmapFont::GetCharWidth(false); }
+    int GetCharWidth() const override { return font_.CharWidth(false) - 1; }
+    int GetCharHeight() const override { return font_.CharHeight(false); }
+    int GetCellWidth() const override { return font_.CharWidth(false); }
     void DrawText(const char* text) const override
     {
         if (text && *text != '\0') font_.DrawText(text, 0);

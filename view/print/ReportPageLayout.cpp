@@ -13,6 +13,7 @@
 #include "QZVProcessEntityList.h"
 #include "ReportData.h"
 #include "ResultData.h"
+#include "ThicknessEntry.h"
 #include "UnitFactors.h"
 
 #include <QFontMetrics>
@@ -69,6 +70,15 @@ std::string ReportPageLayout::LengthText() const
     return doc_.m_units == 1 ? "in" : (doc_.m_units == 2 ? "mm" : "");
 }
 
+std::string ReportPageLayout::ThicknessText(double inches) const
+{
+    // The digits the thickness field gives, in the display unit (a welded
+    // blank's gauges were printed in inches under the unit "mm").
+    const int units = doc_.m_units == 2 ? 2 : 1;
+    const std::string text = thickness::ThicknessText(inches, units);
+    return (text.empty() ? std::string("0.000") : text) + " " + LengthText();
+}
+
 int ReportPageLayout::MaterialCount() const
 {
     return model_ ? static_cast<int>(model_->m_materials.size()) : 0;
@@ -113,7 +123,7 @@ void ReportPageLayout::DrawMaterialBlock()
         Text(F1, valueX, y_, data_.m_materialName);
         y_ += line;
         Text(F2, page_.leftMargin, y_, PrintString(kStrMaterialThickness));
-        Text(F1, valueX, y_, Format("%.3f %s", data_.InUnits(doc_.m_units).thickness, LengthText()));
+        Text(F1, valueX, y_, ThicknessText(data_.m_thickness));
     } else {
         Text(F2, page_.leftMargin, y_, PrintString(kStrMaterials));
         y_ += line * 3 / 2;
@@ -130,7 +140,7 @@ void ReportPageLayout::DrawMaterialBlock()
             Text(F6, xa, y_, PrintString(kStrType));
             Text(F5, xa + typeValue, y_, data_.MaterialNameOf(static_cast<std::size_t>(i), material));
             Text(F6, xb, y_, PrintString(kStrThickness));
-            Text(F5, xb + thicknessValue, y_, Format("%.3f %s", material ? material->m_thickness : 0.0, LengthText()));
+            Text(F5, xb + thicknessValue, y_, ThicknessText(material ? material->m_thickness : 0.0));
             y_ += line;
             lowest = std::max(lowest, y_);
         }

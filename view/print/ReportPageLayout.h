@@ -59,6 +59,8 @@ private:
     int CharWidth() const { return page_.charWidth; }
     double DisplayFactor() const;
     std::string LengthText() const;
+    // A sheet thickness (inches) with its unit, as the thickness field shows it.
+    std::string ThicknessText(double inches) const;
 
     QPainter& painter_;
     const PrintFonts& fonts_;

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <memory>
 
 using K = EntityDisplayRecord::Kind;
@@ -260,6 +262,21 @@ TEST(PartModelEntities, MaterialsAndEntitiesFromLines)
         EXPECT_EQ(m1->m_number, 2);
         EXPECT_EQ(m2->m_number, 3);
     }
+    // A welded blank of a material the list holds already (the other blank's,
+    // the part's own, as a deck may give it) adds no row that no element uses.
+    part->m_number = 1;
+    for (const auto& [first, second, listed] :
+         {std::tuple{m1, m1, std::vector<QZVMaterial*>{part, m1}}, std::tuple{part, m2, std::vector<QZVMaterial*>{part, m2}},
+          std::tuple{part, part, std::vector<QZVMaterial*>{part}}}) {
+        w1->SetMaterial(first);
+        w2->SetMaterial(second);
+        model.CollectMaterials();
+        EXPECT_EQ(model.m_materials, listed);
+        EXPECT_EQ(part->m_number, 1);
+    }
+    w1->SetMaterial(m1);
+    w2->SetMaterial(m2);
+    model.CollectMaterials();
     model.m_fePart->SetMaterial(nullptr);
     model.ApplyMaterials();
     EXPECT_EQ(model.m_fePart->GetElement(0)->GetMaterial(), m1);

@@ -86,12 +86,18 @@ TEST(PartModelLegend, PresetRanges)
     model.m_currentQuantity = 0;
     double lo = 0.0, hi = 0.0;
     model.GetPresetStrainRange(lo, hi, 1, 0);
-    EXPECT_NEAR(lo, 0.05 * std::exp(-3.91), 1e-15);
-    EXPECT_NEAR(lo / 0.05, 0.02004, 1e-5);
+    // The two sheets of a welded blank in one range: the thinner at the low
+    // preset, the thicker at the high one.
+    EXPECT_NEAR(lo, 0.03 * std::exp(-3.91), 1e-15);
+    EXPECT_NEAR(lo / 0.03, 0.02004, 1e-5);
     EXPECT_NEAR(hi, 0.05 * 0.021, 1e-15);
     model.GetPresetStrainRange(lo, hi, 2, 0);
     EXPECT_NEAR(hi, 25.4 * 0.05 * 0.021, 1e-13);
     EXPECT_NEAR(model.m_thicknessRange[1], 0.05 * 0.021, 1e-15);
+    // No presets (0 .. 0): an empty range over two sheets too, which the contour takes as none.
+    model.m_thicknessStrainRange = {0.0, 0.0};
+    model.GetPresetStrainRange(lo, hi, 1, 0);
+    EXPECT_EQ(lo, hi);
 
     model.m_majorStrainRange = {0.0, 40.0};
     model.m_currentQuantity = 2;

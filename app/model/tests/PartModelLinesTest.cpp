@@ -163,5 +163,11 @@ TEST(PartModelLines, MaterialColourLegend)
     EXPECT_EQ(entries[2].text, "H340 1.524 mm");
     EXPECT_EQ(model.m_displayObjects[1]->fillColour, entries[2].colour);
     model.BuildMaterialColorLegend(1);
-    EXPECT_EQ(model.m_materialLegend->entries[1].text, "DX56 0.050 in");
+    EXPECT_EQ(model.m_materialLegend->entries[1].text, "DX56 0.0500 in");
+    // A gauge to the digits its thickness field gives: 0.7 mm is 0.027559 in, not 0.028.
+    model.m_materials[1]->m_thickness = 0.027559;
+    model.BuildMaterialColorLegend(1);
+    EXPECT_EQ(model.m_materialLegend->entries[1].text, "DX56 0.027559 in");
+    model.BuildMaterialColorLegend(2);
+    EXPECT_EQ(model.m_materialLegend->entries[1].text, "DX56 0.700 mm");
 }

@@ -73,7 +73,7 @@ TEST(DocReport, BlankReportCarriesTheBlankSizeInTheChosenUnits)
         const char* area;
         const char* thickness;
     } cases[] = {{2, "           10322.560 mm<sup>2</sup> ", "               1.000 mm "},
-                 {1, "             16.0000 in<sup>2</sup> ", "              0.0394 in "}};
+                 {1, "             16.0000 in<sup>2</sup> ", "             0.03937 in "}};
     for (const Case& c : cases) {
         ReportFixture x;
         x.doc.m_units = c.units;
@@ -322,6 +322,7 @@ TEST(DocReport, ResultReportOfAWeldedBlankWithConditionsAndNotes)
         ++spacers;
     EXPECT_EQ(spacers, 2u);
     EXPECT_NE(html.find("<TH COLSPAN=9 ALIGN =\"LEFT\"><B>Materialien</B></TH>"), std::string::npos);
+    EXPECT_NE(html.find("<I>               1.524 mm </I>", dp), std::string::npos) << html;
     // The notes are written whole, the apostrophe as the notes dialog gives it.
     EXPECT_NE(html.find(std::string(390, 'n') + " isn\\'t &lt;b&gt;"), std::string::npos);
 }

@@ -99,7 +99,7 @@ struct Strip {
             line.AddPoint(p);
         }
         data.SetLines({&line}, {"1 Schnittlinie und Anziehkante"});
-        data.SetQuantityNames({"Dicke", "Vergleichsformänderung", "3D Umformverschiebung"});
+        data.SetQuantityNames({"Dicke", "Vergleichsformänderung", "3D Umformverschiebung", "Vergleichsspannung"});
     }
     std::unique_ptr<DisplayMesh> mesh;
     std::unique_ptr<QZVFEModel> part;
@@ -159,26 +159,42 @@ TEST(DiagramDialogTest, ThicknessAlongTheLineWithTheRealChart)
     EXPECT_FLOAT_EQ(dialog.Points()[10].second, 25.4f);  // the thickness in mm
     EXPECT_EQ(dialog.GetDlgItemText(2045), QStringLiteral("254.000"));
 
-    // "&Export": 11 lines "x, y" with CR LF and no header.
-    const fs::path csv = dir.path() / "curve.csv";
-    {
+    // "&Export": a comment line naming the columns and their units, then 11
+    // lines "x, y", each with CR LF.
+    int exports = 0;
+    const auto exported = [&] {
+        // Each export to a file of its own: none is asked about overwriting.
+        const fs::path csv = dir.path() / (exports++ == 0 ? "curve.csv" : "curve" + std::to_string(exports) + ".csv");
         ui::CommonDialogScript script;
         script.AnswerFile(QString::fromStdString(csv.string()));
         dialog.SendCommand(2040);
-        ASSERT_EQ(script.FileRequests().size(), 1u);
+        EXPECT_EQ(script.FileRequests().size(), 1u);
+        if (script.FileRequests().empty()) return std::string();
         EXPECT_EQ(script.FileRequests()[0].defaultExt, QStringLiteral("csv"));
         EXPECT_EQ(script.FileRequests()[0].initialPath, QString::fromStdString((dir.path() / "cup").string()));
-    }
-    std::ifstream in(csv, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string expected;
+        std::ifstream in(csv, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string text = exported();
+    std::string expected = "# Schnittl\xc3\xa4nge (mm), Dicke (mm)\r\n";
     for (int i = 0; i <= 10; ++i) {
         char line[64];
         std::snprintf(line, sizeof line, "%f, %f\r\n", double(float(i * 25.4)), double(25.4f));
         expected += line;
     }
-    EXPECT_EQ(text.str(), expected);
+    EXPECT_EQ(text, expected);
+    // The stress in MPa, the equivalent strain without unit.
+    const auto header = [&](const QString& quantity) {
+        Choose(dialog, 0, quantity);
+        const std::string all = exported();
+        return all.substr(0, all.find('\n') + 1);
+    };
+    EXPECT_EQ(header(QStringLiteral("Vergleichsspannung")), "# Schnittl\xc3\xa4nge (mm), Vergleichsspannung (MPa)\r\n");
+    EXPECT_EQ(header(QString::fromUtf8("Vergleichsformänderung")),
+              "# Schnittl\xc3\xa4nge (mm), Vergleichsform\xc3\xa4nderung\r\n");
+    Choose(dialog, 0, QStringLiteral("Dicke"));
 
     // A reversed x range is kept but not sent; a proper one is.
     dialog.m_xAuto.click();  // x "Auto" off

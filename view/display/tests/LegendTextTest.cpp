@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 
 #include <numeric>
+#include <utility>
 
 namespace viewdisplay::test {
 namespace {
@@ -126,6 +127,56 @@ TEST_F(LegendTextTest, TextsMoveOnByWholeCells)
     EXPECT_NEAR(RasterPosition()[0], 100.0, 1e-3);
 }
 
+// On a screen scaled by 1.5 the texts are drawn 1.5 times as large, in cells
+// as much wider (the legends' labels keep their places by the cell), and back
+// at a ratio of 1.
+TEST_F(LegendTextTest, TextsGrowWithThePixelRatio)
+{
+    App();
+    GLBitmapFont font(G());
+    ASSERT_TRUE(font.Build());
+    PixelMatrices();
+    G().Color3f(1.0f, 1.0f, 1.0f);
+    // The rows of lit pixels of "MMMMM" drawn at (100, 100), and the raster position after it.
+    const auto drawn = [&](int size) {
+        Clear(0.0f, 0.0f, 0.0f);
+        G().RasterPos3f(100.0f, 100.0f, 0.0f);
+        font.DrawText("MMMMM", size);
+        const double advance = RasterPosition()[0] - 100.0;
+        Read();
+        int rows = 0;
+        for (int y = 90; y < 140; ++y) rows += CountNot(100, y, kWidth - 1, y, {0, 0, 0}) > 0 ? 1 : 0;
+        return std::pair{advance, rows};
+    };
+    const struct {
+        double ratio;
+        int small[2], large[2];  // cell width and height
+    } cases[] = {{1.5, {11, 15}, {15, 20}}, {1.25, {9, 13}, {13, 16}}, {1.0, {7, 10}, {10, 13}}, {0.5, {7, 10}, {10, 13}}};
+    const auto [plainSmall, plainSmallRows] = drawn(0);
+    const auto [plainLarge, plainLargeRows] = drawn(1);
+    for (const auto& c : cases) {
+        font.SetPixelRatio(c.ratio);
+        ASSERT_TRUE(font.Built()) << c.ratio;
+        EXPECT_EQ(font.CharWidth(false), c.small[0]) << c.ratio;
+        EXPECT_EQ(font.CharHeight(false), c.small[1]) << c.ratio;
+        EXPECT_EQ(font.CharWidth(true), c.large[0]) << c.ratio;
+        EXPECT_EQ(font.CharHeight(true), c.large[1]) << c.ratio;
+        EXPECT_EQ(GLBitmapText(font).GetCellWidth(), c.small[0]) << c.ratio;
+        const auto [small, smallRows] = drawn(0);
+        const auto [large, largeRows] = drawn(1);
+        EXPECT_NEAR(small, 5.0 * c.small[0], 1e-3) << c.ratio;
+        EXPECT_NEAR(large, 5.0 * c.large[0], 1e-3) << c.ratio;
+        if (c.ratio >= 1.5) {
+            EXPECT_GE(smallRows, plainSmallRows + 2) << c.ratio;
+            EXPECT_GE(largeRows, plainLargeRows + 2) << c.ratio;
+        } else if (c.ratio <= 1.0) {
+            EXPECT_EQ(smallRows, plainSmallRows) << c.ratio;
+            EXPECT_EQ(largeRows, plainLargeRows) << c.ratio;
+        }
+    }
+    EXPECT_EQ(G().GetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(LegendTextTest, TitleFrameAndValueLabelsBesideTheBar)
 {
     App();
@@ -176,9 +227,9 @@ TEST_F(LegendTextTest, MaterialLegendTitleAndLabelsInTheirCells)
     // Title at (right - 1.5 w, top + 0.05), 14 cells; w = 0.152.
     const int titleX = px(0.95 - 1.5 * 0.152, kWidth), titleY = px(0.8, kHeight);
     EXPECT_GT(CountNot(titleX, titleY - 3, titleX + 14 * 7, titleY + 10, black), 20);
-    // Label of entry 0 at (right - 2.5 w - 0.05, top - h / 2), h = w / 2: "m0" in the last two of seven cells.
+    // Label of entry 0 at (right - 2.5 w - 0.05, top - h / 2), h = w / 2: "m0" in the last two of seven cells
+    // (its dark outline reaches a pixel before them).
     const int labelX = px(0.95 - 2.5 * 0.152 - 0.05, kWidth), labelY = px(0.75 - 0.038, kHeight);
-    // (the letters' dark outline reaches one pixel before their cells)
     EXPECT_EQ(CountNot(labelX - 2, labelY - 3, labelX + 5 * 7 - 2, labelY + 10, black), 0);
     EXPECT_GT(CountNot(labelX + 5 * 7, labelY - 3, labelX + 7 * 7, labelY + 10, black), 5);
 

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -137,7 +138,8 @@ TEST(ViewPrint, ReportOfAPlateWithoutConditionsIsOnePage)
     for (const std::string& expected : {std::string("Dateiname :"), std::string("plate.igs"), std::string("Materialtyp:"),
                                         std::string("DC04"), std::string("Materialdicke:"), std::string("Platinenfläche:"),
                                         std::string("Min. Rechteckplatine:"), std::string("Anmerkung:"),
-                                        std::string("~ 1 / 1 ~"), Today(), std::string("TORSANE ADVANCED v10.2")})
+                                        std::string("~ 1 / 1 ~"), Today(), std::string("TORSANE ADVANCED v10.2"),
+                                        std::string("0.03937 in")})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " missing in\n" << text;
     // The 4 x 2 in rectangle, shorter side first.
     EXPECT_NE(text.find("2.000 in x 4.000 in"), std::string::npos) << text;
@@ -174,6 +176,23 @@ TEST(ViewPrint, ResultsToConfirmArePrintedBelowTheBlanksFigures)
     EXPECT_GT(title, figures) << text;
     for (const char* said : {"Kolvex: Results to confirm: 2 of the 8 elements", "(elements 3, 6)", "Anmerkung:"})
         EXPECT_NE(text.find(said, title), std::string::npos) << said << " missing in\n" << text;
+}
+
+// A welded blank's gauges in the display unit, to the digits their thickness
+// field gives (they were printed in inches under "mm").
+TEST(ViewPrint, WeldedBlankGaugesInTheDisplayUnit)
+{
+    PrintedPlate p;
+    QZVMaterial* second = QZVMaterial::Create();
+    second->m_name = "H340";
+    second->m_thickness = 0.027559;
+    p.plate.doc->m_partModel->m_materials.push_back(second);
+    for (const int units : {1, 2}) {
+        p.plate.doc->m_units = units;
+        const std::string text = PageText(p.Print(false, units == 1 ? "welded-in.pdf" : "welded-mm.pdf"), 1);
+        for (const char* gauge : units == 1 ? std::array{"0.03937 in", "0.027559 in"} : std::array{"1.000 mm", "0.700 mm"})
+            EXPECT_NE(text.find(gauge), std::string::npos) << gauge << " missing in\n" << text;
+    }
 }
 
 // A long part name is elided in the header: the line ends inside the page.
