@@ -13,8 +13,7 @@
 // - it names this machine, and no process holds its lock (or its process has
 //   ended, where the file system has no locks);
 // - it names this running system (a container of it whose name changed at its
-//   restart, a machine whose name the marks could not carry before), and no
-//   process holds its lock;
+//   restart), and no process holds its lock;
 // - its holder renews it, and it was not renewed for kRenewalsMissed of its
 //   renewals (a run killed on another machine sharing the folder, a folder
 //   copied or unpacked with its mark). A mark of this program's cut short in
