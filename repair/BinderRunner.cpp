@@ -22,10 +22,12 @@ int RunMesher(BinderRunServices& services, const std::string& geometryFile, doub
     // A range of sizes in the mesher's quality pass, one size without it; the
     // mesher's own unit.
     const bool range = minimum != maximum;
+    // Handed by its name in its folder, the mesher's current folder, as the
+    // solver is its deck: the mesher refuses a path of 256 characters or more.
+    const fs::path path(geometryFile);
     const std::vector<std::string> argv =
-        MesherCommandLine(mesherProgram, geometryFile, minimum, maximum, range, range, 0);
-    const std::string folder = fs::path(geometryFile).parent_path().string();
-    switch (services.Run(BinderRunServices::Program::Mesher, argv, folder, nullptr)) {
+        MesherCommandLine(mesherProgram, path.filename().string(), minimum, maximum, range, range, 0);
+    switch (services.Run(BinderRunServices::Program::Mesher, argv, path.parent_path().string(), nullptr)) {
     case 0: return 0;
     case 1: return 3;
     case 13: return 6;

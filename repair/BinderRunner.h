@@ -21,7 +21,8 @@ public:
                     std::string* output) = 0;
 };
 
-// The mesher on a geometry file: 1 file missing, 2 program missing, 0 exit 0, 3 exit 1,
+// The mesher on a geometry file, handed the file's name in its folder (its
+// current folder, where it leaves its mesh and messages): 1 file missing, 2 program missing, 0 exit 0, 3 exit 1,
 // 6 exit 13, 5 anything else.
 int RunMesher(BinderRunServices& services, const std::string& geometryFile, double minimum, double maximum,
               const std::string& mesherProgram);

@@ -3,6 +3,7 @@
 #include "DisplaySettings.h"
 
 #include "DisplayMesh.h"
+#include "DocMessages.h"
 #include "DocumentUi.h"
 #include "FileKinds.h"
 #include "SceneRenderer.h"
@@ -61,6 +62,22 @@ CDrevantoDoc::~CDrevantoDoc()
     m_closing = 1;
 }
 
+namespace {
+
+// The suffix of the longest name derived from a model's path.
+const std::string kLongestSuffix = "-binder.zvo";
+
+}  // namespace
+
+std::string CDrevantoDoc::ProjectPathTooLongText(const fs::path& modelPath)
+{
+    const fs::path parent = modelPath.parent_path();
+    const std::string longest = (parent.empty() ? std::string() : parent.string() + "/") +
+                                modelPath.stem().string() + kLongestSuffix;
+    return FormatDocMessage(kMsgProjectPathTooLong, (modelPath.stem().string() + kLongestSuffix).c_str(),
+                            static_cast<int>(longest.size()), static_cast<int>(kMaxPath));
+}
+
 int CDrevantoDoc::SetProjectFileNames(const fs::path& modelPath)
 {
     const fs::path parent = modelPath.parent_path();
@@ -71,7 +88,7 @@ int CDrevantoDoc::SetProjectFileNames(const fs::path& modelPath)
                                                             ".spi",        ".spo",        "-binder.zvi",
                                                             "-binder.jad", "-binder.sum", "-binder.zvo"};
     // The longest derived names: "-binder.xxx" and the work LIN file.
-    if (base.size() + 11 > kMaxPath || folder.size() + 8 > kMaxPath)
+    if (base.size() + kLongestSuffix.size() > kMaxPath || folder.size() + 8 > kMaxPath)
         return 1;
     m_folder = folder;
     m_stem = stem;

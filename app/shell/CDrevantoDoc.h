@@ -194,6 +194,9 @@ public:
     // Fills the project's path members from a model path; 1 (nothing changed)
     // when a derived name would be longer than kMaxPath.
     int SetProjectFileNames(const std::filesystem::path& modelPath);
+    // Why SetProjectFileNames refused the model path: the longest name it would
+    // derive, its length and kMaxPath, one line.
+    static std::string ProjectPathTooLongText(const std::filesystem::path& modelPath);
     // Save As: the project takes the new name (SetProjectFileNames) and so does
     // the document, which the report and the exports' proposals name.
     int NameProjectAs(const std::filesystem::path& path);

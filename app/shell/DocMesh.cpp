@@ -104,8 +104,10 @@ int CDrevantoDoc::MeshPart(float minSize, float maxSize, bool closeAllCutouts)
     }
     model.m_maxElementSize = maxSize;
     model.m_elementSize = minSize;
-    m_lastMesherCommand =
-        BuildMesherCommand(m_mesherPath, input, minSize, maxSize, m_geometryUnits, model.m_meshParameters);
+    // Handed by its name in the work folder, the mesher's current folder: the
+    // path it takes is that name however deep the project's folder.
+    m_lastMesherCommand = BuildMesherCommand(m_mesherPath, input.filename(), minSize, maxSize, m_geometryUnits,
+                                             model.m_meshParameters);
     model.m_hasMeshParameters = true;
     // A mesher that cannot be started is named; reading its (missing) mesh then fails.
     ChildRunner::Result run;

@@ -165,6 +165,16 @@ inline constexpr DocMessage kMsgSolverConsoleSays{63527};
 inline constexpr DocMessage kMsgProjectInUseHere{63560};
 inline constexpr DocMessage kMsgProjectInUseElsewhere{63561};
 inline constexpr DocMessage kMsgProjectInUseUnnamed{63562};
+// Another run holds the project, by a mark its holder renews: "%s" the
+// project, "%ld" the process, "%s" the machine, "%s" the mark's file, "%ld"
+// the seconds since its last renewal, "%ld" the minutes after which a mark not
+// renewed is taken over. A mark cut short in its writing: "%s" the project,
+// "%s" the file, "%ld" seconds since it was written, "%ld" those minutes.
+inline constexpr DocMessage kMsgProjectInUseRenewed{63580};
+inline constexpr DocMessage kMsgProjectInUseCutShort{63581};
+// A model path too long for the project's file names: "%s" the longest file
+// name derived from it, "%d" that file's path length, "%d" the most taken.
+inline constexpr DocMessage kMsgProjectPathTooLong{63582};
 // A child program ended by a signal ("%s" the program as the sentence's
 // subject, "%s" the signal).
 inline constexpr DocMessage kMsgKilledBySignal{63563};

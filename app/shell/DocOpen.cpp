@@ -273,7 +273,9 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
     }
     SetStatusText(ShellString(kMsgLoadingGeometry.id), 0);
     if (SetProjectFileNames(path) != 0) {
-        ShowDocMessage(*this, kMsgCannotOpenFile);
+        if (m_ui)
+            m_ui->MessageBox(ShellString(kMsgCannotOpenFile.id) + "\n" + ProjectPathTooLongText(path),
+                             DocumentUi::kError);
         ClearStatusText();
         return 1;
     }
@@ -400,7 +402,9 @@ int CDrevantoDoc::OpenMeshOrDeck(const fs::path& path)
     }
     SetStatusText(ShellString(kMsgLoadingMesh.id), 0);
     if (SetProjectFileNames(path) != 0) {
-        ShowDocMessage(*this, kMsgCannotOpenFile);
+        if (m_ui)
+            m_ui->MessageBox(ShellString(kMsgCannotOpenFile.id) + "\n" + ProjectPathTooLongText(path),
+                             DocumentUi::kError);
         ClearStatusText();
         return 1;
     }

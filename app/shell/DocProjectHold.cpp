@@ -6,6 +6,7 @@
 #include "DocMessages.h"
 #include "ProjectLock.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -36,14 +37,22 @@ int CDrevantoDoc::TakeProject(const fs::path& folder, const std::string& stem, s
         const std::string project = ((folder.empty() ? fs::path(".") : folder) / stem).lexically_normal().string();
         const RunOwner& holder = lock->Holder();
         const std::string mark = lock->Path().string();
+        const std::string host = holder.host.empty() ? std::string("?") : holder.HostText();
+        const long since = std::max<long>(0, static_cast<long>(lock->SinceRenewed().count()));
+        const long minutes = static_cast<long>((lock->TakenOverAfter().count() + 59) / 60);
         std::string text;
-        if (holder.pid <= 0)
-            text = FormatDocMessage(kMsgProjectInUseUnnamed, project.c_str(), mark.c_str());
-        else if (holder.OnThisHost())
+        if (holder.pid > 0 && holder.OnThisHost())
             text = FormatDocMessage(kMsgProjectInUseHere, project.c_str(), holder.pid);
+        else if (lock->GetFound() == ProjectLock::Found::CutShort)
+            text = FormatDocMessage(kMsgProjectInUseCutShort, project.c_str(), mark.c_str(), since, minutes);
+        else if (holder.pid <= 0)
+            text = FormatDocMessage(kMsgProjectInUseUnnamed, project.c_str(), mark.c_str());
+        else if (lock->GetFound() == ProjectLock::Found::Renewed)
+            text = FormatDocMessage(kMsgProjectInUseRenewed, project.c_str(), holder.pid, host.c_str(), mark.c_str(),
+                                    since, minutes);
         else
-            text = FormatDocMessage(kMsgProjectInUseElsewhere, project.c_str(), holder.pid,
-                                    holder.host.empty() ? "?" : holder.host.c_str(), mark.c_str());
+            text = FormatDocMessage(kMsgProjectInUseElsewhere, project.c_str(), holder.pid, host.c_str(),
+                                    mark.c_str());
         m_ui->MessageBox(text, DocumentUi::kError);
     }
     return kProjectInUse;

@@ -259,6 +259,14 @@ constexpr Entry kStrings[] = {
     {63563, "%s wurde durch das Signal %s beendet und hat kein Ergebnis geliefert."},
     {63564, "Der Solver"},
     {63565, "Das Programm für die Rückfederung"},
+    {63580, "Das Projekt %s wird gerade von einem anderen Lauf bearbeitet (Prozess %ld auf dem Rechner %s; er hat "
+            "seinen Vermerk %s vor %ld s erneuert). Warten Sie, bis er beendet ist, und starten Sie dann erneut. Ein "
+            "Vermerk, der %ld Minuten lang nicht erneuert wurde, wird vom nächsten Lauf übernommen."},
+    {63581, "Das Projekt %s ist als in Bearbeitung vermerkt, die Datei %s ist aber unvollständig (vor %ld s "
+            "geschrieben): ein Lauf schreibt sie gerade, oder er brach dabei ab. Warten Sie und starten Sie dann "
+            "erneut; nach %ld Minuten ohne Erneuerung wird sie vom nächsten Lauf übernommen."},
+    {63582, "Der Pfad des Projekts ist zu lang: seine Datei %s hätte einen Pfad von %d Zeichen, das Programm nimmt "
+            "höchstens %d. Legen Sie das Projekt in einen Ordner mit kürzerem Pfad oder kürzen Sie seinen Namen."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -3,6 +3,10 @@
 // mark of a run in progress name them. A project folder may be shared between
 // machines; a process id says something only on the machine that gave it, so
 // whether the owner still runs can be told on that machine alone.
+//
+// The machine's name is written so that it reads back whatever it holds: a
+// blank, a control character, DEL and the backslash go as "\xHH" (two hex
+// digits), every other byte as it is.
 #pragma once
 
 #include <string>
@@ -13,8 +17,17 @@ struct RunOwner {
 
     // This process on this machine.
     static RunOwner Current();
-    // The owner's lines of a mark: "host <name>\npid <id>\n".
+    // The owner's lines of a mark: "host <name>\npid <id>\n", the name as
+    // HostText gives it.
     std::string Lines() const;
+    // The machine's name as a mark carries it and a message shows it.
+    std::string HostText() const { return WrittenHostName(host); }
+    static std::string WrittenHostName(const std::string& name);
+    // A "host <name>" line read back (a name of one byte at least); false
+    // where it is no such line.
+    static bool ReadHostLine(const std::string& line, std::string& name);
+    // A "pid <id>" line read back (an id above 0 of at most nine digits).
+    static bool ReadPidLine(const std::string& line, long& pid);
     // Reads a "host ..." line (hostLine) and a "pid ..." line; false when they
     // are not such lines. A host line may be empty (no host line given): the
     // owner then names no machine.
@@ -28,6 +41,9 @@ struct RunOwner {
     bool ProcessRuns() const;
 };
 
-// This machine's name, or empty when it has none the marks can carry (a name
-// with a line end or other control character in it, or no name at all).
+// This machine's name as the system gives it, or empty where it gives none.
 std::string ThisHostName();
+
+// The running system's boot id, or empty where it tells none. Every container
+// the system runs shares it; a restart of the system gives a new one.
+std::string ThisBootId();

@@ -77,7 +77,12 @@ Options parse_options(const std::vector<std::string>& args) {
       if (v) {
         o.kind = is("-i") ? 'i' : (is("-l") ? 'l' : 'v');
         o.file = *v;
-        if (o.file.size() >= 256) o.usage = true;
+        // The input file name's field holds 255 characters.
+        if (o.file.size() >= 256) {
+          o.usage = true;
+          o.refused = "the input file name has " + std::to_string(o.file.size()) +
+                      " characters; the mesher takes at most 255 (give it the file's name in its folder)";
+        }
       }
     } else if (is("-u")) {
       if (const std::string* v = value()) o.size = leadingNumber(*v);
@@ -337,6 +342,7 @@ int pellumMain(const std::vector<std::string>& args, std::FILE* con, MesherParts
   }
   Options o = parse_options(args);
   if (o.usage) {
+    if (!o.refused.empty()) std::fprintf(con, "pellum: %s\n", o.refused.c_str());
     std::fputs(kUsage, con);
     std::fflush(con);
     return 2;

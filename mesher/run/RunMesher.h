@@ -20,6 +20,7 @@ struct Options {
   int mode = -1;
   std::string folder;    // the input file's folder, with its trailing separator
   bool usage = false;    // print the usage text and end
+  std::string refused;   // with usage: what of the command line is refused, where it is one thing
   bool alt = false;      // "-a": mesh through the alternative driver MESH_ALT
 };
 

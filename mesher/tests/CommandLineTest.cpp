@@ -55,8 +55,14 @@ TEST(CommandLine, RejectedLinesShowTheUsage) {
     EXPECT_TRUE(parse_options(args).usage);
     std::string out;
     EXPECT_NE(runPellum(args, out), 0);
-    EXPECT_EQ(out, kUsage);
+    // A name too long for its field is named with its length and the limit.
+    const std::string said = args.size() == 2 && args[1].size() == 256
+                                 ? "pellum: the input file name has 256 characters; the mesher takes at most 255 "
+                                   "(give it the file's name in its folder)\n"
+                                 : "";
+    EXPECT_EQ(out, said + kUsage);
   }
+  EXPECT_FALSE(parse_options({"-l", std::string(255, 'a')}).usage);
 }
 
 TEST(CommandLine, UsageWithoutArguments) {

@@ -134,18 +134,17 @@ protected:
     int binderElements = 0;
 };
 
-// A project in a deep folder: the binder run hands the solver its deck by name
-// in its work folder, as the forming run does. The path it handed before,
-// "<folder>/.cup-binder-run-XXXXXX/cup-binder.zvi", passed the solver's 255
-// characters where the folder had 218; now the run goes as deep as the
-// binder's mesher does (its geometry "<folder>/.cup-mesh-XXXXXX/cup-binder.lin"
-// within its 255 characters).
+// A project in a deep folder: the binder run hands the solver its deck and
+// the mesher its geometry by name in their work folders, as the forming run
+// does. The paths it handed before passed the programs' 255 characters:
+// "<folder>/.cup-binder-run-XXXXXX/cup-binder.zvi" where the folder had 218,
+// "<folder>/.cup-mesh-XXXXXX/cup-binder.lin" where it had 224.
 TEST(DocBinderInADeepFolder, BinderRunHandsTheSolverItsDeckByName)
 {
     EnsureApplication();
     ShellFolders f;
     MonitoredChildRunner runner;
-    for (const std::size_t length : {217u, 218u, 222u}) {
+    for (const std::size_t length : {217u, 218u, 224u, 250u}) {
         SCOPED_TRACE(length);
         const fs::path project = FolderOfLength(f.dir / std::to_string(length), length);
         ASSERT_EQ(project.string().size(), length);

@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -127,6 +129,37 @@ TEST_F(DocProjectRuns, SpringbackInADeepFolder)
     }
 }
 
+// A folder so deep that the project's file names would pass the document's
+// 999 characters: the open is refused and says so with the lengths, in every
+// format (it said "Kann die Datei nicht öffnen!" alone); a folder just inside
+// opens.
+TEST_F(DocProjectRuns, AProjectPathTooLongIsRefusedWithItsLength)
+{
+    // "<folder>/plate-binder.zvo": 17 characters after the folder.
+    for (const std::size_t length : {982u, 983u}) {
+        SCOPED_TRACE(length);
+        const fs::path folder = FolderOfLength(f.dir / std::to_string(length), length);
+        ASSERT_EQ(folder.string().size(), length);
+        for (const char* name : {"plate.nas", "plate.lin"}) {
+            SCOPED_TRACE(name);
+            WriteText(folder / name, std::string(name) == "plate.nas" ? kPlate : "");
+            RecordingUi ui;
+            CDrevantoDoc doc(f.Paths(), &ui);
+            const int opened = doc.OpenModel(folder / name);
+            if (length + 17 <= CDrevantoDoc::kMaxPath) {
+                if (std::string(name) == "plate.nas") EXPECT_EQ(opened, 0) << Messages(ui);
+                continue;
+            }
+            EXPECT_EQ(opened, 1);
+            EXPECT_EQ(ui.messages,
+                      std::vector<std::string>{"Kann die Datei nicht öffnen!\nDer Pfad des Projekts ist zu lang: seine "
+                                               "Datei plate-binder.zvo hätte einen Pfad von 1000 Zeichen, das Programm "
+                                               "nimmt höchstens 999. Legen Sie das Projekt in einen Ordner mit "
+                                               "kürzerem Pfad oder kürzen Sie seinen Namen."});
+        }
+    }
+}
+
 // Two runs of one project at once, in two documents: the second is told that
 // the project is in use and writes nothing; the first takes its result in
 // as a run alone does.
@@ -194,9 +227,10 @@ TEST_F(DocProjectRuns, SecondRunOfAProjectInUseWritesNothing)
 }
 
 // A project another machine works in (its mark names that machine) is not
-// taken: whether that run still goes can be told only there. The user is
-// told which machine and process, and which file to delete when nothing runs
-// there any more; deleted, the project runs here.
+// taken while that run may still go. A mark of the version before, never
+// renewed, can be judged only there: the user is told which machine and
+// process, and which file to delete when nothing runs there any more;
+// deleted, the project runs here.
 TEST_F(DocProjectRuns, ProjectInUseOnAnotherMachine)
 {
     const fs::path folder = f.dir / "shared";
@@ -222,6 +256,59 @@ TEST_F(DocProjectRuns, ProjectInUseOnAnotherMachine)
     project.ui.messages.clear();
     EXPECT_EQ(project.doc->RunSolver(), 0) << Messages(project.ui);
     EXPECT_EQ(ReadText(folder / "plate.zvo"), "here\n");
+
+    // A mark its holder renews is judged by its time: a run that renewed it 4
+    // minutes ago is waited for, and the words say when its mark is taken
+    // over; one not renewed for 6 minutes (ten of its renewals) is taken over.
+    // So is a mark cut short in its writing, which names no run.
+    const std::string plate = (folder / "plate").string();
+    const std::string renewed = "drevanto project in use\nstem plate\nhost workstation-7\npid 4242\n"
+                                "boot 0b5e55ed-0000-4000-8000-000000000000\nrenewed every 30 s\n";
+    const std::string cutShort = "drevanto project in use\nstem plate\nhost workstation-7\n";
+    const auto inUse = [&](int seconds) {
+        return "Das Projekt " + plate + " wird gerade von einem anderen Lauf bearbeitet (Prozess 4242 auf dem Rechner "
+               "workstation-7; er hat seinen Vermerk " + mark.string() + " vor " + std::to_string(seconds) +
+               " s erneuert). Warten Sie, bis er beendet ist, und starten Sie dann erneut. Ein Vermerk, der 5 "
+               "Minuten lang nicht erneuert wurde, wird vom nächsten Lauf übernommen.";
+    };
+    const auto unfinished = [&](int seconds) {
+        return "Das Projekt " + plate + " ist als in Bearbeitung vermerkt, die Datei " + mark.string() +
+               " ist aber unvollständig (vor " + std::to_string(seconds) + " s geschrieben): ein Lauf schreibt sie "
+               "gerade, oder er brach dabei ab. Warten Sie und starten Sie dann erneut; nach 5 Minuten ohne "
+               "Erneuerung wird sie vom nächsten Lauf übernommen.";
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        int age;  // seconds since written or renewed
+        std::function<std::string(int)> refusal;  // none: taken over
+    } cases[] = {
+        {"renewed 4 minutes ago", renewed, 240, inUse},
+        {"not renewed for 6 minutes", renewed, 360, nullptr},
+        {"cut short a minute ago", cutShort, 60, unfinished},
+        {"cut short 6 minutes ago", cutShort, 360, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(folder / "plate.zvo");
+        project.ui.messages.clear();
+        WriteText(mark, c.text);
+        fs::last_write_time(mark, fs::file_time_type::clock::now() - std::chrono::seconds(c.age));
+        const int solved = project.doc->RunSolver();
+        if (!c.refusal) {
+            EXPECT_EQ(solved, 0) << Messages(project.ui);
+            EXPECT_EQ(ReadText(folder / "plate.zvo"), "here\n");
+            EXPECT_FALSE(fs::exists(mark));
+            continue;
+        }
+        EXPECT_EQ(solved, CDrevantoDoc::kProjectInUse);
+        ASSERT_EQ(project.ui.messages.size(), 1u);
+        // Said within a second of the mark's time being set.
+        EXPECT_TRUE(project.ui.messages[0] == c.refusal(c.age) || project.ui.messages[0] == c.refusal(c.age + 1))
+            << project.ui.messages[0];
+        EXPECT_EQ(ReadText(mark), c.text);
+        EXPECT_FALSE(fs::exists(folder / "plate.zvo"));
+    }
 }
 
 }  // namespace projectruns

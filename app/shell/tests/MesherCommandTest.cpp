@@ -62,7 +62,8 @@ TEST(BuildMesherCommand, AnUnknownModelUnitGivesNoCommand)
 
 // The binder's mesher run and the document's mesh command build their lines in
 // one place: for inch geometry they differ only in the document's unit flag,
-// and one size drops the quality pass in the binder's run alone.
+// and one size drops the quality pass in the binder's run alone. Both hand the
+// mesher its geometry by name in its folder, the mesher's current folder.
 TEST(BuildMesherCommand, TheBindersLineIsTheDocumentsWithoutTheUnit)
 {
     testsupport::TempDir dir("mesher-lines");
@@ -71,22 +72,25 @@ TEST(BuildMesherCommand, TheBindersLineIsTheDocumentsWithoutTheUnit)
     std::ofstream(mesher) << "x";
     struct Recording : BinderRunServices {
         std::string ProgramPath(const std::string& name) const override { return name; }
-        int Run(Program, const std::vector<std::string>& argv, const std::string&, std::string*) override
+        int Run(Program, const std::vector<std::string>& argv, const std::string& in, std::string*) override
         {
             last = argv;
+            folder = in;
             return 0;
         }
         std::vector<std::string> last;
+        std::string folder;
     } services;
     ZviMeshGeneration record;
     ASSERT_EQ(RunMesher(services, lin, 0.5, 2.0, mesher), 0);
-    std::vector<std::string> document = BuildMesherCommand(mesher, lin, 0.5f, 2.0f, 1, record);
+    EXPECT_EQ(services.folder, dir.path().string());
+    std::vector<std::string> document = BuildMesherCommand(mesher, "binder.lin", 0.5f, 2.0f, 1, record);
     ASSERT_EQ(document.size(), services.last.size() + 2);
     EXPECT_EQ(std::vector<std::string>(document.end() - 2, document.end()), (std::vector<std::string>{"-s", "1"}));
     document.resize(document.size() - 2);
     EXPECT_EQ(services.last, document);
     ASSERT_EQ(RunMesher(services, lin, 0.5, 0.5, mesher), 0);
-    EXPECT_EQ(Joined(services.last), "-l " + lin + " -u 0.5");
+    EXPECT_EQ(Joined(services.last), "-l binder.lin -u 0.5");
 }
 
 }  // namespace

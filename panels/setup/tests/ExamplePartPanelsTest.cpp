@@ -33,7 +33,6 @@
 #include <chrono>
 #include <csignal>
 #include <map>
-#include <regex>
 
 namespace fs = std::filesystem;
 
@@ -87,13 +86,13 @@ int& ShadedCommands()
     return count;
 }
 
-// The mesher's arguments, its run's work folder named "<work>".
+// The mesher's arguments.
 std::string Arguments(const std::vector<std::string>& argv)
 {
     std::string line;
     for (std::size_t i = 1; i < argv.size(); ++i)
         line += (i > 1 ? " " : "") + argv[i];
-    return std::regex_replace(line, std::regex(R"(/\.[^/ ]*-mesh-[A-Za-z0-9]{6}/)"), "/<work>/");
+    return line;
 }
 
 TEST_F(MeshPanel, MeshesTheExamplePartWithTheRealMesher)
@@ -117,7 +116,7 @@ TEST_F(MeshPanel, MeshesTheExamplePartWithTheRealMesher)
     ASSERT_TRUE(doc->m_partModel->m_mesh) << (ui.messages.empty() ? "" : ui.messages.back());
     EXPECT_EQ(doc->LastMesherCommand().front(), doc->m_mesherPath.string());
     EXPECT_EQ(Arguments(doc->LastMesherCommand()),
-              "-q -l " + (project / "<work>" / "velt.lin").string() + " -v 2,20,0.05 -s 2");
+              "-q -l velt.lin -v 2,20,0.05 -s 2");
     EXPECT_EQ(doc->LastMesherPercent(), 100);
 
     PartModel& model = *doc->m_partModel;
@@ -152,7 +151,7 @@ TEST_F(MeshPanel, MeshesTheExamplePartWithTheRealMesher)
     EXPECT_TRUE(form->IsDlgItemEnabled(1271));
     form->OnMesh();
     EXPECT_EQ(Arguments(doc->LastMesherCommand()),
-              "-q -l " + (project / "<work>" / "velt.lin").string() + " -u 2 -s 2");
+              "-q -l velt.lin -u 2 -s 2");
     EXPECT_EQ(model.m_meshParameters.uniform, 1);
     EXPECT_GT(model.m_mesh->GetElementCount(), mesh.GetElementCount() / 2);
 
