@@ -125,7 +125,8 @@ void CDrevantoDoc::ResetModelState()
     m_reportData.reset();
     m_meshBackup.reset();
     m_geometryBackup.reset();
-    m_geometryState = GeometryFileState();
+    m_geometryState = FileVersionState();
+    m_deckState = FileVersionState();
     m_meshedGeometry.reset();
     ClearFldData();
 }
