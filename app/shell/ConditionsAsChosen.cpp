@@ -21,31 +21,25 @@ constexpr DocMessage kMsgWeldedUnsaved{63506};
 constexpr DocMessage kMsgWeldedWithoutMaterial{63507};
 constexpr DocMessage kMsgWeldedWhatToDo{63508};
 constexpr DocMessage kMsgWeldedOffPartUnsolved{63509};
+constexpr DocMessage kMsgWeldedOffPartUnsaved{63510};
 constexpr DocMessage kMsgWeldedWithoutElement{63511};
 constexpr DocMessage kMsgWeldedOffPartWhatToDo{63512};
 
-// The texts of one reason a welded blank is left out; a reason without the
-// saving's heading does not refuse the saving (the deck keeps the points of a
-// blank without elements, as drawn so far, but cannot give a region without
-// material one of its own).
+// The texts of one reason a welded blank is left out: the deck cannot give a
+// region without material one of its own, nor hold a blank without elements.
 struct WeldedReasonTexts {
     WeldedBlankLeftOut::Why why;
-    const DocMessage* unsolved;
-    const DocMessage* unsaved;
-    const DocMessage* line;
-    const DocMessage* whatToDo;
+    const DocMessage& unsolved;
+    const DocMessage& unsaved;
+    const DocMessage& line;
+    const DocMessage& whatToDo;
 };
 const WeldedReasonTexts kWeldedReasons[] = {
-    {WeldedBlankLeftOut::Why::NoMaterial, &kMsgWeldedUnsolved, &kMsgWeldedUnsaved, &kMsgWeldedWithoutMaterial,
-     &kMsgWeldedWhatToDo},
-    {WeldedBlankLeftOut::Why::NoElement, &kMsgWeldedOffPartUnsolved, nullptr, &kMsgWeldedWithoutElement,
-     &kMsgWeldedOffPartWhatToDo},
+    {WeldedBlankLeftOut::Why::NoMaterial, kMsgWeldedUnsolved, kMsgWeldedUnsaved, kMsgWeldedWithoutMaterial,
+     kMsgWeldedWhatToDo},
+    {WeldedBlankLeftOut::Why::NoElement, kMsgWeldedOffPartUnsolved, kMsgWeldedOffPartUnsaved, kMsgWeldedWithoutElement,
+     kMsgWeldedOffPartWhatToDo},
 };
-
-const DocMessage* Heading(const WeldedReasonTexts& reason, bool solving)
-{
-    return solving ? reason.unsolved : reason.unsaved;
-}
 
 const DocMessage* LineOf(int type)
 {
@@ -99,11 +93,12 @@ std::vector<WeldedBlankLeftOut> WeldedBlanksLeftOut(const QZVProcessEntityList* 
     for (int n = 0; n < count; ++n) {
         const auto* blank = dynamic_cast<const QZVWeldedBlank*>(entities->GetNth(QZV_ENTITY_WELDED_BLANK, n));
         if (!blank || !blank->IsActive()) continue;
+        // A line of fewer vertices is no region yet: there is nothing to solve.
         const Polyline* line = blank->GetPolyline();
-        const bool picked = line && line->GetPointCount() > 0;
+        const bool region = line && line->HasEnoughVertices();
         if (blank->IsValid() && !blank->GetMaterial())
             left.push_back({n + 1, Why::NoMaterial});
-        else if (!blank->IsValid() && picked)
+        else if (!blank->IsValid() && region)
             left.push_back({n + 1, Why::NoElement});
     }
     return left;
@@ -113,13 +108,13 @@ std::string WeldedBlanksLeftOutMessage(const std::vector<WeldedBlankLeftOut>& le
 {
     std::string text;
     for (const WeldedReasonTexts& reason : kWeldedReasons) {
-        const DocMessage* heading = Heading(reason, solving);
         std::string lines;
         for (const WeldedBlankLeftOut& w : left)
-            if (w.why == reason.why) lines += "\n" + FormatDocMessage(*reason.line, w.number);
-        if (lines.empty() || !heading) continue;
+            if (w.why == reason.why) lines += "\n" + FormatDocMessage(reason.line, w.number);
+        if (lines.empty()) continue;
         if (!text.empty()) text += "\n\n";
-        text += ShellString(heading->id) + lines + "\n" + ShellString(reason.whatToDo->id);
+        text += ShellString(solving ? reason.unsolved.id : reason.unsaved.id) + lines + "\n" +
+                ShellString(reason.whatToDo.id);
     }
     return text;
 }

@@ -33,10 +33,10 @@ std::string ConditionsLeftOutMessage(const std::vector<ConditionLeftOut>& left);
 int CheckConditionsAsChosen(CDrevantoDoc& doc);
 
 // An active welded blank the deck cannot carry as drawn, in the list's order:
-// a region without a material (the part's would be solved in its place), or
-// points that hold no element of the part (picked off it, on the binder: the
-// deck would leave the blank out). Numbered among the welded blanks (1 for the
-// first, as its tab says "#1").
+// a region without a material (the part's would be solved in its place), or a
+// line of a region's vertices (three or more) that encloses no element of the
+// part (picked off it, on the binder: the solve would leave the blank out).
+// Numbered among the welded blanks (1 for the first, as its tab says "#1").
 struct WeldedBlankLeftOut {
     enum class Why { NoMaterial, NoElement };
     int number = 0;
@@ -45,11 +45,10 @@ struct WeldedBlankLeftOut {
 std::vector<WeldedBlankLeftOut> WeldedBlanksLeftOut(const QZVProcessEntityList* entities);
 
 // The message that refuses the solve (solving true) or the saving of the
-// decks: for each reason that refuses it its heading, one line for each
-// welded blank and what the user can do; empty when none refuses it. A blank
-// on no element refuses the solve only: the deck keeps its points.
+// decks: for each reason its heading, one line for each welded blank and what
+// the user can do; empty for none.
 std::string WeldedBlanksLeftOutMessage(const std::vector<WeldedBlankLeftOut>& left, bool solving);
 
-// The check before the decks are written: 0 when no welded blank refuses the
-// step (WeldedBlanksLeftOutMessage), else 1 with the message shown.
+// The check before the decks are written: 0 when no welded blank is left out,
+// else 1 with the message shown.
 int CheckWeldedBlanks(CDrevantoDoc& doc, bool solving);

@@ -215,6 +215,8 @@ constexpr Entry kStrings[] = {
     {63508, "Wählen Sie unter Schweißlinien auf der Seite der Platine ein Material, oder löschen Sie ihre Punkte."},
     {63509, "Die Berechnung wurde nicht gestartet: die Punkte dieser geschweißten Platinen umschließen kein Element "
             "des Teils, und sie fehlten in der Berechnung:"},
+    {63510, "Das Projekt wurde nicht gespeichert: die Punkte dieser geschweißten Platinen umschließen kein Element "
+            "des Teils, und die Rechendatei kann sie nicht halten:"},
     {63511, "Geschweißte Platine #%d enthält kein Element des Teils."},
     {63512, "Setzen Sie unter Schweißlinien auf der Seite der Platine ihre Punkte auf das Teil, oder löschen Sie "
             "ihre Punkte."},

@@ -536,38 +536,43 @@ TEST_F(WeldedBlankDeck, RegionWithoutMaterialIsRefusedByName)
         ASSERT_EQ(e->GetMaterial(), doc->m_partModel->m_materials.front()) << e->GetLabel();
 }
 
-// Points of a welded blank that enclose no element of the part (picked off
-// it, on the binder): the solve is refused, naming the welded blank, where it
-// left the blank out without a word; the decks are saved with its points. With
-// its points deleted it is solved.
-TEST_F(WeldedBlankDeck, PointsOnNoElementAreRefusedByName)
+// A welded blank's region that encloses no element of the part (picked off
+// it, on the binder): the solve and the saving of the decks are refused before
+// any file is touched, naming the welded blank, where the solve left it out
+// and the deck dropped it without a word. With its points deleted both go on.
+TEST_F(WeldedBlankDeck, ARegionOnNoElementIsRefusedByName)
 {
+    const std::string deck = ReadText(doc->m_deckPath);
     form->NotifyFromControl(form->GetDlgItem(334), ui::BN_CLICKED);
     DrawRegion(0.5);
     auto* blank = dynamic_cast<QZVWeldedBlank*>(Page().GetEntity());
     ASSERT_NE(blank, nullptr);
     blank->Reset();  // its points stay, its elements go
     ASSERT_FALSE(blank->IsValid());
-    ASSERT_GT(blank->GetPolyline()->GetPointCount(), 0);
-    const fs::path summary = fs::path(doc->m_deckPath).replace_extension(".sum");
-    fs::remove(summary);
-    ui.messages.clear();
-    EXPECT_EQ(doc->RunSolver(), CDrevantoDoc::kWeldedBlanksLeftOut);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].rfind("Die Berechnung wurde nicht gestartet: die Punkte dieser geschweißten Platinen "
-                                   "umschließen kein Element des Teils",
-                                   0),
-              0u)
-        << ui.messages[0];
-    EXPECT_NE(ui.messages[0].find("\nGeschweißte Platine #2 enthält kein Element des Teils.\nSetzen Sie unter "
-                                  "Schweißlinien"),
-              std::string::npos)
-        << ui.messages[0];
-    EXPECT_FALSE(fs::exists(summary)) << "nothing solved";
-    ui.messages.clear();
-    EXPECT_EQ(doc->WriteDecks(), 0) << (ui.messages.empty() ? "" : ui.messages.back());
-    EXPECT_TRUE(ui.messages.empty());
-
+    ASSERT_GT(blank->GetPolyline()->GetPointCount(), 3);
+    const struct {
+        const char* road;
+        std::function<int()> run;
+        int refused;
+        const char* heading;
+    } roads[] = {
+        {"solve", [this] { return doc->RunSolver(); }, CDrevantoDoc::kWeldedBlanksLeftOut,
+         "Die Berechnung wurde nicht gestartet: die Punkte dieser geschweißten Platinen umschließen kein Element"},
+        {"save", [this] { return doc->WriteDecks(); }, 1,
+         "Das Projekt wurde nicht gespeichert: die Punkte dieser geschweißten Platinen umschließen kein Element"},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        ui.messages.clear();
+        EXPECT_EQ(r.run(), r.refused);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].rfind(r.heading, 0), 0u) << ui.messages[0];
+        EXPECT_NE(ui.messages[0].find("\nGeschweißte Platine #2 enthält kein Element des Teils.\nSetzen Sie unter "
+                                      "Schweißlinien"),
+                  std::string::npos)
+            << ui.messages[0];
+        EXPECT_EQ(ReadText(doc->m_deckPath), deck);
+    }
     Page().NotifyFromControl(Page().GetDlgItem(kDeleteAllPoints), ui::BN_CLICKED);
     ui.messages.clear();
     EXPECT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back());
