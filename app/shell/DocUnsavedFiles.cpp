@@ -8,12 +8,10 @@
 std::vector<CDrevantoDoc::UnsavedFile> CDrevantoDoc::UnsavedFiles() const
 {
     std::vector<UnsavedFile> files;
-    if (!m_partModel)
-        return files;
     if (m_geometryState.DiffersFromFile() && !m_linPath.empty())
         files.push_back(UnsavedFile::Geometry);
     // Without a mesh there is no deck to write the set-up into.
-    if (m_deckState.DiffersFromFile() && m_partModel->m_mesh && !m_deckPath.empty())
+    if (m_deckState.DiffersFromFile() && m_partModel && m_partModel->m_mesh && !m_deckPath.empty())
         files.push_back(UnsavedFile::Deck);
     return files;
 }

@@ -319,9 +319,9 @@ TEST(SolveEndScreenTest, KeepingTheUsersFilesKeepsThePanel)
                                  kLimitMs))
         << frame.m_currentPanel;
     ASSERT_GE(screen.Boxes().Count(), 1);
-    EXPECT_EQ(screen.Boxes().Boxes().front().text.toStdString().rfind("Diese Dateien wurden nicht von diesem Projekt", 0),
-              0u)
-        << screen.Boxes().Boxes().front().text.toStdString();
+    const std::string question = screen.Boxes().Boxes().front().text.toStdString();
+    EXPECT_NE(question.find(users.string() + " wurde nicht von diesem Projekt geschrieben."), std::string::npos)
+        << question;
     EXPECT_EQ(ReadAll(users), "the user's own notes\n");
     EXPECT_EQ(ReadAll(doc.m_deckPath), deck);
     EXPECT_EQ(doc.m_partModel->m_results, nullptr);
