@@ -493,6 +493,22 @@ TEST_F(WeldedBlankDeck, AThicknessOutOfRangeLeavesTheGaugeAsItWas)
     }
 }
 
+// "+" on the welded-blank page turns the view to the top without the
+// pressure pad's prompt, and takes it off the bar when a pad's "+" left it.
+TEST_F(WeldedBlankDeck, PlusOnTheWeldedBlankPageSaysNothingOfPressurePads)
+{
+    const std::string padPrompt = "Punkte für Druck können nur in Aufsicht modifiziert werden";
+    for (const bool padBefore : {false, true}) {
+        SCOPED_TRACE(padBefore ? "after a pressure pad's +" : "alone");
+        doc->ClearStatusText();
+        if (padBefore) doc->ForceTopView(QZV_ENTITY_PRESSURE_PAD);
+        ASSERT_EQ(doc->StatusText(0) == padPrompt, padBefore);
+        Page().NotifyFromControl(Page().GetDlgItem(kAddPoint), ui::BN_CLICKED);
+        Idle(1);
+        EXPECT_NE(doc->StatusText(0), padPrompt);
+    }
+}
+
 // A region drawn without a material on the second page (the first one has
 // no region): the solve and the saving of the decks are refused before any
 // file is touched, in the user's words, naming the welded blank as its tab
