@@ -205,13 +205,9 @@ void CDrevantoApp::OnFileOpen()
         lastFilterIndex_ = doc->m_openFileType;
     if (!doc->m_partModel) {
         frame->EnableCommands(0);
-    } else if (doc->m_geometryState.DiffersFromFile()) {
-        const QString text = ui::FormatString1(kStrSaveChanges, QString::fromStdString(doc->m_linPath.string()));
-        // Yes, and the edits not saved: the model stays open with them.
-        if (ui::AfxMessageBox(text, ui::MB_ICONWARNING | ui::MB_YESNO) == ui::IDYES && SaveGeometry() != 0) {
-            frame->UpdateAllViews(0);
-            return;
-        }
+    } else if (!AskToSaveChanges()) {
+        frame->UpdateAllViews(0);
+        return;
     }
     QString path;
     if (!commandLineFile_.isEmpty()) {
@@ -283,6 +279,30 @@ void CDrevantoApp::OnFileSave()
         SaveGeometry();
     else if (doc->m_partModel->m_mesh)
         doc->WriteDecks();
+}
+
+bool CDrevantoApp::AskToSaveChanges()
+{
+    CDrevantoDoc* doc = Doc();
+    if (!doc)
+        return true;
+    for (const CDrevantoDoc::UnsavedFile file : doc->UnsavedFiles()) {
+        const QString text =
+            ui::FormatString1(kStrSaveChanges, QString::fromStdString(doc->UnsavedPath(file).string()));
+        if (ui::AfxMessageBox(text, ui::MB_ICONWARNING | ui::MB_YESNO) != ui::IDYES)
+            continue;
+        int saved;
+        if (file == CDrevantoDoc::UnsavedFile::Geometry) {
+            saved = SaveGeometry();
+        } else {
+            ui::WaitCursor wait;
+            saved = doc->WriteDecks();
+        }
+        // Yes, and the edits not saved (refused, cancelled, failed): they stay open.
+        if (saved != 0)
+            return false;
+    }
+    return true;
 }
 
 int CDrevantoApp::SaveGeometry()

@@ -47,6 +47,11 @@ public:
     // Save of a geometry model (the Yes of the save questions too): 0 written,
     // else not; a refusal may lead to Save As, whose outcome it gives.
     int SaveGeometry();
+    // Before another part is opened and before the program closes: each
+    // project file whose content the document changed (the geometry's LIN
+    // file, the deck) is asked about, Yes saves it. False when a file the user
+    // wanted saved was not (refused, failed): the part stays open with its edits.
+    bool AskToSaveChanges();
     void SetDocumentTitle(const QString& name);
 
     // View, picture, export and About commands.

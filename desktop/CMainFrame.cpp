@@ -22,6 +22,7 @@
 #include "Registry.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScreen>
 
 using namespace frameid;
@@ -251,17 +252,20 @@ void CMainFrame::SaveBarState()
     }
 }
 
+bool CMainFrame::OnCmdMsg(ui::CmdMsg& msg)
+{
+    if (msg.code == ui::CN_COMMAND && !msg.probe)
+        if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()); edit && isAncestorOf(edit))
+            edit->clearFocus();
+    return ui::FrameWnd::OnCmdMsg(msg);
+}
+
 void CMainFrame::OnClose()
 {
     SaveBarState();
-    if (CDrevantoDoc* doc = Document(); doc && doc->m_geometryState.DiffersFromFile() && !doc->m_linPath.empty()) {
-        const QString text = ui::FormatString1(kStrSaveChanges, QString::fromStdString(doc->m_linPath.string()));
-        // Yes, and the edits not saved (refused, cancelled, failed): the
-        // program stays open with them.
-        if (ui::AfxMessageBox(text, ui::MB_ICONWARNING | ui::MB_YESNO) == ui::IDYES)
-            if (CDrevantoApp* app = CDrevantoApp::Get(); app && app->SaveGeometry() != 0)
-                return;
-    }
+    // Yes, and the edits not saved (refused, cancelled, failed): the program stays open with them.
+    if (CDrevantoApp* app = CDrevantoApp::Get(); app && !app->AskToSaveChanges())
+        return;
     ui::FrameWnd::OnClose();
 }
 

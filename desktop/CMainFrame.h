@@ -31,6 +31,10 @@ public:
     bool OnCreateClient(ui::CreateContext* context) override;
     void OnSize(int cx, int cy) override;
     void OnClose() override;
+    // A command ends the typing in a field of the frame first (a toolbar
+    // button takes no focus): the field reads what was typed before the
+    // command reads the document.
+    bool OnCmdMsg(ui::CmdMsg& msg) override;
 
     // Task pane.
     void ShowPanel(int panel);

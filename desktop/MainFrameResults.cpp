@@ -108,16 +108,16 @@ int CMainFrame::Calculate()
             ShowPanel(kProcessConditionsPanel);
         return 1;
     }
-    // So does a welded blank's region without a material: the welded blanks,
-    // on the page of the first one named.
-    if (result == CDrevantoDoc::kWeldedBlankWithoutMaterial) {
+    // So does a welded blank the deck cannot carry as drawn (no material, no
+    // element of the part): the welded blanks, on the page of the first one named.
+    if (result == CDrevantoDoc::kWeldedBlanksLeftOut) {
         if (m_currentPanel != kWeldedBlanksPanel)
             ShowPanel(kWeldedBlanksPanel);
         const CDrevantoDoc* doc = Document();
-        const std::vector<int> named =
-            WeldedBlanksWithoutMaterial(doc && doc->m_partModel ? doc->m_partModel->m_entities : nullptr);
+        const std::vector<WeldedBlankLeftOut> named =
+            WeldedBlanksLeftOut(doc && doc->m_partModel ? doc->m_partModel->m_entities : nullptr);
         if (auto* form = dynamic_cast<CTWBForm*>(PaneForm()); form && form->m_sheet && !named.empty())
-            form->m_sheet->SetActivePageIndex(named.front() - 1);
+            form->m_sheet->SetActivePageIndex(named.front().number - 1);
         return 1;
     }
     if (result != 0)
@@ -226,14 +226,25 @@ void CMainFrame::OnPartAndBlank() { ShowBlankDisplay(true); }
 void CMainFrame::ShowBlankDisplay(bool withPart)
 {
     m_undoEnabled = 0;
+    const int shownPanel = m_currentPanel;
     ClosePanel();
     ResetPicking();
-    if (EnsureResults() != 0)
+    // The user kept the files the project had not written, so nothing was
+    // solved: the panel the command came from stays where it was.
+    const auto keepPanel = [this, shownPanel] {
+        if (const CDrevantoDoc* doc = Document(); doc && doc->DeckKept() && m_currentPanel == 0 && shownPanel != 0)
+            ShowPanel(shownPanel);
+    };
+    if (EnsureResults() != 0) {
+        keepPanel();
         return;
+    }
     if (withPart && Document())
         Document()->ClearStatusText();
-    if (!ShowOrSolve([this, withPart] { return withPart ? DocShowPartAndBlank() : DocShowBlank(); }))
+    if (!ShowOrSolve([this, withPart] { return withPart ? DocShowPartAndBlank() : DocShowBlank(); })) {
+        keepPanel();
         return;
+    }
     CancelViewMode();
     EnableAfterResults();
     ResetAfterResults();

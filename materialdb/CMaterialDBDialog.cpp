@@ -11,6 +11,7 @@
 #include "UiStringTable.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <cstdlib>
 #include <locale.h>
@@ -106,6 +107,8 @@ CMaterialDBDialog::CMaterialDBDialog(QWidget* parent) : SkinDialog(IDD_MATERIAL_
     OnCommand(IDC_FLC_SHOW, [this] { OnShowCurve(CurveKind::FormingLimit); });
     OnCommand(IDC_FLC_REMOVE, [this] { OnRemoveCurve(CurveKind::FormingLimit); });
     OnControl(ui::LBN_SELCHANGE, IDC_MATERIAL_LIST, [this] { m_bNew = false; });
+    OnControl(ui::EN_CHANGE, IDC_THICKNESS, [this] { OnThicknessTyped(); });
+    OnControl(ui::EN_KILLFOCUS, IDC_THICKNESS, [this] { EndThicknessEntry(); });
     OnUpdateCommand(IDC_MATERIAL_LIST, [this](ui::CmdUI&) { LoadOnSelection(); });
     SetValueTextsFromValues();
 }
@@ -188,11 +191,15 @@ void CMaterialDBDialog::ShowValueText(int k)
 {
     const int index = kValueEdits[k].index;
     m_valueTexts[k] = m_shownTexts[k] = QString::fromStdString(ShownValueText(index, m_record.values[index], m_unitSystem));
+    if (index == kValueThickness)
+        m_thicknessEntry.Show(m_valueTexts[k].toStdString());
 }
 
 void CMaterialDBDialog::TakeValueTexts()
 {
     for (int k = 0; k < 18; ++k) {
+        if (kValueEdits[k].index == kValueThickness)
+            continue;
         const QString& text = m_valueTexts[k];
         if (text.isEmpty() || (!m_shownTexts[k].isNull() && text == m_shownTexts[k]))
             continue;
@@ -207,6 +214,43 @@ void CMaterialDBDialog::TakeValueTexts()
         ShowValueText(k);
         SetDlgItemText(kValueEdits[k].id, m_valueTexts[k]);
     }
+}
+
+void CMaterialDBDialog::OnThicknessTyped()
+{
+    const double standing = FileFromShown(kValueThickness, m_record.values[kValueThickness], m_unitSystem);
+    m_thicknessEntry.Changed(GetDlgItemText(IDC_THICKNESS).toStdString(), standing, m_unitSystem);
+}
+
+void CMaterialDBDialog::EndThicknessEntry()
+{
+    using Kind = thickness::ThicknessVerdict::Kind;
+    const std::string typed = GetDlgItemText(IDC_THICKNESS).toStdString();
+    const thickness::ThicknessVerdict v = m_thicknessEntry.End(typed);
+    if (v.kind == Kind::Wait)
+        return;
+    if (v.kind == Kind::Take)
+        m_record.values[kValueThickness] = static_cast<float>(ShownFromFile(kValueThickness, v.inches, m_unitSystem));
+    // The thickness edit is the first of the value edits.
+    m_valueTexts[0] = m_shownTexts[0] = QString::fromStdString(v.text);
+    SetDlgItemText(IDC_THICKNESS, m_valueTexts[0]);
+    if (!v.Refused())
+        return;
+    // The box comes once the focus has gone where the user sent it, and the click that took it is not lost.
+    const QString message = QString::fromStdString(thickness::RefusalText(v, typed, m_thicknessEntry.Units()));
+    QTimer::singleShot(0, this, [message] { AfxMessageBox(message, ui::MB_ICONWARNING); });
+}
+
+bool CMaterialDBDialog::PreTranslateKey(QKeyEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        const QWidget* edit = GetDlgItem(IDC_THICKNESS);
+        if (edit && edit->hasFocus()) {
+            EndThicknessEntry();
+            return true;
+        }
+    }
+    return SkinDialog::PreTranslateKey(event);
 }
 
 void CMaterialDBDialog::FillList()
@@ -343,6 +387,9 @@ void CMaterialDBDialog::OnSave()
 {
     if (!UpdateData(true))
         return;
+    // A thickness still being typed ends with the save: a refused one leaves
+    // the thickness that stood, which is saved, and its box says why.
+    EndThicknessEntry();
     const QString name = m_strName.trimmed();
     const float* v = m_record.values;
     const bool stressStrainShown = IsDlgItemEnabled(IDC_SSC_SHOW);

@@ -8,6 +8,7 @@
 #include "MaterialFileRecord.h"
 #include "SkinButton.h"
 #include "SkinDialog.h"
+#include "ThicknessEntry.h"
 
 #include <QString>
 
@@ -78,7 +79,14 @@ private:
     // The value edit k shows the text of its value.
     void ShowValueText(int k);
     // The texts the user typed become the values; the editor's own are not read.
+    // The thickness is read only when its typing ends.
     void TakeValueTexts();
+    // The thickness field: a key, and the end of the typing (the field left,
+    // Enter, Save): the thickness typed is taken, or refused with a word and
+    // the one from before the typing shown again.
+    void OnThicknessTyped();
+    void EndThicknessEntry();
+    bool PreTranslateKey(QKeyEvent* event) override;
     void SetUnitLabels();
     void EnableCurveEdits(quorsel::CurveKind kind, bool enable);
     void ShowCurveButtons(quorsel::CurveKind kind, bool present);
@@ -94,6 +102,8 @@ private:
     // (a rounding of the display would become the value); null once the user
     // has typed into the edit.
     QString m_shownTexts[18];
+    // What becomes of the text in the thickness edit (every thickness field's rule).
+    thickness::ThicknessEntry m_thicknessEntry;
     QString m_strName;
     QString m_strSelected;
     QString m_lastLoaded;

@@ -176,7 +176,7 @@ bool ThicknessEntry::Changed(const std::string& text, double standing, int units
     return true;
 }
 
-ThicknessVerdict ThicknessEntry::Read(const std::string& text, bool ended)
+ThicknessVerdict ThicknessEntry::End(const std::string& text)
 {
     using Kind = ThicknessVerdict::Kind;
     if (!UserMayType())
@@ -189,15 +189,11 @@ ThicknessVerdict ThicknessEntry::Read(const std::string& text, bool ended)
             v.kind = SameThickness(inches, from_) ? Kind::Keep : Kind::Take;
             v.inches = v.kind == Kind::Keep ? from_ : inches;
             from_ = v.inches;
-            state_ = ended ? ThicknessState::Taken : ThicknessState::Paused;
-            if (ended)
-                v.text = written_ = ThicknessText(v.inches, units_);
+            state_ = ThicknessState::Taken;
+            v.text = written_ = ThicknessText(v.inches, units_);
             return v;
         }
     }
-    // A text that is no thickness yet may become one with the next keys.
-    if (!ended)
-        return {};
     switch (reading.kind) {
     case ThicknessReading::Kind::Empty:
         // Nothing typed where nothing stood: nothing to refuse.

@@ -1,10 +1,12 @@
-// A sheet-thickness field (the material panel's, a welded blank's): what
-// becomes of the text in it. The text the user types is read once the typing
-// ends (the field left, Enter) or pauses, never a part of it while the keys
-// come; the text the field writes itself (a thickness it shows) is never read
-// back, so the rounding of a display unit never becomes the thickness; the
-// text shown carries the thickness to the last digit a material file keeps.
-// Each rule is one function here and says in one line what it does.
+// A sheet-thickness field (the material panel's, a welded blank's, the
+// material-database editor's): what becomes of the text in it. The text the
+// user types is read once the typing ends (the field left, Enter, a command
+// given), never a part of it while the keys come or pause, so a refused text
+// leaves the thickness that stood before the typing; the text the field writes
+// itself (a thickness it shows) is never read back, so the rounding of a
+// display unit never becomes the thickness; the text shown carries the
+// thickness to the last digit a material file keeps. Each rule is one function
+// here and says in one line what it does.
 #pragma once
 
 #include <string>
@@ -17,9 +19,6 @@ inline constexpr double kMostThickness = 5.0;
 // The step of a thickness a material file or a deck keeps (six decimals of an
 // inch); a float holds 5 inches to a quarter of it.
 inline constexpr double kThicknessResolution = 1e-6;
-// No key for this long takes a typed thickness as the end of the typing does,
-// the boxes kept until the field is left.
-inline constexpr int kTypingPauseMs = 1000;
 
 // Within [least, most] inches, the ends included whatever a conversion's last bit.
 bool ThicknessInRange(double inches);
@@ -49,16 +48,15 @@ std::string ThicknessText(double inches, int units);
 
 enum class ThicknessState {
     Shown,    // the field's own text, never read back
-    Typing,   // keys since the field began or since a pause took the text: not read yet
-    Paused,   // the text, a thickness, was taken while the user may go on
+    Typing,   // keys since the field showed its own text: not read yet
     Taken,    // the typing ended and its text is the thickness
     Refused,  // the typing ended on a text that is none: the thickness before it stands again
 };
 
-// What the end or a pause of the typing makes of the text.
+// What the end of the typing makes of the text.
 struct ThicknessVerdict {
     enum class Kind {
-        Wait,        // nothing to read, or a text that is no thickness yet while the user may go on
+        Wait,        // nothing was typed: nothing to read
         Take,        // inches is the thickness typed
         Keep,        // the thickness that stood was typed again: it stays as it was, to the last digit
         Empty,       // refused: the field was emptied
@@ -67,8 +65,7 @@ struct ThicknessVerdict {
     };
     Kind kind = Kind::Wait;
     double inches = 0.0;  // the thickness that stands after the verdict (0 none)
-    // The text the field shows after the end of the typing (the thickness that
-    // stands); at a pause the user's text stays as typed.
+    // The text the field shows after the end of the typing (the thickness that stands).
     std::string text;
     bool Refused() const { return kind == Kind::Empty || kind == Kind::NoNumber || kind == Kind::OutOfRange; }
 };
@@ -88,15 +85,16 @@ public:
     // user's key: the typing begins, in the units shown and from the thickness
     // standing (inches), or goes on. True for a key.
     bool Changed(const std::string& text, double standing, int units);
-    // The typing ends (the field left or Enter: ended) or pauses: the verdict
-    // on the field's text, read in the units it was typed in.
-    ThicknessVerdict Read(const std::string& text, bool ended);
+    // The typing ends (the field left, Enter, a command given): the verdict on
+    // the field's text, read in the units it was typed in, against the
+    // thickness that stood when the typing began.
+    ThicknessVerdict End(const std::string& text);
     // The user may still be typing: no box may come and take the keys, and the
     // field's text is left alone.
-    bool UserMayType() const { return state_ == ThicknessState::Typing || state_ == ThicknessState::Paused; }
+    bool UserMayType() const { return state_ == ThicknessState::Typing; }
     // The thickness the user typed was taken and the field has shown none of
     // its own since: a material chosen now keeps it.
-    bool TypedThicknessStands() const { return state_ == ThicknessState::Paused || state_ == ThicknessState::Taken; }
+    bool TypedThicknessStands() const { return state_ == ThicknessState::Taken; }
     // The units of the typing.
     int Units() const { return units_; }
 

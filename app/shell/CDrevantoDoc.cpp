@@ -143,7 +143,8 @@ void CDrevantoDoc::ResetModelState()
     m_loadedCautions.clear();
     m_meshBackup.reset();
     m_geometryBackup.reset();
-    m_geometryState = GeometryFileState();
+    m_geometryState = FileVersionState();
+    m_deckState = FileVersionState();
     m_meshedGeometry.reset();
     ClearFldData();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChildRunner.h"
-#include "GeometryFileState.h"
+#include "FileVersionState.h"
 #include "MeshPiece.h"
 #include "MeshCheckCounts.h"
 #include "MeshRepairSettings.h"
@@ -128,6 +128,16 @@ public:
     void ClearOrientationChanged();
     void MarkSpringbackOutdated();
     void MarkMaterialDatabaseEdited();
+    // What the deck holds changed (every Mark... of a change of the part's
+    // set-up comes here): the closing and the next open ask to save the decks.
+    void MarkDeckEdited() { m_deckState.Edit(); }
+    // The project files whose content the document holds changed: the LIN file
+    // of an edited geometry, the deck of a changed set-up of a meshed part. What
+    // the closing and the next open ask to save, in this order.
+    enum class UnsavedFile { Geometry, Deck };
+    std::vector<UnsavedFile> UnsavedFiles() const;
+    // The file the question names.
+    std::filesystem::path UnsavedPath(UnsavedFile file) const;
     // The forming results of the project on disk no longer hold (Save As, a new binder).
     void MarkFormingResultsNotCurrent();
     // The forming results are dropped: neither loaded nor current (a new binder).
@@ -384,8 +394,10 @@ public:
     void EditSectionLineAt(int x, int y);
     void DeleteSectionLine(Polyline* line);
     void BackupSectionLines();
-    // The top view for editing pressure points: the frame switches, the prompt says why.
-    void ForceTopView();
+    // The top view for picking the points of an entity of the type given (a
+    // pressure pad, a welded blank, a trim area): the frame switches; for a
+    // pressure pad the prompt says why, and no other kind shows that prompt.
+    void ForceTopView(int entityType);
     // Marks the node of a forming-limit point; false when none matches.
     bool FindNodeByStrains(float minor, float major);
     // Command 32901: back to the copies of the last backup.
@@ -571,6 +583,9 @@ public:
     // WriteDecks' code when the deck on disk was not written by this document
     // and the user did not let it be replaced (without a user: never).
     static constexpr int kDeckKept = 3;
+    // The last solve or writing of the decks stopped because the user kept the
+    // files on disk that the project had not written ("Nein" to replacing them).
+    bool DeckKept() const { return m_deckKept; }
     // RunSolver's code for a part of separate pieces (PartPieces), which it
     // does not develop: the message named the pieces.
     static constexpr int kPartInPieces = 4;
@@ -598,10 +613,11 @@ public:
     // with the message shown.
     int TakeProjectForRun(bool& took);
     void EndProjectRun();
-    // RunSolver's code for an active welded blank with a region but no
-    // material (WeldedBlanksWithoutMaterial): the message named it and points
-    // to the welded blanks, where its material is chosen.
-    static constexpr int kWeldedBlankWithoutMaterial = 7;
+    // RunSolver's code for an active welded blank the deck cannot carry as
+    // drawn (WeldedBlanksLeftOut: a region without material, points on no
+    // element of the part): the message named it and points to the welded
+    // blanks, where its material and its points are chosen.
+    static constexpr int kWeldedBlanksLeftOut = 7;
     // Writes the decks; the results on disk stay when they were solved from a
     // deck of the same content as the one written (resultstamp), else they go.
     int WriteDecks();
@@ -876,7 +892,12 @@ public:
     int m_geometryPanel = 0;
     // Whether the surface geometry is the one its file holds: the closing and the
     // next open ask to save it only when it differs.
-    GeometryFileState m_geometryState;
+    FileVersionState m_geometryState;
+    // Whether the part's set-up (materials and gauges, welded blanks, process
+    // and springback conditions, section lines, orientation, mesh) is the one
+    // the project's deck holds: read with the deck, written with the decks.
+    // Every change of it goes through MarkDeckEdited; an undo is a change too.
+    FileVersionState m_deckState;
     int m_polygonSelection = 0;
     int m_inputKind = kInputNone;
     int m_closeCutouts = 0;

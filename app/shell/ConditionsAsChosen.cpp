@@ -3,6 +3,7 @@
 #include "CDrevantoDoc.h"
 #include "DocMessages.h"
 #include "PartModel.h"
+#include "Polyline.h"
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
 #include "QZVWeldedBlank.h"
@@ -19,6 +20,26 @@ constexpr DocMessage kMsgWeldedUnsolved{63505};
 constexpr DocMessage kMsgWeldedUnsaved{63506};
 constexpr DocMessage kMsgWeldedWithoutMaterial{63507};
 constexpr DocMessage kMsgWeldedWhatToDo{63508};
+constexpr DocMessage kMsgWeldedOffPartUnsolved{63509};
+constexpr DocMessage kMsgWeldedOffPartUnsaved{63510};
+constexpr DocMessage kMsgWeldedWithoutElement{63511};
+constexpr DocMessage kMsgWeldedOffPartWhatToDo{63512};
+
+// The texts of one reason a welded blank is left out: the deck cannot give a
+// region without material one of its own, nor hold a blank without elements.
+struct WeldedReasonTexts {
+    WeldedBlankLeftOut::Why why;
+    const DocMessage& unsolved;
+    const DocMessage& unsaved;
+    const DocMessage& line;
+    const DocMessage& whatToDo;
+};
+const WeldedReasonTexts kWeldedReasons[] = {
+    {WeldedBlankLeftOut::Why::NoMaterial, kMsgWeldedUnsolved, kMsgWeldedUnsaved, kMsgWeldedWithoutMaterial,
+     kMsgWeldedWhatToDo},
+    {WeldedBlankLeftOut::Why::NoElement, kMsgWeldedOffPartUnsolved, kMsgWeldedOffPartUnsaved, kMsgWeldedWithoutElement,
+     kMsgWeldedOffPartWhatToDo},
+};
 
 const DocMessage* LineOf(int type)
 {
@@ -63,30 +84,47 @@ int CheckConditionsAsChosen(CDrevantoDoc& doc)
     return 1;
 }
 
-std::vector<int> WeldedBlanksWithoutMaterial(const QZVProcessEntityList* entities)
+std::vector<WeldedBlankLeftOut> WeldedBlanksLeftOut(const QZVProcessEntityList* entities)
 {
-    std::vector<int> numbers;
-    if (!entities) return numbers;
+    using Why = WeldedBlankLeftOut::Why;
+    std::vector<WeldedBlankLeftOut> left;
+    if (!entities) return left;
     const int count = entities->Count(QZV_ENTITY_WELDED_BLANK);
     for (int n = 0; n < count; ++n) {
         const auto* blank = dynamic_cast<const QZVWeldedBlank*>(entities->GetNth(QZV_ENTITY_WELDED_BLANK, n));
-        if (blank && blank->IsActive() && blank->IsValid() && !blank->GetMaterial()) numbers.push_back(n + 1);
+        if (!blank || !blank->IsActive()) continue;
+        // A line of fewer vertices is no region yet: there is nothing to solve.
+        const Polyline* line = blank->GetPolyline();
+        const bool region = line && line->HasEnoughVertices();
+        if (blank->IsValid() && !blank->GetMaterial())
+            left.push_back({n + 1, Why::NoMaterial});
+        else if (!blank->IsValid() && region)
+            left.push_back({n + 1, Why::NoElement});
     }
-    return numbers;
+    return left;
 }
 
-std::string WeldedBlanksWithoutMaterialMessage(const std::vector<int>& numbers, bool solving)
+std::string WeldedBlanksLeftOutMessage(const std::vector<WeldedBlankLeftOut>& left, bool solving)
 {
-    std::string text = ShellString(solving ? kMsgWeldedUnsolved.id : kMsgWeldedUnsaved.id);
-    for (int n : numbers) text += "\n" + FormatDocMessage(kMsgWeldedWithoutMaterial, n);
-    return text + "\n" + ShellString(kMsgWeldedWhatToDo.id);
+    std::string text;
+    for (const WeldedReasonTexts& reason : kWeldedReasons) {
+        std::string lines;
+        for (const WeldedBlankLeftOut& w : left)
+            if (w.why == reason.why) lines += "\n" + FormatDocMessage(reason.line, w.number);
+        if (lines.empty()) continue;
+        if (!text.empty()) text += "\n\n";
+        text += ShellString(solving ? reason.unsolved.id : reason.unsaved.id) + lines + "\n" +
+                ShellString(reason.whatToDo.id);
+    }
+    return text;
 }
 
-int CheckWeldedBlankMaterials(CDrevantoDoc& doc, bool solving)
+int CheckWeldedBlanks(CDrevantoDoc& doc, bool solving)
 {
     const PartModel* model = doc.m_partModel.get();
-    const std::vector<int> numbers = WeldedBlanksWithoutMaterial(model ? model->m_entities : nullptr);
-    if (numbers.empty()) return 0;
-    if (doc.GetUi()) doc.GetUi()->MessageBox(WeldedBlanksWithoutMaterialMessage(numbers, solving), DocumentUi::kError);
+    const std::vector<WeldedBlankLeftOut> left = WeldedBlanksLeftOut(model ? model->m_entities : nullptr);
+    const std::string message = WeldedBlanksLeftOutMessage(left, solving);
+    if (message.empty()) return 0;
+    if (doc.GetUi()) doc.GetUi()->MessageBox(message, DocumentUi::kError);
     return 1;
 }

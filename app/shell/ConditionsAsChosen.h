@@ -32,16 +32,23 @@ std::string ConditionsLeftOutMessage(const std::vector<ConditionLeftOut>& left);
 // condition will be solved, else 1 with the message shown.
 int CheckConditionsAsChosen(CDrevantoDoc& doc);
 
-// An active welded blank with a region but no material: the deck cannot give
-// its region a material of its own, and the part's would be solved in its
-// place. Their numbers among the welded blanks (1 for the first, as its tab
-// says "#1"), in the list's order; none for a null list.
-std::vector<int> WeldedBlanksWithoutMaterial(const QZVProcessEntityList* entities);
+// An active welded blank the deck cannot carry as drawn, in the list's order:
+// a region without a material (the part's would be solved in its place), or a
+// line of a region's vertices (three or more) that encloses no element of the
+// part (picked off it, on the binder: the solve would leave the blank out).
+// Numbered among the welded blanks (1 for the first, as its tab says "#1").
+struct WeldedBlankLeftOut {
+    enum class Why { NoMaterial, NoElement };
+    int number = 0;
+    Why why = Why::NoMaterial;
+};
+std::vector<WeldedBlankLeftOut> WeldedBlanksLeftOut(const QZVProcessEntityList* entities);
 
 // The message that refuses the solve (solving true) or the saving of the
-// decks: the heading, one line for each welded blank and what the user can do.
-std::string WeldedBlanksWithoutMaterialMessage(const std::vector<int>& numbers, bool solving);
+// decks: for each reason its heading, one line for each welded blank and what
+// the user can do; empty for none.
+std::string WeldedBlanksLeftOutMessage(const std::vector<WeldedBlankLeftOut>& left, bool solving);
 
-// The check before the decks are written: 0 when every welded blank's region
-// has its material, else 1 with the message shown.
-int CheckWeldedBlankMaterials(CDrevantoDoc& doc, bool solving);
+// The check before the decks are written: 0 when no welded blank is left out,
+// else 1 with the message shown.
+int CheckWeldedBlanks(CDrevantoDoc& doc, bool solving);

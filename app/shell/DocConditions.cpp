@@ -166,7 +166,7 @@ void CDrevantoDoc::SetActiveBlankHolder(QZVProcessEntity* entity, int pickMode)
     entity->SetDefaults();
     RefreshEntityHighlights();
     UpdateAllViews(0);
-    m_state[kConditionsChanged] = 1;
+    MarkConditionsChanged();
     EnableUndo();
 }
 
@@ -302,8 +302,11 @@ void CDrevantoDoc::EditEntityLineAt(int x, int y)
         m_state[kSpringbackOutdated] = 1;
         m_state[kSpringbackResultsLoaded] = 0;
         m_docFlags[kEntityChanged] = 1;
+        // The springback deck holds the others.
         if (type != QZV_ENTITY_SPRINGBACK_CONSTRAINT && type != QZV_ENTITY_TRIM_AREA)
-            m_state[kConditionsChanged] = 1;
+            MarkConditionsChanged();
+        else
+            MarkDeckEdited();
         if (type == QZV_ENTITY_SYMMETRY)
             m_state[kSymmetryChanged] = 1;
         else if (type == QZV_ENTITY_BLANK_HOLDER)
@@ -399,7 +402,8 @@ void CDrevantoDoc::Undo()
     if (!m_partModel)
         return;
     PartModel& m = *m_partModel;
-    if (!UndoGeometryEdit() && m.m_mesh && !m_state[kResultDisplayOn]) {
+    const bool undidGeometry = UndoGeometryEdit();
+    if (!undidGeometry && m.m_mesh && !m_state[kResultDisplayOn]) {
         // The plain part without a result display.
         if (m_meshBackup) {
             delete m.m_mesh;
@@ -431,6 +435,10 @@ void CDrevantoDoc::Undo()
             WeldedBlanksChanged();
     }
     m_undoKind = 0;
+    // An undo of the set-up is a change of it: the deck holds what was undone
+    // when it was written in between.
+    if (!undidGeometry)
+        MarkDeckEdited();
     if (m.m_mesh && m.m_selection)
         m.m_selection->FindHoles(*m.m_mesh);
     UpdateAllViews(99);

@@ -204,6 +204,8 @@ int CDrevantoDoc::OpenModel(const fs::path& givenPath)
     // an earlier version is taken as it stands.
     WorkFolder::ClearLeftBehind(m_folder, m_stem);
     TakeEarlierProject();
+    // What was read is what the files hold (the set-up made while reading it is the deck's).
+    m_deckState.MatchFile();
     return 0;
 }
 

@@ -48,6 +48,8 @@ void CDrevantoDoc::BackupMesh()
 {
     if (!m_partModel)
         return;
+    // A change of the mesh follows (holes closed, an offset, a turn): the deck holds the mesh.
+    MarkDeckEdited();
     DeleteMeshBackup();
     if (m_partModel->m_mesh)
         m_meshBackup = std::make_unique<DisplayMesh>(*m_partModel->m_mesh);

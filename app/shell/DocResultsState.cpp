@@ -12,11 +12,16 @@
 
 void CDrevantoDoc::InvalidateResults() { m_resultOutdated.fill(true); }
 
-void CDrevantoDoc::MarkConditionsChanged() { m_state[kConditionsChanged] = 1; }
+void CDrevantoDoc::MarkConditionsChanged()
+{
+    m_state[kConditionsChanged] = 1;
+    MarkDeckEdited();
+}
 
 void CDrevantoDoc::MarkMaterialChanged()
 {
     m_state[kMaterialChanged] = 1;
+    MarkDeckEdited();
     // The blank's weight and the material's name in the report record follow the
     // material at once, and the view shows them: the status bar's blank figures
     // are set where the view draws the blank. A run cancelled since took its
@@ -27,11 +32,19 @@ void CDrevantoDoc::MarkMaterialChanged()
     UpdateAllViews(99);
 }
 
-void CDrevantoDoc::MarkOrientationChanged() { m_state[kOrientationChanged] = 1; }
+void CDrevantoDoc::MarkOrientationChanged()
+{
+    m_state[kOrientationChanged] = 1;
+    MarkDeckEdited();
+}
 
 void CDrevantoDoc::ClearOrientationChanged() { m_state[kOrientationChanged] = 0; }
 
-void CDrevantoDoc::MarkSpringbackOutdated() { m_state[kSpringbackOutdated] = 1; }
+void CDrevantoDoc::MarkSpringbackOutdated()
+{
+    m_state[kSpringbackOutdated] = 1;
+    MarkDeckEdited();
+}
 
 void CDrevantoDoc::MarkMaterialDatabaseEdited() { m_docFlags[kMaterialDatabaseEdited] = 1; }
 

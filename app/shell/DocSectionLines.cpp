@@ -7,6 +7,7 @@
 #include "PartModel.h"
 #include "Polyline.h"
 #include "QZVFEModel.h"
+#include "QZVProcessEntity.h"
 #include "ShellStrings.h"
 
 #include <algorithm>
@@ -63,6 +64,7 @@ void CDrevantoDoc::DeleteSectionLine(Polyline* line)
     m.RemoveSectionLineDisplay(line, side);
     m.DeleteSectionLine(line, side);
     m_state[kSectionLinesChanged] = 1;
+    MarkDeckEdited();
     // The copy holds the deleted line, so the deletion can be taken back even
     // when it was the last one.
     EnableUndo();
@@ -118,11 +120,15 @@ void CDrevantoDoc::EditSectionLineAt(int x, int y)
     RefreshEntityHighlights();
     line.HighlightVertices();
     m_state[kSectionLinesChanged] = 1;
+    MarkDeckEdited();
 }
 
-void CDrevantoDoc::ForceTopView()
+void CDrevantoDoc::ForceTopView(int entityType)
 {
     if (m_ui)
         m_ui->ShowTopView();
-    SetStatusTextId(kStrTopViewOnly, 0);
+    if (entityType == QZV_ENTITY_PRESSURE_PAD)
+        SetStatusTextId(kStrTopViewOnly, 0);
+    else if (StatusText(0) == ShellString(kStrTopViewOnly))
+        SetStatusText(std::string(), 0);
 }

@@ -237,7 +237,7 @@ int CDrevantoDoc::WriteDecks()
         ShowDocMessage(*this, kMsgNoMaterial);
         return 1;
     }
-    if (CheckWeldedBlankMaterials(*this, false) != 0) return 1;
+    if (CheckWeldedBlanks(*this, false) != 0) return 1;
     // No other run writes the project's files meanwhile.
     const RunHold hold(*this);
     if (hold.Code() != 0) return hold.Code();
@@ -288,11 +288,14 @@ int CDrevantoDoc::WriteDecks()
         ShowDeckUnwritable();
         return 1;
     }
+    m_deckState.MatchFile();
     return 0;
 }
 
 int CDrevantoDoc::RunSolver()
 {
+    // Until this solve asks about the project's files, it kept none.
+    m_deckKept = false;
     std::string deck = m_deckPath.string();
     std::string tail = deck.size() >= 3 ? deck.substr(deck.size() - 3) : deck;
     std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -314,7 +317,7 @@ int CDrevantoDoc::RunSolver()
         return 602;
     }
     if (CheckConditionsAsChosen(*this) != 0) return kConditionsLeftOut;
-    if (CheckWeldedBlankMaterials(*this, true) != 0) return kWeldedBlankWithoutMaterial;
+    if (CheckWeldedBlanks(*this, true) != 0) return kWeldedBlanksLeftOut;
     // One run of the project at a time: another run (of this program or
     // another, here or on another machine) holding it is said, and nothing is
     // asked or written.

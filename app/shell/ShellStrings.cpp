@@ -217,6 +217,13 @@ constexpr Entry kStrings[] = {
             "Material, und die Rechendatei kann ihrem Bereich keines geben:"},
     {63507, "Geschweißte Platine #%d hat kein Material."},
     {63508, "Wählen Sie unter Schweißlinien auf der Seite der Platine ein Material, oder löschen Sie ihre Punkte."},
+    {63509, "Die Berechnung wurde nicht gestartet: die Punkte dieser geschweißten Platinen umschließen kein Element "
+            "des Teils, und sie fehlten in der Berechnung:"},
+    {63510, "Das Projekt wurde nicht gespeichert: die Punkte dieser geschweißten Platinen umschließen kein Element "
+            "des Teils, und die Rechendatei kann sie nicht halten:"},
+    {63511, "Geschweißte Platine #%d enthält kein Element des Teils."},
+    {63512, "Setzen Sie unter Schweißlinien auf der Seite der Platine ihre Punkte auf das Teil, oder löschen Sie "
+            "ihre Punkte."},
     {63520, "Diese Dateien wurden nicht von diesem Projekt geschrieben:\n%s\nSollen sie überschrieben bzw. "
             "gelöscht werden?"},
     {63521, "Die Datei %s trägt keinen Vermerk dieses Programms und wurde nach %s geschrieben: von einer früheren "

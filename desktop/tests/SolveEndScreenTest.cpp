@@ -18,6 +18,9 @@
 #include "QZVProcessEntityList.h"
 #include "RunProgram.h"
 #include "SkinBars.h"
+#include "UiMessageBox.h"
+#include "UiTypes.h"
+#include "UiWnd.h"
 #include "WhenRunning.h"
 #include "XwdImage.h"
 
@@ -287,3 +290,41 @@ TEST(SolveEndScreenTest, ARefusalForConditionsLeavesTheirPanelOnTheScreen)
     EXPECT_EQ(screen.Boxes().Count(), 0) << screen.Boxes().Last().text.toStdString();
     EXPECT_EQ(frame.m_currentPanel, 0);
 }
+
+namespace {
+
+// " Weiter" of the process conditions solves; the files beside the deck that
+// the project did not write are asked for, and "Nein" keeps them: nothing is
+// solved, the files stay, and the panel stays on the screen.
+TEST(SolveEndScreenTest, KeepingTheUsersFilesKeepsThePanel)
+{
+    if (const std::string why = NoScreen(false); !why.empty()) GTEST_SKIP() << why;
+    ExampleOnScreen screen("solve-files-kept", "square_cup.zvi", {".zvi"});
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    CDrevantoDoc& doc = screen.Doc();
+    const fs::path users = screen.Folder() / "square_cup.sum";
+    std::ofstream(users, std::ios::binary) << "the user's own notes\n";
+    const std::string deck = ReadAll(doc.m_deckPath);
+    ASSERT_TRUE(frame.SendCommand(frameid::kProcessConditions));
+    ASSERT_EQ(frame.m_currentPanel, 5);
+    QWidget* form = frame.PaneForm();
+    ASSERT_NE(form, nullptr);
+    auto* next = dynamic_cast<ui::Wnd*>(form);
+    ASSERT_NE(next, nullptr);
+    screen.Boxes().Clear();
+    screen.Boxes().Answer(ui::IDNO);
+    next->NotifyFromControl(next->GetDlgItem(1300), ui::BN_CLICKED);
+    ASSERT_TRUE(uitest::RunUntil([&] { return frame.m_currentPanel == 5 && frame.PaneForm() && frame.PaneForm()->isVisible(); },
+                                 kLimitMs))
+        << frame.m_currentPanel;
+    ASSERT_GE(screen.Boxes().Count(), 1);
+    const std::string question = screen.Boxes().Boxes().front().text.toStdString();
+    EXPECT_NE(question.find(users.string() + " wurde nicht von diesem Projekt geschrieben."), std::string::npos)
+        << question;
+    EXPECT_EQ(ReadAll(users), "the user's own notes\n");
+    EXPECT_EQ(ReadAll(doc.m_deckPath), deck);
+    EXPECT_EQ(doc.m_partModel->m_results, nullptr);
+}
+
+}  // namespace

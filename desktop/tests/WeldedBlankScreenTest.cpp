@@ -125,17 +125,23 @@ public:
         QZVWeldedBlank* blank = dynamic_cast<QZVWeldedBlank*>(Page().GetEntity());
         ASSERT_TRUE(uitest::RunUntil([&] { return blank->GetMaterial() != nullptr; }, kLimitMs));
     }
-    // Keys typed into the page's thickness field over its whole text.
+    // Keys typed into the page's thickness field over its whole text, then Enter.
     void TypeThickness(const QString& text)
     {
         auto* edit = Page().GetDlgItemAs<QLineEdit>(2143);
         ASSERT_NE(edit, nullptr);
+        Frame().activateWindow();
+        QApplication::setActiveWindow(&Frame());
+        edit->setFocus();
+        ASSERT_TRUE(uitest::RunUntil([edit] { return edit->hasFocus(); }, kLimitMs));
         edit->selectAll();
         for (const QChar c : text) {
             QKeyEvent key(QEvent::KeyPress, c == u'.' ? Qt::Key_Period : Qt::Key_0 + (c.unicode() - '0'),
                           Qt::NoModifier, QString(c));
             QApplication::sendEvent(edit, &key);
         }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
     }
     // The program has run through idle passes (the forms replaced are gone).
     bool Settled()
@@ -591,6 +597,74 @@ TEST(WeldedBlankScreenTest, ARegionWithoutMaterialIsRefusedWithThePanelOpenOnIts
     EXPECT_EQ(walk.Form()->m_sheet->GetActiveBCPage()->GetEntity(), walk.Blank(1));
     EXPECT_EQ(Text(walk.Doc().m_deckPath), deck);
     EXPECT_EQ(walk.Model().m_results, nullptr);
+}
+
+// The saved welded deck, "+" on the first region and one pick, then another
+// part opened: the question names the deck; "Nein" leaves the deck on disk as
+// saved (opened again, the region is the one saved), "Ja" writes the pick into
+// it before the other part opens.
+TEST(WeldedBlankScreenTest, AWeldedEditIsAskedAboutBeforeAnotherPartOpens)
+{
+    if (xwdtest::NoPrivateScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
+    ExampleOnScreen screen("welded-ask", "square_cup.zvi", frametest::kSolvedDeck);
+    WriteRegistryString(kMaterialDatabaseKey, kMaterialDatabaseValue, DREVANTO_SOURCE_DIR "/examples/materials",
+                        RegistryRoot::CurrentUser);
+    const fs::path other = screen.Folder() / "round_cup.igs";
+    fs::copy_file(DREVANTO_SOURCE_DIR "/examples/round_cup.igs", other);
+    ASSERT_TRUE(screen.Start());
+    WeldedBlankWalk walk(screen);
+    CMainFrame& frame = walk.Frame();
+    CDrevantoDoc& doc = walk.Doc();
+    const fs::path project = doc.m_deckPath;
+    ASSERT_TRUE(walk.ShowWeldedBlanks());
+    walk.DrawRegion({{0.03, 0.03}, {0.5, 0.03}, {0.5, 0.97}, {0.03, 0.97}});
+    walk.ChooseMaterial("AA6016-T4");
+    frame.SendCommand(frameid::kFileSave);
+    const std::string saved = Text(project);
+    const std::set<int> region = walk.Region(*walk.Blank());
+    ASSERT_EQ(walk.WeldedInDeck(), region) << walk.LastBox();
+    const QString question = QString::fromUtf8("Wollen Sie die Änderungen in %1 speichern?")
+                                 .arg(QString::fromStdString(project.string()));
+    const auto asked = [&] {
+        int count = 0;
+        for (const auto& box : screen.Boxes().Boxes()) count += box.text == question;
+        return count;
+    };
+    const auto open = [&](const fs::path& file) {
+        screen.Dialogs().AnswerFile(QString::fromStdString(file.string()));
+        frame.SendCommand(frameid::kFileOpen);
+        ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_openedPath == file; }, 4 * kLimitMs)) << walk.LastBox();
+        ASSERT_TRUE(walk.Settled());
+    };
+    // Nothing changed since the save: nothing asked.
+    screen.Boxes().Clear();
+    ASSERT_NO_FATAL_FAILURE(open(other));
+    EXPECT_EQ(asked(), 0);
+
+    for (const int answer : {ui::IDNO, ui::IDYES}) {
+        SCOPED_TRACE(answer == ui::IDYES ? "Ja" : "Nein");
+        ASSERT_NO_FATAL_FAILURE(open(project));
+        ASSERT_TRUE(walk.ShowWeldedBlanks());
+        ASSERT_EQ(walk.Region(*walk.Blank()), region);
+        walk.DrawRegion({{0.75, 0.5}});
+        ASSERT_NE(walk.Region(*walk.Blank()), region) << "the pick grew the region";
+        const std::set<int> grown = walk.Region(*walk.Blank());
+        screen.Boxes().Clear();
+        screen.Boxes().Answer(answer);
+        ASSERT_NO_FATAL_FAILURE(open(other));
+        EXPECT_EQ(asked(), 1);
+        if (answer == ui::IDNO) {
+            EXPECT_EQ(Text(project), saved);
+        } else {
+            EXPECT_NE(Text(project), saved);
+            QZVZviReader deck;
+            deck.Read(project);
+            std::set<int> written;
+            for (const ZviElement& e : deck.GetData().elements)
+                if (e.set == -2) written.insert(e.label);
+            EXPECT_EQ(written, grown);
+        }
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "MaterialTestFiles.h"
 #include "TempDir.h"
+#include "ThicknessEntry.h"
 #include "UnitFactors.h"
 #include "UiControls.h"
 #include "UiFileDialog.h"
@@ -362,6 +363,44 @@ TEST_F(MaterialDBDialogTest, TheThicknessTypedOrShownIsTheThicknessSaved)
             const std::string once = ReadText(dir / "matprp.u01");
             e.Click(IDC_SAVE);
             EXPECT_EQ(ReadText(dir / "matprp.u01"), once);
+        }
+}
+
+// "200" typed key by key into the thickness, the field then left or the save
+// clicked while it still has the focus: refused with the range, the gauge
+// shown and saved the one from before the typing, in mm and in inch.
+TEST_F(MaterialDBDialogTest, AThicknessOutOfRangeLeavesTheGaugeAsItWas)
+{
+    for (const int units : {kMillimetreUnits, kInchUnits})
+        for (const bool left : {true, false}) {
+            SCOPED_TRACE(std::to_string(units) + (left ? ", field left" : ", saved while typing"));
+            WriteText(dir / "matprp.u01", MaterialFile("DC04", 73000, 0.22, 45000, "0.0315"));
+            Editor e(dir.path(), "DC04");
+            e.SetUnitSystem(units);
+            e.Open();
+            e.show();
+            QApplication::setActiveWindow(&e);
+            const float gauge = e.Record().values[kValueThickness];
+            const QString shown = e.Text(IDC_THICKNESS);
+            auto* edit = e.GetDlgItemAs<QLineEdit>(IDC_THICKNESS);
+            edit->setFocus();
+            edit->selectAll();
+            boxes.Clear();
+            for (const QChar c : QString("200")) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + (c.unicode() - '0'), Qt::NoModifier, QString(c));
+                QApplication::sendEvent(edit, &key);
+                ui::IdlePump::Instance().RunIdle();
+            }
+            EXPECT_EQ(e.Record().values[kValueThickness], gauge) << "nothing is read while the keys come";
+            if (left)
+                e.GetDlgItemAs<QLineEdit>(IDC_NAME)->setFocus();
+            e.Click(IDC_SAVE);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(boxes.Last().text.toStdString(), thickness::RangeText(units));
+            EXPECT_EQ(e.Record().values[kValueThickness], gauge);
+            EXPECT_EQ(e.Text(IDC_THICKNESS), shown);
+            EXPECT_EQ(FileThickness(dir / "matprp.u01"), "0.031500");
         }
 }
 

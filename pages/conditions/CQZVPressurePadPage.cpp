@@ -35,7 +35,7 @@ void CQZVPressurePadPage::InTopView()
 {
     MarkEdited();
     if (CDrevantoDoc* doc = GetDocument())
-        doc->ForceTopView();
+        doc->ForceTopView(QZV_ENTITY_PRESSURE_PAD);
 }
 
 void CQZVPressurePadPage::OnEnable(bool enable)

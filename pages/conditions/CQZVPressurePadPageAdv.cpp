@@ -32,12 +32,12 @@ CQZVPressurePadPageAdv::CQZVPressurePadPageAdv(QZVProcessEntity* entity)
             EnableDlgItem(kSelectSurface, false);
         }
         if (CDrevantoDoc* doc = GetDocument())
-            doc->ForceTopView();
+            doc->ForceTopView(QZV_ENTITY_PRESSURE_PAD);
     });
     OnCommand(kDeletePoint, [this] {
         OnDeletePoint();
         if (CDrevantoDoc* doc = GetDocument())
-            doc->ForceTopView();
+            doc->ForceTopView(QZV_ENTITY_PRESSURE_PAD);
     });
     OnCommand(kSelectSurface, [this] { OnSelectSurface(); });
     OnCommand(kDeleteAllPoints, [this] { OnDeleteAll(); });

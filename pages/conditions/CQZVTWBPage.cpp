@@ -18,6 +18,7 @@
 #include "UiStringTable.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -45,17 +46,12 @@ CQZVTWBPage::CQZVTWBPage(QZVProcessEntity* entity) : CQZVBCPropertyPage(kWeldedB
         MarkMaterialsChanged();
     });
     OnControl(ui::EN_CHANGE, kThickness, [this] { OnThicknessChanged(); });
-    // Leaving the field ends the entry: the next keystroke is an undo step of its own.
-    OnControl(ui::EN_KILLFOCUS, kThickness, [this] {
-        OnThicknessLeft();
-        m_entryMaterial = nullptr;
-    });
+    OnControl(ui::EN_KILLFOCUS, kThickness, [this] { OnThicknessDone(); });
     for (int id : {kAddPoint, kDeletePoint, kMovePoint})
         OnCommand(id, [this, id] {
-            m_entryMaterial = nullptr;
             id == kAddPoint ? OnAddPoint() : id == kDeletePoint ? OnDeletePoint() : OnMovePoint();
             if (CDrevantoDoc* doc = GetDocument())
-                doc->ForceTopView();
+                doc->ForceTopView(QZV_ENTITY_WELDED_BLANK);
         });
     OnCommand(kDeleteAllPoints, [this] { OnDeleteAll(); });
 }
@@ -109,19 +105,16 @@ void CQZVTWBPage::ShowThickness()
 
 void CQZVTWBPage::OnThicknessChanged()
 {
-    const std::string text = GetDlgItemText(kThickness).toStdString();
-    if (!m_material || !m_thicknessEntry.Changed(text, m_material->m_thickness, ThicknessUnits()))
-        return;
-    // Key by key, a text that is a thickness reaches the material; the rest waits for the field to be left.
-    TakeThickness(m_thicknessEntry.Read(text, false));
+    if (m_material)
+        m_thicknessEntry.Changed(GetDlgItemText(kThickness).toStdString(), m_material->m_thickness, ThicknessUnits());
 }
 
-void CQZVTWBPage::OnThicknessLeft()
+void CQZVTWBPage::OnThicknessDone()
 {
     if (!m_material)
         return;
     const std::string typed = GetDlgItemText(kThickness).toStdString();
-    const thickness::ThicknessVerdict v = m_thicknessEntry.Read(typed, true);
+    const thickness::ThicknessVerdict v = m_thicknessEntry.End(typed);
     if (v.kind == thickness::ThicknessVerdict::Kind::Wait)
         return;
     TakeThickness(v);
@@ -134,11 +127,23 @@ void CQZVTWBPage::OnThicknessLeft()
     QTimer::singleShot(0, qApp, [message] { ui::AfxMessageBox(message, ui::MB_ICONWARNING); });
 }
 
+bool CQZVTWBPage::PreTranslateKey(QKeyEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        const QWidget* edit = GetDlgItem(kThickness);
+        if (edit && edit->hasFocus()) {
+            OnThicknessDone();
+            return true;
+        }
+    }
+    return CQZVBCPropertyPage::PreTranslateKey(event);
+}
+
 void CQZVTWBPage::TakeThickness(const thickness::ThicknessVerdict& verdict)
 {
     if (verdict.kind != thickness::ThicknessVerdict::Kind::Take || !m_material)
         return;
-    BeginThicknessEntry();
+    OwnMaterialForThickness();
     m_material->m_thickness = verdict.inches;
     if (m_material->m_userFlc || m_material->HasFlc())
         m_material->m_fld0 = std::max(FldGetFLC0(*m_material), 0.0);
@@ -147,24 +152,20 @@ void CQZVTWBPage::TakeThickness(const thickness::ThicknessVerdict& verdict)
         doc->WeldedBlanksChanged();
 }
 
-void CQZVTWBPage::BeginThicknessEntry()
+void CQZVTWBPage::OwnMaterialForThickness()
 {
     QZVWeldedBlank* blank = Blank();
     CDrevantoDoc* doc = GetDocument();
     if (!blank || !m_material || !doc || !doc->m_partModel)
         return;
-    if (m_entryMaterial == m_material && blank->GetMaterial() == m_material)
-        return;
-    // The first keystroke of an entry: the undo copy holds the material as it
-    // was, and the welded blank takes a copy of it that the entry changes (so
-    // that neither Undo's material nor another blank or the part sharing it
-    // takes the thickness typed).
+    // The undo copy holds the material as it was, and the welded blank takes a
+    // copy of it that the thickness changes (so that neither Undo's material
+    // nor another blank or the part sharing it takes the thickness typed).
     doc->BackupConditions();
     QZVMaterial* own = m_material->CreateCopy();
     doc->m_partModel->m_materials.push_back(own);
     m_material = own;
     blank->SetMaterial(own);
-    m_entryMaterial = own;
 }
 
 void CQZVTWBPage::FillMaterialList()
@@ -268,6 +269,10 @@ void CQZVTWBPage::UpdateControls()
 void CQZVTWBPage::OnIdleUpdateCmdUI()
 {
     CQZVBCPropertyPage::OnIdleUpdateCmdUI();
+    // Typing into a field that has lost the focus has ended (the text was set
+    // without a key, or the focus went without a word).
+    if (const QWidget* edit = GetDlgItem(kThickness); m_thicknessEntry.UserMayType() && !(edit && edit->hasFocus()))
+        OnThicknessDone();
     UpdatePickButtons(m_active != 0, true, true, true, true);
     if (!m_materialChanged)
         return;
@@ -280,7 +285,6 @@ void CQZVTWBPage::OnIdleUpdateCmdUI()
     if (!blank || !doc || !doc->m_partModel)
         return;
     // Another material is an undo step: Undo gives the welded blank the one it had.
-    m_entryMaterial = nullptr;
     if (blank->GetMaterial() != m_material)
         doc->BackupConditions();
     blank->SetMaterial(m_material);
@@ -292,7 +296,6 @@ void CQZVTWBPage::OnIdleUpdateCmdUI()
 
 void CQZVTWBPage::OnDeleteAll()
 {
-    m_entryMaterial = nullptr;
     OnDeleteAllPoints();
     const QZVWeldedBlank* blank = Blank();
     const Polyline* line = blank ? blank->GetPolyline() : nullptr;

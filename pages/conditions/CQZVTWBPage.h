@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class QKeyEvent;
 class QZVMaterial;
 class QZVWeldedBlank;
 
@@ -19,6 +20,7 @@ public:
     bool OnInitDialog() override;
     void DoDataExchange(ui::DataExchange& dx) override;
     void OnIdleUpdateCmdUI() override;
+    bool PreTranslateKey(QKeyEvent* event) override;
 
     void UpdateControls() override;
     void UpdateUnitLabels() override;
@@ -45,17 +47,16 @@ private:
     // The material's thickness in the field, to the digits that carry it.
     void ShowThickness();
     void MarkMaterialsChanged();
-    // A key in the thickness field: a text that is a thickness is taken at once.
+    // A key in the thickness field: the typing begins or goes on, nothing is read yet.
     void OnThicknessChanged();
-    // The field left: the typed text taken, or refused with a word and the thickness before it back.
-    void OnThicknessLeft();
+    // The typing ends (the field left, Enter): the typed text taken, or refused
+    // with a word and the thickness from before the typing back.
+    void OnThicknessDone();
     // A thickness the user typed reaches the material (and its FLD0 from its curve).
     void TakeThickness(const thickness::ThicknessVerdict& verdict);
-    // The first thickness taken in an entry takes the undo copy and gives the
-    // welded blank a material of its own to change.
-    void BeginThicknessEntry();
+    // A thickness taken takes the undo copy and gives the welded blank a
+    // material of its own to change.
+    void OwnMaterialForThickness();
     void OnDeleteAll();
     int m_straightLine = 0;
-    // The material of the thickness entry under way (null between entries).
-    QZVMaterial* m_entryMaterial = nullptr;
 };

@@ -26,7 +26,7 @@ CQZVTrimAreaPage::CQZVTrimAreaPage(QZVProcessEntity* entity) : CQZVBCPropertyPag
         OnCommand(id, [this, id] {
             id == kAddPoint ? OnAddPoint() : id == kDeletePoint ? OnDeletePoint() : OnMovePoint();
             if (CDrevantoDoc* doc = GetDocument())
-                doc->ForceTopView();
+                doc->ForceTopView(QZV_ENTITY_TRIM_AREA);
         });
     OnCommand(kDeleteAllPoints, [this] { OnDeleteAll(); });
     OnCommand(kActive, [this] {

@@ -219,7 +219,7 @@ void CFormingCondForm::SwitchKind(int kind)
         doc->SetPressurePadsActive(on);
     if (on) {
         if (kind == 2)
-            doc->ForceTopView();
+            doc->ForceTopView(QZV_ENTITY_PRESSURE_PAD);
         doc->SetStatusText(ui::LoadString(c.prompt).toStdString(), 0);
         m_activeSheet = SheetOf(kind);
         AddActiveEntityDisplay();

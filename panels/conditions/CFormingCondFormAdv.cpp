@@ -147,7 +147,7 @@ void CFormingCondFormAdv::SelectKind(int kind)
     if (kind != 2) m_pressurePadSheet.reset();
     AddActiveEntityDisplay();
     if (kind == 2)
-        doc->ForceTopView();
+        doc->ForceTopView(QZV_ENTITY_PRESSURE_PAD);
     doc->m_conditionSelectors[0] = kind;
 }
 

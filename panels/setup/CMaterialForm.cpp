@@ -66,9 +66,6 @@ CMaterialForm::CMaterialForm() : SkinFormView(238)
     OnControl(ui::CBN_SELCHANGE, 1295, [this] { OnSelChangeMaterial(); });
     OnControl(ui::EN_KILLFOCUS, 1296, [this] { OnThicknessDone(true); });
     OnControl(ui::EN_CHANGE, 1296, [this] { OnThicknessChanged(); });
-    m_typingPause.setSingleShot(true);
-    m_typingPause.setInterval(kTypingPauseMs);
-    QObject::connect(&m_typingPause, &QTimer::timeout, this, [this] { OnTypingPaused(); });
     CDrevantoDoc* doc = Doc();
     if (!doc)
         return;
@@ -259,8 +256,8 @@ void CMaterialForm::RunIdleChecks(TypingEnd end)
     const auto* edit = GetDlgItemAs<QLineEdit>(1296);
     if (end == TypingEnd::None && m_entry.UserMayType() && !(edit && edit->hasFocus()))
         end = TypingEnd::Ended;
-    if (end != TypingEnd::None)
-        ReadTypedThickness(end == TypingEnd::Ended);
+    if (end == TypingEnd::Ended)
+        EndTypedThickness();
     if (m_thicknessAccepted) {
         OnUpdateMaterialText();
         OnUpdateThickness();
@@ -275,27 +272,20 @@ void CMaterialForm::RunIdleChecks(TypingEnd end)
     }
 }
 
-void CMaterialForm::OnThicknessChanged()
-{
-    if (m_entry.Changed(GetDlgItemText(1296).toStdString(), m_thickness, Units()))
-        m_typingPause.start();
-}
+void CMaterialForm::OnThicknessChanged() { m_entry.Changed(GetDlgItemText(1296).toStdString(), m_thickness, Units()); }
 
-void CMaterialForm::ReadTypedThickness(bool ended)
+void CMaterialForm::EndTypedThickness()
 {
     using Kind = ThicknessVerdict::Kind;
-    if (ended)
-        m_typingPause.stop();
     const std::string typed = GetDlgItemText(1296).toStdString();
-    const ThicknessVerdict v = m_entry.Read(typed, ended);
+    const ThicknessVerdict v = m_entry.End(typed);
     if (v.kind == Kind::Wait)
         return;
     if (v.kind == Kind::Take)
         m_thickness = static_cast<float>(v.inches);
     if (v.inches > 0.0)
         m_thicknessAccepted = 1;
-    if (ended)
-        SetThicknessEditText(QString::fromStdString(v.text));
+    SetThicknessEditText(QString::fromStdString(v.text));
     if (!v.Refused())
         return;
     if (v.kind == Kind::OutOfRange)
@@ -320,8 +310,6 @@ void CMaterialForm::OnThicknessDone(bool focusLeft)
     RunIdle(TypingEnd::Ended);
     m_postMessages = 0;
 }
-
-void CMaterialForm::OnTypingPaused() { RunIdle(TypingEnd::Paused); }
 
 bool CMaterialForm::PreTranslateKey(QKeyEvent* event)
 {

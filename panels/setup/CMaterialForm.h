@@ -9,7 +9,6 @@
 #include "ThicknessEntry.h"
 
 #include <QString>
-#include <QTimer>
 
 class QKeyEvent;
 
@@ -41,8 +40,6 @@ public:
     // The thickness edit is left (focusLeft) or Enter is pressed: a typed
     // thickness is taken or refused, and what the change did is told.
     void OnThicknessDone(bool focusLeft);
-    // No key for a moment: a typed thickness is taken, the boxes wait.
-    void OnTypingPaused();
     // 0 loaded; 100 or 101 the file's read result; 1 no kernel material.
     int LoadSelectedMaterial();
     void ApplyMaterial();
@@ -72,8 +69,6 @@ public:
     QString m_thicknessText;
     // What becomes of the text in the thickness edit.
     thickness::ThicknessEntry m_entry;
-    // No key for a moment in the thickness edit: the typed thickness is taken.
-    QTimer m_typingPause;
     // A material loaded while its thickness was out of range: it is applied
     // once the thickness is in range.
     unsigned char m_applyPending = 0;
@@ -89,7 +84,7 @@ public:
     SkinGroupBox m_group;
 
 private:
-    enum class TypingEnd { None, Paused, Ended };
+    enum class TypingEnd { None, Ended };
     CDrevantoDoc* Doc() const;
     int Units() const;
     // The panel's thickness shown in the edit.
@@ -100,8 +95,8 @@ private:
     void OnThicknessChanged();
     void RunIdle(TypingEnd end);
     void RunIdleChecks(TypingEnd end);
-    // The verdict on the typed text when the typing ends or pauses.
-    void ReadTypedThickness(bool ended);
+    // The verdict on the typed text when the typing ends.
+    void EndTypedThickness();
     // A message box now, or at the event loop's next pass when the edit has
     // just lost the focus (to a click, or to another panel put in this one's place).
     void Tell(const QString& text, unsigned icon);

@@ -1,6 +1,6 @@
 // The rules of the thickness edit: what a text reads as, the text the panel
 // writes for a thickness, and the verdict on what the user typed when the
-// typing ends or pauses.
+// typing ends.
 #include "ThicknessEntry.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +128,7 @@ TEST(ThicknessEntry, TheTypingIsReadWhenItEnds)
             EXPECT_TRUE(entry.Changed(text, c.from, c.units));
             EXPECT_EQ(entry.State(), ThicknessState::Typing);
         }
-        const ThicknessVerdict v = entry.Read(text, true);
+        const ThicknessVerdict v = entry.End(text);
         EXPECT_EQ(v.kind, c.kind);
         EXPECT_NEAR(v.inches, c.inches, 1e-12);
         EXPECT_EQ(v.text, c.text);
@@ -139,48 +139,40 @@ TEST(ThicknessEntry, TheTypingIsReadWhenItEnds)
         EXPECT_FALSE(entry.UserMayType());
         // The edit then shows the panel's text: no key, nothing more to read.
         EXPECT_FALSE(entry.Changed(v.text, v.inches, c.units));
-        EXPECT_EQ(entry.Read(v.text, true).kind, Kind::Wait);
+        EXPECT_EQ(entry.End(v.text).kind, Kind::Wait);
     }
 }
 
-// A pause takes a text that is a thickness, leaves it as typed and lets the
-// user go on; a text that is none yet waits for the next keys.
-TEST(ThicknessEntry, APauseTakesAThicknessAndLetsTheUserGoOn)
+// Two entries one after the other: the second starts from the thickness the
+// first took, and a refusal gives back the thickness that stood before its own
+// typing, never a part of the text refused ("20" of "200").
+TEST(ThicknessEntry, ARefusalGivesBackTheThicknessBeforeItsTyping)
 {
     using Kind = ThicknessVerdict::Kind;
-    ThicknessEntry entry;
-    entry.Show("1.000");
-    ASSERT_TRUE(entry.Changed("2", kMm, 2));
-    ThicknessVerdict v = entry.Read("2", false);
-    EXPECT_EQ(v.kind, Kind::Take);
-    EXPECT_NEAR(v.inches, 2 * kMm, 1e-12);
-    EXPECT_TRUE(v.text.empty());  // the edit stays as typed
-    EXPECT_EQ(entry.State(), ThicknessState::Paused);
-    EXPECT_TRUE(entry.UserMayType());
-    // The same text at the end changes nothing more.
-    ThicknessEntry ended = entry;
-    v = ended.Read("2", true);
-    EXPECT_EQ(v.kind, Kind::Keep);
-    EXPECT_EQ(v.text, "2.000");
-
-    // Going on from the thickness the pause took.
-    ASSERT_TRUE(entry.Changed("2,", 2 * kMm, 2));
-    EXPECT_EQ(entry.State(), ThicknessState::Typing);
-    ASSERT_TRUE(entry.Changed("2,5", 2 * kMm, 2));
-    v = entry.Read("2,5", true);
-    EXPECT_EQ(v.kind, Kind::Take);
-    EXPECT_NEAR(v.inches, 2.5 * kMm, 1e-12);
-
-    // "0" of "0.8", a point, letters: no thickness yet at a pause, refused only at the end.
-    for (const char* text : {"0", "0.", "x", "", "200"}) {
-        ThicknessEntry typing;
-        typing.Show("1.000");
-        ASSERT_TRUE(typing.Changed(text, kMm, 2)) << text;
-        EXPECT_EQ(typing.Read(text, false).kind, Kind::Wait) << text;
-        EXPECT_EQ(typing.State(), ThicknessState::Typing) << text;
-        const ThicknessVerdict end = typing.Read(text, true);
-        EXPECT_TRUE(end.Refused()) << text;
-        EXPECT_EQ(end.text, "1.000") << text;
+    for (const int units : {2, 1}) {
+        SCOPED_TRACE(units);
+        const double perUnit = InchesPerUnit(units);
+        ThicknessEntry entry;
+        entry.Show(ThicknessText(kMm, units));
+        const std::string first = units == 2 ? "1.5" : "0.059";
+        std::string text;
+        for (const char key : first)
+            ASSERT_TRUE(entry.Changed(text += key, kMm, units));
+        ThicknessVerdict v = entry.End(text);
+        ASSERT_EQ(v.kind, Kind::Take);
+        const double taken = v.inches;
+        EXPECT_NEAR(taken, std::stod(first) * perUnit, 1e-12);
+        EXPECT_TRUE(entry.TypedThicknessStands());
+        // "2", "20" and "200" come with the user's pauses between them: none is read.
+        text.clear();
+        for (const char key : std::string("200"))
+            ASSERT_TRUE(entry.Changed(text += key, taken, units));
+        v = entry.End(text);
+        EXPECT_EQ(v.kind, Kind::OutOfRange);
+        EXPECT_EQ(v.inches, taken);
+        EXPECT_EQ(v.text, ThicknessText(taken, units));
+        EXPECT_EQ(entry.State(), ThicknessState::Refused);
+        EXPECT_FALSE(entry.TypedThicknessStands());
     }
 }
 

@@ -18,6 +18,7 @@
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
 #include "RunFileContent.h"
+#include "RunProgram.h"
 
 #include <QPainter>
 #include <QPdfWriter>

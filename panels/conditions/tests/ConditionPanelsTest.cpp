@@ -346,8 +346,8 @@ TEST_F(ConditionPanels, WeldedBlanksChooseTheirMaterialAndStopAtTen)
     EXPECT_NEAR(blank->GetMaterial()->m_thickness, 0.04, 1e-6);  // the file found first
     EXPECT_EQ(page.GetDlgItemText(2143), "1.016");
     EXPECT_EQ(page.GetDlgItemText(2144), "mm");
-    // 150 mm is beyond 127: no box while the keys come (15 mm is taken on the
-    // way), the message once the field is left, and 15 mm stands.
+    // 150 mm is beyond 127: nothing is taken and no box comes while the keys
+    // come, the message once the field is left, and the gauge from before stands.
     boxes.Clear();
     for (const char* typed : {"1", "15", "150"}) {
         page.SetDlgItemText(2143, typed);
@@ -358,8 +358,8 @@ TEST_F(ConditionPanels, WeldedBlanksChooseTheirMaterialAndStopAtTen)
     QCoreApplication::processEvents();  // the box comes at the event loop's next pass
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0.127 und 127 ein");
-    EXPECT_NEAR(blank->GetMaterial()->m_thickness, 15 / 25.4, 1e-6);
-    EXPECT_EQ(page.GetDlgItemText(2143), "15.000");
+    EXPECT_NEAR(blank->GetMaterial()->m_thickness, 0.04, 1e-6);
+    EXPECT_EQ(page.GetDlgItemText(2143), "1.016");
 
     // The gauge typed is the gauge kept, in inch too: 1.5 mm shows as
     // "0.059055" in (not "0.0591", 1.5011 mm), and the field left untouched

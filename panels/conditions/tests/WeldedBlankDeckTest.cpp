@@ -21,6 +21,7 @@
 #include "QZVZviReader.h"
 #include "RecordingPanelHost.h"
 #include "RunProgram.h"
+#include "ThicknessEntry.h"
 #include "TopViewOverPart.h"
 #include "UiControls.h"
 #include "UiIdlePump.h"
@@ -411,6 +412,103 @@ TEST_F(WeldedBlankDeck, AThicknessTypedChangesTheWeldedBlankAlone)
     EXPECT_EQ(part->m_thickness, partThickness);
 }
 
+// "200" typed into the thickness key by key, the idle passes and the user's
+// pauses between the keys, then the field left: refused with the range, and
+// the welded blank's gauge, its field, its legend and the deck written keep
+// the gauge from before the typing, in millimetres and in inches. A thickness
+// in range typed the same way is taken once the field is left, not before.
+TEST_F(WeldedBlankDeck, AThicknessOutOfRangeLeavesTheGaugeAsItWas)
+{
+    DrawRegion(0.4);
+    auto* combo = Page().GetDlgItemAs<ui::ComboBox>(2058);
+    combo->SetCurSel(2);
+    Page().NotifyFromControl(combo, ui::CBN_SELCHANGE);
+    Idle(1);
+    auto* blank = dynamic_cast<QZVWeldedBlank*>(Page().GetEntity());
+    ASSERT_TRUE(blank && blank->GetMaterial());
+    const auto deckGauge = [this] {
+        WrittenDeck();
+        QZVZviReader deck;
+        deck.Read(doc->m_deckPath);
+        const auto& materials = deck.GetData().materials;
+        return materials.size() == 2 ? materials[1].values[13] : -1.0;
+    };
+    const auto legendText = [this] {
+        const auto& entries = doc->m_partModel->m_materialLegend->entries;
+        return entries.size() == 2 ? entries[1].text : std::string();
+    };
+    // The keys into the focused field, as the user types them.
+    const auto type = [this](const QString& keys) {
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+        auto* edit = Page().GetDlgItemAs<QLineEdit>(2143);
+        edit->setFocus();
+        edit->selectAll();
+        for (const QChar c : keys) {
+            QKeyEvent key(QEvent::KeyPress, c == u'.' ? Qt::Key_Period : Qt::Key_0 + (c.unicode() - '0'),
+                          Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &key);
+            Idle(2);
+        }
+        return edit;
+    };
+    const auto leave = [this] {
+        Page().GetDlgItem(2058)->setFocus();
+        QCoreApplication::processEvents();
+        Idle(1);
+    };
+    for (const int units : {2, 1}) {
+        SCOPED_TRACE(units);
+        doc->m_units = units;
+        form->OnUpdate(nullptr, 100, nullptr);
+        const double gauge = blank->GetMaterial()->m_thickness;
+        const std::string shown = thickness::ThicknessText(gauge, units);
+        ASSERT_EQ(Page().GetDlgItemText(2143).toStdString(), shown);
+        const std::string legend = legendText();
+        const double written = deckGauge();
+        ASSERT_NEAR(written, gauge, 1e-6);
+
+        boxes.Clear();
+        QLineEdit* edit = type("200");
+        ASSERT_TRUE(edit->hasFocus());
+        EXPECT_EQ(blank->GetMaterial()->m_thickness, gauge) << "nothing is read while the keys come";
+        EXPECT_EQ(boxes.Count(), 0);
+        leave();
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text.toStdString(), thickness::RangeText(units));
+        EXPECT_EQ(blank->GetMaterial()->m_thickness, gauge);
+        EXPECT_EQ(Page().GetDlgItemText(2143).toStdString(), shown);
+        EXPECT_EQ(legendText(), legend);
+        EXPECT_NEAR(deckGauge(), written, 1e-9);
+
+        // Within the range: taken once the field is left.
+        const QString typed = units == 2 ? "1.5" : "0.06";
+        type(typed);
+        EXPECT_EQ(blank->GetMaterial()->m_thickness, gauge);
+        leave();
+        const double inches = typed.toDouble() * thickness::InchesPerUnit(units);
+        EXPECT_NEAR(blank->GetMaterial()->m_thickness, inches, 1e-9);
+        EXPECT_NEAR(deckGauge(), inches, 1e-6);
+        EXPECT_NE(legendText(), legend);
+    }
+}
+
+// "+" on the welded-blank page turns the view to the top without the
+// pressure pad's prompt, and takes it off the bar when a pad's "+" left it.
+TEST_F(WeldedBlankDeck, PlusOnTheWeldedBlankPageSaysNothingOfPressurePads)
+{
+    const std::string padPrompt = "Punkte für Druck können nur in Aufsicht modifiziert werden";
+    for (const bool padBefore : {false, true}) {
+        SCOPED_TRACE(padBefore ? "after a pressure pad's +" : "alone");
+        doc->ClearStatusText();
+        if (padBefore) doc->ForceTopView(QZV_ENTITY_PRESSURE_PAD);
+        ASSERT_EQ(doc->StatusText(0) == padPrompt, padBefore);
+        Page().NotifyFromControl(Page().GetDlgItem(kAddPoint), ui::BN_CLICKED);
+        Idle(1);
+        EXPECT_NE(doc->StatusText(0), padPrompt);
+    }
+}
+
 // A region drawn without a material on the second page (the first one has
 // no region): the solve and the saving of the decks are refused before any
 // file is touched, in the user's words, naming the welded blank as its tab
@@ -428,7 +526,7 @@ TEST_F(WeldedBlankDeck, RegionWithoutMaterialIsRefusedByName)
         int refused;
         const char* heading;
     } roads[] = {
-        {"solve", [this] { return doc->RunSolver(); }, CDrevantoDoc::kWeldedBlankWithoutMaterial,
+        {"solve", [this] { return doc->RunSolver(); }, CDrevantoDoc::kWeldedBlanksLeftOut,
          "Die Berechnung wurde nicht gestartet: "},
         {"save", [this] { return doc->WriteDecks(); }, 1, "Das Projekt wurde nicht gespeichert: "},
     };
@@ -452,6 +550,48 @@ TEST_F(WeldedBlankDeck, RegionWithoutMaterialIsRefusedByName)
     // Every element still carries the part material.
     for (const QZVElement* e : doc->m_partModel->GetFePart()->GetElements())
         ASSERT_EQ(e->GetMaterial(), doc->m_partModel->m_materials.front()) << e->GetLabel();
+}
+
+// A welded blank's region that encloses no element of the part (picked off
+// it, on the binder): the solve and the saving of the decks are refused before
+// any file is touched, naming the welded blank, where the solve left it out
+// and the deck dropped it without a word. With its points deleted both go on.
+TEST_F(WeldedBlankDeck, ARegionOnNoElementIsRefusedByName)
+{
+    const std::string deck = ReadText(doc->m_deckPath);
+    form->NotifyFromControl(form->GetDlgItem(334), ui::BN_CLICKED);
+    DrawRegion(0.5);
+    auto* blank = dynamic_cast<QZVWeldedBlank*>(Page().GetEntity());
+    ASSERT_NE(blank, nullptr);
+    blank->Reset();  // its points stay, its elements go
+    ASSERT_FALSE(blank->IsValid());
+    ASSERT_GT(blank->GetPolyline()->GetPointCount(), 3);
+    const struct {
+        const char* road;
+        std::function<int()> run;
+        int refused;
+        const char* heading;
+    } roads[] = {
+        {"solve", [this] { return doc->RunSolver(); }, CDrevantoDoc::kWeldedBlanksLeftOut,
+         "Die Berechnung wurde nicht gestartet: die Punkte dieser geschweißten Platinen umschließen kein Element"},
+        {"save", [this] { return doc->WriteDecks(); }, 1,
+         "Das Projekt wurde nicht gespeichert: die Punkte dieser geschweißten Platinen umschließen kein Element"},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        ui.messages.clear();
+        EXPECT_EQ(r.run(), r.refused);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].rfind(r.heading, 0), 0u) << ui.messages[0];
+        EXPECT_NE(ui.messages[0].find("\nGeschweißte Platine #2 enthält kein Element des Teils.\nSetzen Sie unter "
+                                      "Schweißlinien"),
+                  std::string::npos)
+            << ui.messages[0];
+        EXPECT_EQ(ReadText(doc->m_deckPath), deck);
+    }
+    Page().NotifyFromControl(Page().GetDlgItem(kDeleteAllPoints), ui::BN_CLICKED);
+    ui.messages.clear();
+    EXPECT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back());
 }
 
 }  // namespace weldeddeck

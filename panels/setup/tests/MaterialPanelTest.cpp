@@ -197,9 +197,8 @@ TEST_F(MaterialPanel, ListsValidTitlesAndAppliesTheChoiceToEveryElement)
 
 // Typed key by key into the empty edit after the choice, with the idle passes
 // between the keys as the program runs them: nothing is read while the keys
-// come; a pause in the typing loads the material with the thickness typed
-// ("0.8", never its "0"), and neither that nor the file's thickness
-// overwrites the typing.
+// come or pause; Enter loads the material with the thickness typed ("0.8",
+// never its "0"), and neither that nor the file's thickness overwrites it.
 TEST_F(MaterialPanel, AThicknessTypedKeyByKeyStands)
 {
     auto form = MakeMaterialPanel();
@@ -212,9 +211,13 @@ TEST_F(MaterialPanel, AThicknessTypedKeyByKeyStands)
     Type(edit, ".8");
     EXPECT_EQ(doc->m_materialName, "");
     EXPECT_EQ(form->m_entry.State(), thickness::ThicknessState::Typing);
-    EXPECT_TRUE(form->m_typingPause.isActive());
-    form->OnTypingPaused();
-    EXPECT_EQ(edit->text(), "0.8");
+    for (int pass = 0; pass < 3; ++pass)
+        idle.RunIdle();
+    EXPECT_EQ(doc->m_materialName, "");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    idle.RunIdle();
+    EXPECT_EQ(edit->text(), "0.800");
     PartModel& model = *doc->m_partModel;
     ASSERT_TRUE(model.m_materialList && model.m_materialList->head);
     EXPECT_EQ(model.m_materialList->head->gradeName(), "DC04 deep drawing ");
@@ -229,7 +232,7 @@ TEST_F(MaterialPanel, AThicknessTypedKeyByKeyStands)
     idle.RunIdle();
     EXPECT_EQ(model.m_materialList->head->gradeName(), "5182 ");
     EXPECT_NEAR(model.m_materialList->head->thickness * 25.4, 0.8, 1e-5);
-    EXPECT_EQ(edit->text(), "0.8");
+    EXPECT_EQ(edit->text(), "0.800");
     EXPECT_EQ(boxes.Count(), 0);
 
     // A material given by its tensile strength has the Hollomon K.
@@ -312,6 +315,31 @@ TEST_F(MaterialPanel, AThicknessTypedAfterASolveIsTakenOnceTheEditIsLeft)
     EXPECT_NEAR(model.m_materialList->head->thickness * 25.4, 0.9, 1e-5);
     LeaveThickness(*form);
     EXPECT_EQ(boxes.Count(), 1);
+}
+
+// "200" typed key by key with the idle passes between the keys, then the edit
+// left: refused with the range, and the edit, the material and the deck keep
+// the gauge from before the typing, in either unit.
+TEST_F(MaterialPanel, AThicknessOutOfRangeTypedKeyByKeyLeavesTheGauge)
+{
+    SolveWithBlankHolder();
+    const double gauge = DeckMaterial().m_thickness;
+    for (const int units : {2, 1}) {
+        SCOPED_TRACE(units);
+        doc->m_units = units;
+        auto form = MakeMaterialPanel();
+        ui::IdlePump::Instance().RunIdle();
+        const QString shown = form->GetDlgItemText(1296);
+        boxes.Clear();
+        QLineEdit* edit = FocusThickness(*form);
+        Type(edit, "200");
+        EXPECT_EQ(boxes.Count(), 0);
+        LeaveThickness(*form);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().text.toStdString(), thickness::RangeText(units));
+        EXPECT_EQ(edit->text(), shown);
+        EXPECT_EQ(DeckMaterial().m_thickness, gauge);
+    }
 }
 
 // The thickness typed key by key on a solved part, the edit then left, in
