@@ -99,12 +99,17 @@ struct Image {
 
 Image imageOf(const BSplinePatch& s, const std::vector<Xyz3>& curve, double tolerance) {
     constexpr std::size_t kMaxPoints = 200000;
+    // Halvings of a step of the curve: enough to find a sharp edge of the surface that a
+    // step crosses (a plate of pieces of 5 and 395 in one unit of u each) to a hundred
+    // thousandth of the step; where the surface bends smoothly the tolerance ends them
+    // after a few.
+    constexpr int kImageDepth = 20;
     Image image;
     auto between = [&](auto& self, double ua, double va, const Xyz3& a, double ub, double vb, const Xyz3& b,
                        int depth) -> void {
         const double um = 0.5 * (ua + ub), vm = 0.5 * (va + vb);
         const Xyz3 m = s.at(um, vm);
-        if (depth >= 6 || image.xyz.size() >= kMaxPoints || toSegment(m, a, b) <= 0.25 * tolerance) return;
+        if (depth >= kImageDepth || image.xyz.size() >= kMaxPoints || toSegment(m, a, b) <= 0.25 * tolerance) return;
         self(self, ua, va, a, um, vm, m, depth + 1);
         image.xyz.push_back(m);
         image.uv.push_back({um, vm});

@@ -18,8 +18,9 @@ namespace kestor {
 // as much.
 inline constexpr double kExporterToleranceMm = 0.05;
 // The area between two records a part takes as its own drawing: no more than this share
-// of the part's area.
-inline constexpr double kSmallShareOfPart = 1e-2;
+// of the part's area (a face of 5 x 5 mm whose line lies 0.02 mm out all round changes
+// 1.6 % of it: the exporter's tolerance, no loss).
+inline constexpr double kSmallShareOfPart = 2e-2;
 
 // A surface with (u, v) curves whose records part, as the rules see it (lengths in the
 // file's unit).

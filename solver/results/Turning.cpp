@@ -17,7 +17,9 @@ void Turning::add(double elementArea, double turn) {
 double Turning::share() const { return area > 0.0 ? turned / area : 0.0; }
 
 Development judge_development(const Solver& s, const Turning& t) {
-  if (s.istep < 1 || s.ctl[8] == 1 || s.ctl[13] != 0 || s.settleFrom > 0) return Development::Fixed;
+  // A deck of no steps asks for the start itself: nothing is developed to go on with.
+  if (s.noStepSolved || s.istep < 1 || s.ctl[8] == 1 || s.ctl[13] != 0 || s.settleFrom > 0)
+    return Development::Fixed;
   const std::vector<char>& down = s.facing.downRegion;
   if (std::find(down.begin(), down.end(), 1) != down.end()) return Development::Fixed;
   if (!(t.share() > kRestingTurn)) return Development::AtRest;

@@ -1084,6 +1084,7 @@ TEST(SolverResults, ADevelopmentGoesOnOnlyWhileItSettles) {
     int istep, stepLimit;
     double lastShare, share;  // of the part's area turned in the step before and in this one
     Development expected;
+    int deckSteps = 3;
   } cases[] = {
       {"at rest in the deck's steps", 3, 0, 0.0, 1e-4, Development::AtRest},
       {"still turning at the deck's last step", 3, 0, 0.0, 1e-2, Development::GoingOn},
@@ -1093,11 +1094,14 @@ TEST(SolverResults, ADevelopmentGoesOnOnlyWhileItSettles) {
       {"turning more than the step before", 4, 0, 1e-3, 3e-3, Development::StoppedShort},
       {"at the run's last step", 4, 4, 2e-2, 1e-2, Development::StoppedShort},
       {"at the fiftieth step", 50, 0, 2e-2, 1e-2, Development::StoppedShort},
+      // A deck of no steps gives the start: nothing goes on from it, nothing is said.
+      {"a deck of no steps, its start turned", 1, 0, 0.0, 1e-2, Development::Fixed, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Solver s;
-    s.deckSteps = 3;
+    s.deckSteps = c.deckSteps;
+    s.noStepSolved = c.deckSteps == 0;
     s.istep = s.nstep = c.istep;
     s.stepLimit = c.stepLimit;
     s.lastTurning = c.lastShare;

@@ -696,12 +696,14 @@ TEST(BoundaryCheck, PartedRecordsByTheirRule)
         return Face{square(100), 1, lines};
     };
     // A 20 x 20 face inside a 30 x 30 surface, alone: its 3-D line `out` larger all round.
-    auto inner = [](double out) {
-        return Face{flat(0, 0, 30, 30), 1,
-                    {corners(5, 5, 25, 25, out),
-                     {{5 / 30.0, 5 / 30.0, 0}, {25 / 30.0, 5 / 30.0, 0}, {25 / 30.0, 25 / 30.0, 0},
-                      {5 / 30.0, 25 / 30.0, 0}, {5 / 30.0, 5 / 30.0, 0}}}};
+    // A w x w face in the middle of a surface of 1.5 w, its 3-D corners `out` off.
+    auto innerOf = [](double w, double out) {
+        const double a = 0.25 * w, b = 1.25 * w, f = 1.5 * w;
+        return Face{flat(0, 0, f, f), 1,
+                    {corners(a, a, b, b, out),
+                     {{a / f, a / f, 0}, {b / f, a / f, 0}, {b / f, b / f, 0}, {a / f, b / f, 0}, {a / f, a / f, 0}}}};
     };
+    auto inner = [&](double out) { return innerOf(20, out); };
     // A plate with a hole, the plate that fills the hole beside it; the first with its
     // control points moved along x by `dx`.
     auto holed = [](double dx) {
@@ -762,6 +764,10 @@ TEST(BoundaryCheck, PartedRecordsByTheirRule)
         {"20 x 20 face alone, its 3-D sides 0.045 mm out (0.9 %)", {inner(0.045 * std::sqrt(2.0))},
          {within, within, nothing}},
         {"20 x 20 face alone, its 3-D sides 0.055 mm out (1.1 %)", {inner(0.055 * std::sqrt(2.0))},
+         {within, within, nothing}},
+        {"5 x 5 face alone, its 3-D sides 0.02 mm out (1.6 %)", {innerOf(5, 0.02 * std::sqrt(2.0))},
+         {within, within, nothing}},
+        {"5 x 5 face alone, its 3-D sides 0.03 mm out (2.4 %)", {innerOf(5, 0.03 * std::sqrt(2.0))},
          {nothing, nothing, nothing}},
         // The 3-D line told off: it jumps at single points where the curve runs on, it lies off
         // the surface once moved back, or the neighbours' edges run along the curve.
@@ -771,32 +777,32 @@ TEST(BoundaryCheck, PartedRecordsByTheirRule)
          {fineWith([](auto& l) { l[0][5][1] = l[0][6][1] = -3; })}, {within, points, points}},
         {"plate drawn finely, a 3-D point moved 3 in along the plate", {fineWith([](auto& l) { l[0][15][0] = 97; })},
          {within, points, points}},
-        {"10 x 10 plate, its 3-D line zig-zagging by 0.3 across it", {zigzag(10, 0.3)}, {points, points, points}},
+        {"10 x 10 plate, its 3-D line zig-zagging by 0.3 across it", {zigzag(10, 0.3)}, {within, points, points}},
         {"10 x 10 plate, its 3-D line zig-zagging by 0.75 across it", {zigzag(10, 0.75)}, {points, points, points}},
         {"2 x 2 plate, its 3-D line zig-zagging by 0.03 across it", {zigzag(2, 0.03)}, {within, within, points}},
         {"two plates, the second's 3-D corner at the shared edge moved 5 along", sideBySide(false),
-         {neighbours, neighbours, neighbours}},
+         {within, neighbours, neighbours}},
         // The (u, v) curve told off (and meshed, a loss to confirm).
         {"plate drawn finely, its (u,v) curve bent in by 3 at two points",
          {fineWith([](auto& l) { l[1][5][1] = l[1][6][1] = 0.03; })}, {within, curve, curve}},
         {"plate, its (u,v) corner past the surface's range", {outOfRange}, {curve, curve, curve}},
         {"two plates, the second's (u,v) corner at the shared edge moved 5 along", sideBySide(true),
-         {curve, curve, curve}},
+         {within, curve, curve}},
         // A surface moved as a whole: the neighbour in its hole runs along its inner line.
         {"plate with a hole moved 5 along, the plate in its hole in place", holed(5), {curve, curve, curve}},
         {"plate with a hole, the plate in its hole", holed(0), {within, within, within}},
         // Nothing tells: an outer edge, a line by its corners (its corner off, or the
         // surface's corner control point: mirror images), another surface than its boundary's.
         {"200 x 100 plate, its (u,v) corner moved 6.5 along its edge",
-         {{sheet(200, 100), 1, rectangleOutline(200, 100, -1, {}, {}, 1, {1 - 0.0325, 0, 0})}}, {nothing, nothing, nothing}},
+         {{sheet(200, 100), 1, rectangleOutline(200, 100, -1, {}, {}, 1, {1 - 0.0325, 0, 0})}}, {within, nothing, nothing}},
         {"2 x 2 washer, its hole's (u,v) curve at radius 0.3 for 0.5", {{square(2), 1, washerOutline(2, 0.5, 0.3)}},
          {nothing, nothing, nothing}},
         {"2 x 2 washer, its hole's (u,v) curve at radius 0.465 for 0.5", {{square(2), 1, washerOutline(2, 0.5, 0.465)}},
          {nothing, nothing, nothing}},
         {"200 x 100 plate by its corners, a 3-D corner moved 5 out along its edge",
-         {{sheet(200, 100), 1, rectangleOutline(200, 100, 1, {5, 0, 0})}}, {nothing, nothing, nothing}},
+         {{sheet(200, 100), 1, rectangleOutline(200, 100, 1, {5, 0, 0})}}, {within, nothing, nothing}},
         {"200 x 100 plate by its corners, a 3-D corner moved 5 in along its edge",
-         {{sheet(200, 100), 1, rectangleOutline(200, 100, 1, {-5, 0, 0})}}, {nothing, nothing, nothing}},
+         {{sheet(200, 100), 1, rectangleOutline(200, 100, 1, {-5, 0, 0})}}, {within, nothing, nothing}},
         {"100 x 100 plate by its corners, a 3-D corner lifted by 2.5", {{plate(0), 1, [] {
              auto l = plateOutline(0);
              l[0][2][2] = 2.5;
