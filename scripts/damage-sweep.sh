@@ -107,7 +107,8 @@
 # content and name, program and sizes) and takes them from there the next time.
 # -s runs only the copies a slice file names (lines "file copy", file from the
 # source root); with one build the verdicts are those against the undamaged
-# file's run (CI: testsupport/damage/ci-slice.txt). -o limits the files to those
+# file's run, a flag an entry of the list explains KNOWN as against a reference
+# (CI: testsupport/damage/ci-slice.txt). -o limits the files to those
 # named. -n copies: every harmless and option copy and at most that many
 # damaging ones of a file (50 unless given; 0: all), each damage in turn, the
 # same copies on every run; a slow file fewer damaging ones: as many as its

@@ -15,6 +15,7 @@
 #include "MesherMessages.h"
 #include "PartModel.h"
 #include "PartPieces.h"
+#include "PassedOverRecords.h"
 #include "SurfaceModel.h"
 #include "TrimmedSurfaceArea.h"
 
@@ -110,7 +111,9 @@ TranslatorCounts ReadTranslatorConsole(const std::string& console)
 
 // Surfaces of the LIN file and those of them in the blank outline "BLANKPAR", its records
 // and parts taken as the LIN readers take them.
-void CountLinSurfaces(const fs::path& lin, int& surfaces, int& hidden)
+// The surfaces of a LIN file and those of them in the blank outline's part; a longer
+// name read as the outline's by its first eight characters is said in `notes`, once.
+void CountLinSurfaces(const fs::path& lin, int& surfaces, int& hidden, std::vector<std::string>& notes)
 {
     surfaces = hidden = 0;
     std::FILE* in = std::fopen(lin.c_str(), "rb");
@@ -118,13 +121,20 @@ void CountLinSurfaces(const fs::path& lin, int& surfaces, int& hidden)
     bool blankOutline = false;
     std::string record;
     std::size_t length = 0;
+    int number = 0;
+    int cutNamed = 0;  // the PART record of a cut name, until a surface is read into it
+    std::string cutText;
     for (bool first = true; kestor::readLinRecord(in, record, kestor::kLinRecordColumns, length); first = false) {
+        ++number;
         if (first) kestor::dropByteOrderMark(record);
         if (record.rfind("PART", 0) == 0) {
-            std::string name = record.size() > 5 ? record.substr(5, 8) : std::string();
-            name.erase(name.find_last_not_of(' ') + 1);
-            blankOutline = name == kestor::kBlankOutlinePart;
+            const kestor::LinPartName name = kestor::linPartName(record);
+            blankOutline = name == kestor::LinPartName::Outline || name == kestor::LinPartName::OutlineCut;
+            cutNamed = name == kestor::LinPartName::OutlineCut ? number : 0;
+            cutText = record;
         } else if (record.rfind("SURF", 0) == 0) {
+            if (cutNamed != 0) notes.push_back(kestor::describeOutlineNameCut(cutNamed, cutText, false));
+            cutNamed = 0;
             ++surfaces;
             if (blankOutline) ++hidden;
         }
@@ -184,7 +194,8 @@ void CDrevantoDoc::NoteTranslatorLosses(const std::string& console)
 
 void CDrevantoDoc::NoteHiddenSurfaces(const fs::path& lin)
 {
-    CountLinSurfaces(lin, m_surfacesFound, m_hiddenSurfaces);
+    std::vector<std::string> named;
+    CountLinSurfaces(lin, m_surfacesFound, m_hiddenSurfaces, named);
     // A LIN file's own PART BLANKPAR record says that its surfaces are the blank
     // outline, never meshed: nothing of the part is missing, a note. A file of
     // nothing else fails the open with its line.
@@ -192,6 +203,10 @@ void CDrevantoDoc::NoteHiddenSurfaces(const fs::path& lin)
         m_geometryLosses.push_back(Format(kMsgAllSurfacesOutline));
     else if (m_hiddenSurfaces > 0)
         m_geometryNotes.push_back(Format(kMsgSurfacesOfOutline, m_hiddenSurfaces, m_surfacesFound));
+    // Where the outline is named by the first eight characters of a longer name, the
+    // reader says so of what it reads; of a file of nothing else it reads nothing, and the
+    // open that fails says it here.
+    if (AllSurfacesHidden()) m_geometryNotes.insert(m_geometryNotes.end(), named.begin(), named.end());
     m_openLosses = m_geometryLosses.size();
 }
 

@@ -353,6 +353,7 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
         // Hidden surfaces belong to the blank outline, which is not read: say so.
         if (AllSurfacesHidden()) {
             ShowGeometryLosses(0, DocumentUi::kError);
+            ShowGeometryNotes();
             return fail(nullptr);
         }
         // Why, in the reader's words, with the surfaces it refused.

@@ -584,6 +584,10 @@ def report(inputs, builds, results, runs, cached, started, trimmed, known, known
                     nu = results[(item.name, UNDAMAGED, program, "new")]
                     expect = copy.expect(program)
                     flags = verdicts.own_flags(program, new, nu, expect)
+                    # One build: a flag the list explains (the copy's result other
+                    # than the file's is right) is known, as against a reference.
+                    if not two and flags and explained(item.name, name, program, new, nu, expect, flags):
+                        flags = ["KNOWN"]
                     if two and old is None:
                         skipped += 1
                     elif two:

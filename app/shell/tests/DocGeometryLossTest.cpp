@@ -269,6 +269,20 @@ TEST_F(DocGeometryLoss, ALinFilesBlankOutlineIsNoLoss)
         EXPECT_EQ(doc->GetGeometryLosses(), c.losses);
         EXPECT_EQ(doc->GetGeometryNotes(), c.notes);
     }
+    // Named BLANKPARK, read as BLANKPAR by its first eight characters: the open that
+    // fails says so.
+    std::string renamed = ReadText(project / "outline18.lin");
+    for (std::size_t at = 0; (at = renamed.find("PART BLANKPAR", at)) != std::string::npos; at += 14)
+        renamed.replace(at, 13, "PART BLANKPARK");
+    WriteText(project / "renamed.lin", renamed);
+    ui.messages.clear();
+    EXPECT_EQ(doc->OpenModel(project / "renamed.lin"), 1);
+    EXPECT_EQ(doc->GetGeometryLosses(), cases[1].losses);
+    ASSERT_EQ(doc->GetGeometryNotes().size(), 1u);
+    EXPECT_NE(doc->GetGeometryNotes()[0].find("'PART BLANKPARK': a part's name is read as its first 8 characters: "
+                                              "BLANKPAR"),
+              std::string::npos)
+        << doc->GetGeometryNotes()[0];
 }
 
 TEST_F(DocGeometryLoss, MeshShortOfItsGeometryIsNamedBeforeSolving)
