@@ -63,8 +63,9 @@ void CDrevantoDoc::DeleteSectionLine(Polyline* line)
         m_activeSectionLine = nullptr;
     m.RemoveSectionLineDisplay(line, side);
     m.DeleteSectionLine(line, side);
+    // A section line shows results and changes none: not asked about on leaving, since
+    // the deck written with it no longer matches its results' stamp and they would go.
     m_state[kSectionLinesChanged] = 1;
-    MarkDeckEdited();
     // The copy holds the deleted line, so the deletion can be taken back even
     // when it was the last one.
     EnableUndo();
@@ -119,8 +120,9 @@ void CDrevantoDoc::EditSectionLineAt(int x, int y)
     UpdateSectionLineUndo();
     RefreshEntityHighlights();
     line.HighlightVertices();
+    // A section line shows results and changes none: not asked about on leaving, since
+    // the deck written with it no longer matches its results' stamp and they would go.
     m_state[kSectionLinesChanged] = 1;
-    MarkDeckEdited();
 }
 
 void CDrevantoDoc::ForceTopView(int entityType)
