@@ -47,7 +47,10 @@ int CDrevantoDoc::TakeProject(const fs::path& folder, const std::string& stem, s
             text = FormatDocMessage(kMsgProjectInUseCutShort, project.c_str(), mark.c_str(), since, minutes);
         else if (holder.pid <= 0)
             text = FormatDocMessage(kMsgProjectInUseUnnamed, project.c_str(), mark.c_str());
-        else if (lock->GetFound() == ProjectLock::Found::Renewed)
+        // A mark whose time lies ahead of this machine's clock (a folder unpacked from
+        // another time zone, clocks apart) tells nothing by its age: the words name
+        // the file to delete where nothing runs there, as for a mark never renewed.
+        else if (lock->GetFound() == ProjectLock::Found::Renewed && lock->SinceRenewed().count() >= 0)
             text = FormatDocMessage(kMsgProjectInUseRenewed, project.c_str(), holder.pid, host.c_str(), mark.c_str(),
                                     since, minutes);
         else

@@ -287,6 +287,13 @@ TEST_F(DocProjectRuns, ProjectInUseOnAnotherMachine)
         {"not renewed for 6 minutes", renewed, 360, nullptr},
         {"cut short a minute ago", cutShort, 60, unfinished},
         {"cut short 6 minutes ago", cutShort, 360, nullptr},
+        // Its time 10 minutes ahead of this machine's clock: its age tells nothing.
+        {"renewed, its time ahead of this clock", renewed, -600,
+         [&](int) {
+             return "Das Projekt " + plate + " wird gerade von einem anderen Lauf bearbeitet (Prozess 4242 auf dem "
+                    "Rechner workstation-7). Warten Sie, bis er beendet ist, und starten Sie dann erneut. Läuft dort "
+                    "nichts mehr an diesem Projekt, löschen Sie die Datei " + mark.string() + ".";
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
