@@ -241,8 +241,8 @@ constexpr Entry kStrings[] = {
             "Programms und enthält keine Änderungen. Sie wurde nicht gelesen: das Teil wurde mit dieser Version neu "
             "übersetzt. Die Datei bleibt unverändert und ist nun vermerkt."},
     {63530, "Diese Dateien neben dem Teil beginnen wie Dateien einer früheren Version dieses Projekts, doch nichts "
-            "zeigt, dass seine Läufe sie schrieben. Sie wurden weder überschrieben noch gelöscht, sondern unter "
-            "diesen Namen beiseitegelegt:%s"},
+            "zeigt, dass seine Läufe sie schrieben. Sie wurden nicht überschrieben, sondern unter diesen "
+            "Namen beiseitegelegt:%s"},
     {63531, "Diese Dateien konnten nicht beiseitegelegt werden und bleiben unverändert; es wurde nichts "
             "geschrieben:\n%s\nGrund: %s"},
     {63532, "Die Datei %s neben dem Teil trägt keinen Vermerk dieses Programms, und ihre Zeit sagt nicht, ob sie "
@@ -254,8 +254,8 @@ constexpr Entry kStrings[] = {
     {63534, "In der Datei %s haben %d Fläche(n) der Übersetzung von %s andere Randkurven: %s"},
     {63535, "Die Datei %s hat %d freie Linie(n) und %d Punkt(e), die Übersetzung von %s %d und %d"},
     {63545, "Bei Ja werden außerdem diese Dateien, die wie Dateien einer früheren Version dieses Projekts "
-            "beginnen, weder überschrieben noch gelöscht, sondern beiseitegelegt als:%s"},
-    {63546, "(dort lag derselbe Inhalt schon beiseite)"},
+            "beginnen, nicht überschrieben, sondern beiseitegelegt als:%s"},
+    {63546, "(dort lag derselbe Inhalt schon beiseite: die Datei selbst wird gelöscht)"},
     {63560, "Das Projekt %s wird gerade von einem anderen Lauf bearbeitet (Prozess %ld auf diesem Rechner). "
             "Warten Sie, bis er beendet ist, und starten Sie dann erneut."},
     {63561, "Das Projekt %s wird gerade von einem anderen Lauf bearbeitet (Prozess %ld auf dem Rechner %s). "
