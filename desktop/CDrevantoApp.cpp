@@ -287,10 +287,23 @@ bool CDrevantoApp::AskToSaveChanges()
     if (!doc)
         return true;
     for (const CDrevantoDoc::UnsavedFile file : doc->UnsavedFiles()) {
-        const QString text =
-            ui::FormatString1(kStrSaveChanges, QString::fromStdString(doc->UnsavedPath(file).string()));
-        if (ui::AfxMessageBox(text, ui::MB_ICONWARNING | ui::MB_YESNO) != ui::IDYES)
+        const QString path = QString::fromStdString(doc->UnsavedPath(file).string());
+        QString text = ui::FormatString1(
+            file == CDrevantoDoc::UnsavedFile::SectionLines ? kStrSaveSectionLines : kStrSaveChanges, path);
+        // What the yes does beyond writing the file: the files it deletes, the
+        // welded blanks it leaves out. A yes that deletes is not the default.
+        const CDrevantoDoc::SaveConsequences consequences = doc->ConsequencesOfSaving(file);
+        if (!consequences.text.empty())
+            text += u'\n' + QString::fromStdString(consequences.text);
+        unsigned type = ui::MB_ICONWARNING | ui::MB_YESNOCANCEL;
+        if (!consequences.deleted.empty())
+            type |= ui::MB_DEFBUTTON2;
+        // Cancel (Esc, the box closed): nothing is written, the edits stay open.
+        const int answer = ui::AfxMessageBox(text, type);
+        if (answer == ui::IDNO)
             continue;
+        if (answer != ui::IDYES)
+            return false;
         int saved;
         if (file == CDrevantoDoc::UnsavedFile::Geometry) {
             saved = SaveGeometry();

@@ -474,6 +474,8 @@ void CMainFrame::UpdateAllViews(long hint)
 int CMainFrame::MessageBox(const std::string& text, int style)
 {
     unsigned type = (style & kYesNo) ? ui::MB_YESNO : ui::MB_OK;
+    if ((style & kYesNo) && (style & kDefaultNo))
+        type |= ui::MB_DEFBUTTON2;
     switch (style & 0xF) {
     case kWarning: type |= ui::MB_ICONWARNING; break;
     case kInformation: type |= ui::MB_ICONINFORMATION; break;

@@ -104,6 +104,7 @@ inline constexpr int kStrFileMissing = 62814;
 inline constexpr int kStrBadFileName = 62833;
 inline constexpr int kStrHelpMissing = 62858;
 inline constexpr int kStrSaveChanges = 62869;
+inline constexpr int kStrSaveSectionLines = 63645;
 inline constexpr int kStrPromptGeometry = 62882;
 inline constexpr int kStrPromptMesh = 62883;
 inline constexpr int kStrPromptMaterial = 62884;

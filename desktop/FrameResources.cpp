@@ -89,6 +89,8 @@ void RegisterStrings()
         {kStrBadFileName, "Nichtzulässiger Dateiname!"},
         {kStrHelpMissing, "Kann die Hilfedatei nicht finden!"},
         {kStrSaveChanges, "Wollen Sie die Änderungen in %1 speichern?"},
+        {kStrSaveSectionLines, "Die Schnittlinien wurden seit dem letzten Speichern geändert. Wollen Sie sie in %1 "
+                               "speichern?"},
         {kStrPromptGeometry, "Wählen Sie ein Werkzeug, um die Geometrie zu bearbeiten."},
         {kStrPromptMesh, "Wählen Sie Netz um die Vernetzung auszuführen."},
         {kStrPromptMaterial, "Wählen Sie ein Material aus der Liste und geben Sie eine Dicke ein."},

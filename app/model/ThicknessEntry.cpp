@@ -138,17 +138,22 @@ std::string ThicknessText(double inches, int units)
 std::string RangeText(int units)
 {
     const double f = 1.0 / InchesPerUnit(units);
-    return Filled("Bitte geben Sie ein Nummer zwischen %1 und %2 ein", BoundText(kLeastThickness * f),
+    return Filled("Bitte geben Sie eine Zahl zwischen %1 und %2 ein.", BoundText(kLeastThickness * f),
                   BoundText(kMostThickness * f));
+}
+
+std::string StandingText(double inches, int units)
+{
+    const std::string text = ThicknessText(inches, units);
+    return text.empty() ? std::string() : "\n" + Filled("Die Dicke bleibt %1 %2.", text, ThicknessUnitText(units));
 }
 
 std::string RefusalText(const ThicknessVerdict& v, const std::string& typed, int units)
 {
     using Kind = ThicknessVerdict::Kind;
+    const std::string stands = StandingText(v.inches, units);
     if (v.kind == Kind::OutOfRange)
-        return RangeText(units);
-    const std::string stands =
-        v.inches > 0.0 ? "\n" + Filled("Die Dicke bleibt %1 %2.", v.text, ThicknessUnitText(units)) : std::string();
+        return RangeText(units) + stands;
     if (v.kind == Kind::NoNumber)
         return Filled("„%1“ ist keine Dicke: bitte nur Ziffern mit höchstens einem Dezimalpunkt oder -komma eingeben.",
                       Trimmed(typed)) +

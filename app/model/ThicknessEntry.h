@@ -73,8 +73,10 @@ struct ThicknessVerdict {
 // The message of a refusal: the range with its bounds in the units typed, or
 // what the text was not, followed by the thickness that stands.
 std::string RefusalText(const ThicknessVerdict& verdict, const std::string& typed, int units);
-// "Bitte geben Sie ein Nummer zwischen 0.127 und 127 ein" in the units given.
+// "Bitte geben Sie eine Zahl zwischen 0.127 und 127 ein." in the units given.
 std::string RangeText(int units);
+// "\nDie Dicke bleibt 1.500 mm." for the thickness (inches) that stands; empty for none.
+std::string StandingText(double inches, int units);
 
 class ThicknessEntry {
 public:

@@ -29,6 +29,7 @@ class QZVObject;
 class QZVFLDData;
 class QZVMaterial;
 class QZVProcessEntity;
+class QZVZviData;
 class ReportData;
 class SurfaceModel;
 class ProjectLock;
@@ -129,15 +130,33 @@ public:
     void MarkSpringbackOutdated();
     void MarkMaterialDatabaseEdited();
     // What the deck holds changed (every Mark... of a change of the part's
-    // set-up comes here): the closing and the next open ask to save the decks.
+    // set-up comes here, the section lines and an undo too): the closing and
+    // the next open compare the decks with their files (DeckChangeSinceFile).
     void MarkDeckEdited() { m_deckState.Edit(); }
+    // How the decks the document would write differ from the project's deck
+    // files: not at all (an edit undone, a value typed back), in the section
+    // lines alone (which no result depends on), or in the part's set-up (what
+    // the solver reads: materials, gauges, welded blanks, conditions, the
+    // mesh, the turn; a deck not there yet).
+    enum class DeckChange { None, SectionLines, SetUp };
+    DeckChange DeckChangeSinceFile();
     // The project files whose content the document holds changed: the LIN file
-    // of an edited geometry, the deck of a changed set-up of a meshed part. What
-    // the closing and the next open ask to save, in this order.
-    enum class UnsavedFile { Geometry, Deck };
-    std::vector<UnsavedFile> UnsavedFiles() const;
+    // of an edited geometry, the deck of a changed set-up of a meshed part, or
+    // its section lines alone. What the closing and the next open ask to save,
+    // in this order.
+    enum class UnsavedFile { Geometry, Deck, SectionLines };
+    std::vector<UnsavedFile> UnsavedFiles();
     // The file the question names.
     std::filesystem::path UnsavedPath(UnsavedFile file) const;
+    // What a yes to saving the file does beyond writing it: the files it
+    // deletes (the results solved from the deck it replaces), and the text
+    // that says so for the question, with the welded blanks the deck cannot
+    // hold; empty where there is nothing to say.
+    struct SaveConsequences {
+        std::vector<std::filesystem::path> deleted;
+        std::string text;
+    };
+    SaveConsequences ConsequencesOfSaving(UnsavedFile file);
     // The forming results of the project on disk no longer hold (Save As, a new binder).
     void MarkFormingResultsNotCurrent();
     // The forming results are dropped: neither loaded nor current (a new binder).
@@ -623,6 +642,26 @@ public:
     int WriteDecks();
     int WriteFormingDeck();
     int WriteSpringbackDeck();
+    // What writing the decks now writes as the forming deck, and what becomes
+    // of the forming results on disk: they stay (solved from that very
+    // content), are stamped for the new deck (solved from the deck on disk,
+    // which it repeats but for its section lines; or solved before results had
+    // a stamp from a deck that comes out as it was), or go. Throws the deck
+    // writer's exceptions.
+    struct DeckSave {
+        enum class Results { Stay, Restamp, Go };
+        std::string formingText;
+        Results results = Results::Stay;
+    };
+    DeckSave PlanDeckSave();
+    // The files writing the decks now deletes, of those on disk (the results
+    // of another deck, a former binder's files), with the stamps it removes.
+    std::vector<std::filesystem::path> FilesWritingTheDecksDeletes();
+    // The text of the forming or springback deck as writing it now writes it
+    // (the part's materials and analysis control prepared for it), with its
+    // data where asked. Throws the deck writer's exceptions.
+    std::string FormingDeckText(QZVZviData* data = nullptr);
+    std::string SpringbackDeckText(QZVZviData* data = nullptr);
     // Says that a deck could not be written, with the deck writer's reason.
     void ShowDeckUnwritable();
     // The solver on the binder deck when the binder deck or its results are
@@ -646,6 +685,10 @@ public:
     // "... wurde abgebrochen!" of the run's kind.
     void ShowRunCancelled(ChildRunner::Kind kind) const;
     int RunSpringbackSolver();
+    // The results of the forming deck (with the springback result) and the
+    // binder's files, as deleting them deletes them.
+    std::vector<std::filesystem::path> FormingRunFiles() const;
+    std::vector<std::filesystem::path> BinderRunFiles() const;
     void DeleteRunFiles();
     void DeleteBinderRunFiles();
 
@@ -756,6 +799,8 @@ private:
     bool SetAsideEarlierFiles(const std::vector<std::filesystem::path>& files);
     // Deletes those of the files that are the project's; a file of the user's stays.
     void DeleteProjectFiles(const std::vector<std::filesystem::path>& files);
+    // Those of the files that DeleteProjectFiles deletes: there, and the project's.
+    std::vector<std::filesystem::path> OwnProjectFiles(const std::vector<std::filesystem::path>& files) const;
     // Moves a run's outputs from its work folder to the project's names (the
     // last given last); a file the run did not leave goes from the project, as
     // a file of an earlier run. 0, or 1 with the reason.

@@ -8,6 +8,8 @@
 #include "QZVProcessEntityList.h"
 #include "QZVWeldedBlank.h"
 
+#include <algorithm>
+
 namespace {
 
 // The heading, one line for each kind, and what to do.
@@ -24,22 +26,46 @@ constexpr DocMessage kMsgWeldedOffPartUnsolved{63509};
 constexpr DocMessage kMsgWeldedOffPartUnsaved{63510};
 constexpr DocMessage kMsgWeldedWithoutElement{63511};
 constexpr DocMessage kMsgWeldedOffPartWhatToDo{63512};
+constexpr DocMessage kMsgWeldedOffPartToSave{63644};
 
 // The texts of one reason a welded blank is left out: the deck cannot give a
-// region without material one of its own, nor hold a blank without elements.
+// region without material one of its own (the save is refused), nor hold a
+// blank without elements (the rest is saved without it). The heading for each
+// step: the solve, the save that was refused or went on without it, the
+// question before a save.
 struct WeldedReasonTexts {
     WeldedBlankLeftOut::Why why;
     const DocMessage& unsolved;
     const DocMessage& unsaved;
+    const DocMessage& toSave;
     const DocMessage& line;
     const DocMessage& whatToDo;
 };
 const WeldedReasonTexts kWeldedReasons[] = {
-    {WeldedBlankLeftOut::Why::NoMaterial, kMsgWeldedUnsolved, kMsgWeldedUnsaved, kMsgWeldedWithoutMaterial,
-     kMsgWeldedWhatToDo},
-    {WeldedBlankLeftOut::Why::NoElement, kMsgWeldedOffPartUnsolved, kMsgWeldedOffPartUnsaved, kMsgWeldedWithoutElement,
-     kMsgWeldedOffPartWhatToDo},
+    {WeldedBlankLeftOut::Why::NoMaterial, kMsgWeldedUnsolved, kMsgWeldedUnsaved, kMsgWeldedUnsaved,
+     kMsgWeldedWithoutMaterial, kMsgWeldedWhatToDo},
+    {WeldedBlankLeftOut::Why::NoElement, kMsgWeldedOffPartUnsolved, kMsgWeldedOffPartUnsaved, kMsgWeldedOffPartToSave,
+     kMsgWeldedWithoutElement, kMsgWeldedOffPartWhatToDo},
 };
+
+const DocMessage& HeadingFor(const WeldedReasonTexts& reason, WeldedStep step)
+{
+    switch (step) {
+    case WeldedStep::Solve: return reason.unsolved;
+    case WeldedStep::Saved: return reason.unsaved;
+    case WeldedStep::ToSave: return reason.toSave;
+    }
+    return reason.unsolved;
+}
+
+std::vector<WeldedBlankLeftOut> LeftOutFor(const CDrevantoDoc& doc, WeldedBlankLeftOut::Why why)
+{
+    const PartModel* model = doc.m_partModel.get();
+    std::vector<WeldedBlankLeftOut> left = WeldedBlanksLeftOut(model ? model->m_entities : nullptr);
+    left.erase(std::remove_if(left.begin(), left.end(), [why](const WeldedBlankLeftOut& w) { return w.why != why; }),
+               left.end());
+    return left;
+}
 
 const DocMessage* LineOf(int type)
 {
@@ -104,7 +130,7 @@ std::vector<WeldedBlankLeftOut> WeldedBlanksLeftOut(const QZVProcessEntityList* 
     return left;
 }
 
-std::string WeldedBlanksLeftOutMessage(const std::vector<WeldedBlankLeftOut>& left, bool solving)
+std::string WeldedBlanksLeftOutMessage(const std::vector<WeldedBlankLeftOut>& left, WeldedStep step)
 {
     std::string text;
     for (const WeldedReasonTexts& reason : kWeldedReasons) {
@@ -113,8 +139,7 @@ std::string WeldedBlanksLeftOutMessage(const std::vector<WeldedBlankLeftOut>& le
             if (w.why == reason.why) lines += "\n" + FormatDocMessage(reason.line, w.number);
         if (lines.empty()) continue;
         if (!text.empty()) text += "\n\n";
-        text += ShellString(solving ? reason.unsolved.id : reason.unsaved.id) + lines + "\n" +
-                ShellString(reason.whatToDo.id);
+        text += ShellString(HeadingFor(reason, step).id) + lines + "\n" + ShellString(reason.whatToDo.id);
     }
     return text;
 }
@@ -122,9 +147,24 @@ std::string WeldedBlanksLeftOutMessage(const std::vector<WeldedBlankLeftOut>& le
 int CheckWeldedBlanks(CDrevantoDoc& doc, bool solving)
 {
     const PartModel* model = doc.m_partModel.get();
-    const std::vector<WeldedBlankLeftOut> left = WeldedBlanksLeftOut(model ? model->m_entities : nullptr);
-    const std::string message = WeldedBlanksLeftOutMessage(left, solving);
+    // A save refuses only a region without material: one on no element holds
+    // nothing the deck could keep, and the rest is saved without it (said then).
+    const std::vector<WeldedBlankLeftOut> left = solving ? WeldedBlanksLeftOut(model ? model->m_entities : nullptr)
+                                                         : LeftOutFor(doc, WeldedBlankLeftOut::Why::NoMaterial);
+    const std::string message = WeldedBlanksLeftOutMessage(left, solving ? WeldedStep::Solve : WeldedStep::Saved);
     if (message.empty()) return 0;
     if (doc.GetUi()) doc.GetUi()->MessageBox(message, DocumentUi::kError);
     return 1;
+}
+
+std::string WeldedBlanksNotSavedText(const CDrevantoDoc& doc)
+{
+    return WeldedBlanksLeftOutMessage(LeftOutFor(doc, WeldedBlankLeftOut::Why::NoElement), WeldedStep::ToSave);
+}
+
+void ShowWeldedBlanksNotSaved(CDrevantoDoc& doc)
+{
+    const std::string note =
+        WeldedBlanksLeftOutMessage(LeftOutFor(doc, WeldedBlankLeftOut::Why::NoElement), WeldedStep::Saved);
+    if (!note.empty() && doc.GetUi()) doc.GetUi()->MessageBox(note, DocumentUi::kWarning);
 }

@@ -44,11 +44,22 @@ struct WeldedBlankLeftOut {
 };
 std::vector<WeldedBlankLeftOut> WeldedBlanksLeftOut(const QZVProcessEntityList* entities);
 
-// The message that refuses the solve (solving true) or the saving of the
-// decks: for each reason its heading, one line for each welded blank and what
-// the user can do; empty for none.
-std::string WeldedBlanksLeftOutMessage(const std::vector<WeldedBlankLeftOut>& left, bool solving);
+// The step the message is for: the solve refused, the save refused or done
+// without the blanks, the question before a save.
+enum class WeldedStep { Solve, Saved, ToSave };
 
-// The check before the decks are written: 0 when no welded blank is left out,
-// else 1 with the message shown.
+// The message for the welded blanks left out: for each reason its heading,
+// one line for each welded blank and what the user can do; empty for none.
+std::string WeldedBlanksLeftOutMessage(const std::vector<WeldedBlankLeftOut>& left, WeldedStep step);
+
+// The check before the decks are written: 0 when the step goes on, else 1
+// with the message shown. The solve is refused for every welded blank left
+// out; the save only for a region without material (its points on no element,
+// a welded blank holds nothing the deck could keep: the rest is saved).
 int CheckWeldedBlanks(CDrevantoDoc& doc, bool solving);
+
+// The welded blanks whose points enclose no element, which a save leaves out:
+// the lines for the save question (empty for none), and the note after the
+// save (nothing shown for none).
+std::string WeldedBlanksNotSavedText(const CDrevantoDoc& doc);
+void ShowWeldedBlanksNotSaved(CDrevantoDoc& doc);

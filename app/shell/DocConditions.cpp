@@ -436,7 +436,8 @@ void CDrevantoDoc::Undo()
     }
     m_undoKind = 0;
     // An undo of the set-up is a change of it: the deck holds what was undone
-    // when it was written in between.
+    // when it was written in between. Whether the part is the file's again
+    // (an edit undone before any save), the comparison with the deck says.
     if (!undidGeometry)
         MarkDeckEdited();
     if (m.m_mesh && m.m_selection)

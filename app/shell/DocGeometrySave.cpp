@@ -73,5 +73,6 @@ bool CDrevantoDoc::MayWriteGeometry(const fs::path& target)
     // A file this document did not read or write: the user's LIN file beside a
     // CAD part translated anew, or one changed outside. Only the user lets it go.
     const std::string question = FormatDocMessage(kMsgForeignDeck, target.string().c_str());
-    return m_ui && m_ui->MessageBox(question, DocumentUi::kWarning | DocumentUi::kYesNo) == DocumentUi::kYes;
+    return m_ui && m_ui->MessageBox(question, DocumentUi::kWarning | DocumentUi::kYesNo | DocumentUi::kDefaultNo) ==
+                       DocumentUi::kYes;
 }

@@ -5,6 +5,7 @@
 #include "ChildRunner.h"
 #include "DisplaySettings.h"
 #include "DocFiles.h"
+#include "DisplayMesh.h"
 #include "DocMessages.h"
 #include "LightingOptions.h"
 #include "LinGeometry.h"
@@ -182,4 +183,7 @@ void CDrevantoDoc::ShowNewMesh()
     UpdateAllViews(0);
     FindHoles();
     UpdateAllViews(0);
+    // What was made, in the prompt bar until the next step says something.
+    if (const DisplayMesh* mesh = m_partModel->m_mesh)
+        SetStatusText(FormatDocMessage(kMsgMeshMade, mesh->GetElementCount(), mesh->GetNodeCount()), 0);
 }

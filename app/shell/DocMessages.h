@@ -100,6 +100,8 @@ inline constexpr DocMessage kMsgMeshNotMade{63320};
 inline constexpr DocMessage kMsgMesherExitCode{63321};
 inline constexpr DocMessage kMsgMesherNoReason{63322};
 inline constexpr DocMessage kMsgMoreMesherReasons{63323};
+// The mesh just made: its element and node counts.
+inline constexpr DocMessage kMsgMeshMade{63646};
 // A deck on disk that the document did not write: may it be replaced ("%s" the deck)?
 inline constexpr DocMessage kMsgForeignDeck{63330};
 // Save refused over the file the geometry was read from, which the model does not
@@ -138,6 +140,14 @@ inline constexpr DocMessage kMsgEarlierFilesNotSetAside{63531};
 // file goes, nothing is set aside twice).
 inline constexpr DocMessage kMsgEarlierFilesToSetAside{63545};
 inline constexpr DocMessage kMsgEarlierContentKept{63546};
+// The same said after the file was set aside.
+inline constexpr DocMessage kMsgEarlierContentDeleted{63641};
+// The one file of another program or of the user's that a step would delete
+// (or write anew): may it go?
+inline constexpr DocMessage kMsgForeignFileToDelete{63642};
+// The files a yes to saving the decks deletes ("%s" one per line, each on a
+// line of its own): the results solved from the deck before the changes.
+inline constexpr DocMessage kMsgSaveDeletesResults{63640};
 // A LIN file beside the CAD part without a stamp ("%s"), of the part's surfaces
 // but lacking some of its translation or holding other loops or free lines,
 // whose time does not tell whether it was written after the part ("%s" its file

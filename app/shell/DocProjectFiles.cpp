@@ -229,11 +229,13 @@ Aside AsideOf(const fs::path& file)
     return {free, false};
 }
 
-// The line naming where a file set aside goes, as the question and the note give it.
-std::string AsideLine(const fs::path& file, const Aside& aside)
+// The line naming where a file set aside goes, as the question (before) and
+// the note (done) give it.
+std::string AsideLine(const fs::path& file, const Aside& aside, bool done)
 {
+    const DocMessage& deleted = done ? kMsgEarlierContentDeleted : kMsgEarlierContentKept;
     return "\n" + file.string() + " \u2192 " + aside.place.filename().string() +
-           (aside.kept ? " " + ShellString(kMsgEarlierContentKept.id) : std::string());
+           (aside.kept ? " " + ShellString(deleted.id) : std::string());
 }
 
 // The file set aside (see AsideOf): moved to a free name without replacing
@@ -353,16 +355,18 @@ bool CDrevantoDoc::MayReplaceProjectFiles(const std::vector<fs::path>& files)
     // Files another program, another part or the user wrote, or changed since:
     // only the user lets them be replaced; without one they stay.
     if (!foreign.empty()) {
-        std::string question = foreign.size() == 1
-                                   ? FormatDocMessage(kMsgForeignDeck, foreign.front().string().c_str())
-                                   : FormatDocMessage(kMsgForeignFiles, FileNames(foreign, "\n").c_str());
+        // The deck is written over; any other file the step deletes or writes anew.
+        const DocMessage& one = foreign.front() == m_deckPath ? kMsgForeignDeck : kMsgForeignFileToDelete;
+        std::string question = foreign.size() == 1 ? FormatDocMessage(one, foreign.front().string().c_str())
+                                                   : FormatDocMessage(kMsgForeignFiles, FileNames(foreign, "\n").c_str());
         // A yes also sets the earlier version's files aside: the question names them.
         if (!earlier.empty()) {
             std::string aside;
-            for (const fs::path& file : earlier) aside += AsideLine(file, AsideOf(file));
+            for (const fs::path& file : earlier) aside += AsideLine(file, AsideOf(file), false);
             question += "\n" + FormatDocMessage(kMsgEarlierFilesToSetAside, aside.c_str());
         }
-        if (!m_ui || m_ui->MessageBox(question, DocumentUi::kWarning | DocumentUi::kYesNo) != DocumentUi::kYes) {
+        if (!m_ui || m_ui->MessageBox(question, DocumentUi::kWarning | DocumentUi::kYesNo | DocumentUi::kDefaultNo) !=
+                         DocumentUi::kYes) {
             m_keptFiles = foreign;
             return false;
         }
@@ -393,7 +397,7 @@ bool CDrevantoDoc::SetAsideEarlierFiles(const std::vector<fs::path>& files)
             continue;
         }
         gone.push_back(file);
-        moved += AsideLine(file, aside);
+        moved += AsideLine(file, aside, true);
     }
     if (!gone.empty()) {
         resultstamp::RecordEarlierFiles(m_deckPath, gone);
@@ -413,14 +417,22 @@ void CDrevantoDoc::RecordProjectFiles(const std::vector<fs::path>& files)
     resultstamp::RecordRunFiles(m_deckPath, files);
 }
 
-void CDrevantoDoc::DeleteProjectFiles(const std::vector<fs::path>& files)
+std::vector<fs::path> CDrevantoDoc::OwnProjectFiles(const std::vector<fs::path>& files) const
 {
     const resultstamp::RunFiles recorded = resultstamp::RunFilesOf(m_deckPath);
-    std::vector<fs::path> deleted;
+    std::vector<fs::path> own;
     for (const fs::path& file : files) {
         if (!IsThere(file)) continue;
         const auto it = recorded.prints.find(file.filename().string());
-        if (it == recorded.prints.end() || it->second != resultstamp::Fingerprint(file)) continue;
+        if (it != recorded.prints.end() && it->second == resultstamp::Fingerprint(file)) own.push_back(file);
+    }
+    return own;
+}
+
+void CDrevantoDoc::DeleteProjectFiles(const std::vector<fs::path>& files)
+{
+    std::vector<fs::path> deleted;
+    for (const fs::path& file : OwnProjectFiles(files)) {
         std::error_code ec;
         if (fs::remove(file, ec)) deleted.push_back(file);
     }

@@ -63,9 +63,10 @@ void CDrevantoDoc::DeleteSectionLine(Polyline* line)
         m_activeSectionLine = nullptr;
     m.RemoveSectionLineDisplay(line, side);
     m.DeleteSectionLine(line, side);
-    // A section line shows results and changes none: not asked about on leaving, since
-    // the deck written with it no longer matches its results' stamp and they would go.
+    // The deck holds the section lines: asked about on leaving as what they are,
+    // and saving them keeps the results (they show results and change none).
     m_state[kSectionLinesChanged] = 1;
+    MarkDeckEdited();
     // The copy holds the deleted line, so the deletion can be taken back even
     // when it was the last one.
     EnableUndo();
@@ -120,9 +121,10 @@ void CDrevantoDoc::EditSectionLineAt(int x, int y)
     UpdateSectionLineUndo();
     RefreshEntityHighlights();
     line.HighlightVertices();
-    // A section line shows results and changes none: not asked about on leaving, since
-    // the deck written with it no longer matches its results' stamp and they would go.
+    // The deck holds the section lines: asked about on leaving as what they are,
+    // and saving them keeps the results (they show results and change none).
     m_state[kSectionLinesChanged] = 1;
+    MarkDeckEdited();
 }
 
 void CDrevantoDoc::ForceTopView(int entityType)

@@ -11,7 +11,9 @@
 #include "PartPieces.h"
 #include "Polyline.h"
 #include "PolylineDeckAdapter.h"
+#include "QZVException.h"
 #include "QZVFEModel.h"
+#include "QZVFeText.h"
 #include "QZVMaterial.h"
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
@@ -19,6 +21,7 @@
 #include "ResultStamp.h"
 #include "SolverSummary.h"
 #include "WorkFolder.h"
+#include "ZviDeckDifference.h"
 
 #include <algorithm>
 #include <array>
@@ -100,11 +103,12 @@ private:
     int m_code = 0;
 };
 
-// A deck of the part with the chosen entities and lines; the forming deck also
-// carries the mesh-generation values. Throws the writer's exceptions.
+// The text of a deck of the part with the chosen entities and lines (and its
+// data where asked); the forming deck also carries the mesh-generation values.
+// Throws the writer's exceptions.
 template <class Writer>
-void WriteDeckOf(const PartModel& model, const QZVProcessEntityList* entities, const std::vector<Polyline*>& lines,
-                 const fs::path& path, bool meshValues)
+std::string DeckTextOf(const PartModel& model, const QZVProcessEntityList* entities, const std::vector<Polyline*>& lines,
+                       bool meshValues, QZVZviData* data)
 {
     PolylineDeckAdapter adapter;
     const std::vector<const QZVObject*> objects(lines.begin(), lines.end());
@@ -117,7 +121,16 @@ void WriteDeckOf(const PartModel& model, const QZVProcessEntityList* entities, c
     }
     writer.SetBendLines(model.m_bendLines);
     writer.SetMappedPoints(model.m_mappedPoints);
-    writer.Write(path);
+    std::string text = writer.WriteToText();
+    if (data) *data = writer.GetData();
+    return text;
+}
+
+// Writes a deck's text over its file in one step; throws as the writer does.
+void CommitDeck(const fs::path& path, const std::string& text)
+{
+    if (path.empty()) throw QZVExceptionFile("empty deck file name");
+    fetext::CommitFile(path, text);
 }
 
 }  // namespace
@@ -132,24 +145,49 @@ void CDrevantoDoc::ShowDeckUnwritable()
     m_deckWriteFailure.clear();
 }
 
-int CDrevantoDoc::WriteFormingDeck()
+std::string CDrevantoDoc::FormingDeckText(QZVZviData* data)
 {
-    m_deckWriteFailure.clear();
-    if (!m_partModel || !m_partModel->GetMaterial(0)) return 1;
     PartModel& model = *m_partModel;
     if (m_state[kDeckConditions]) {
         model.ApplyMaterials();
         m_state[kDeckConditions] = 0;
     }
     model.PrepareAnalysisControl();
+    // Lines of no entity (section lines too) and the entities the forming
+    // deck carries; the springback deck takes the others.
+    const std::vector<Polyline*> merged = MergeLineLists(&model.m_conditionLines, &model.m_sectionLines);
+    const std::vector<Polyline*> lines = model.CollectFreeLines(&merged);
+    const SharedEntityList entities = CopyWritableEntities(model.m_entities);
+    model.CollectMaterials();
+    return DeckTextOf<QZVZviBasicBCWriter>(model, entities.get(), lines, true, data);
+}
+
+std::string CDrevantoDoc::SpringbackDeckText(QZVZviData* data)
+{
+    PartModel& model = *m_partModel;
+    model.PrepareAnalysisControl();
+    std::string text;
     try {
-        // Lines of no entity (section lines too) and the entities the forming
-        // deck carries; the springback deck takes the others.
         const std::vector<Polyline*> merged = MergeLineLists(&model.m_conditionLines, &model.m_sectionLines);
-        const std::vector<Polyline*> lines = model.CollectFreeLines(&merged);
-        const SharedEntityList entities = CopyWritableEntities(model.m_entities);
+        const std::vector<Polyline*> lines = model.CollectEntityLines(&merged);
         model.CollectMaterials();
-        WriteDeckOf<QZVZviBasicBCWriter>(model, entities.get(), lines, m_deckPath, true);
+        // Trimmed-off elements lose their material for the springback deck only.
+        if (model.GetEntities()->IsActive(QZV_ENTITY_TRIM_AREA)) model.ResetEntityMaterials();
+        text = DeckTextOf<QZVZviSpringbackBCWriter>(model, model.GetEntities(), lines, false, data);
+    } catch (...) {
+        model.ApplyMaterials();
+        throw;
+    }
+    model.ApplyMaterials();
+    return text;
+}
+
+int CDrevantoDoc::WriteFormingDeck()
+{
+    m_deckWriteFailure.clear();
+    if (!m_partModel || !m_partModel->GetMaterial(0)) return 1;
+    try {
+        CommitDeck(m_deckPath, FormingDeckText());
     } catch (const std::exception& e) {
         m_deckWriteFailure = e.what();
         return 1;
@@ -164,22 +202,13 @@ int CDrevantoDoc::WriteSpringbackDeck()
     PartModel& model = *m_partModel;
     m_resultOutdated[kSpringbackDeckOutdated] = true;
     m_resultOutdated[kSpringbackResultsOutdated] = true;
-    model.PrepareAnalysisControl();
-    int failed = 0;
     try {
-        const std::vector<Polyline*> merged = MergeLineLists(&model.m_conditionLines, &model.m_sectionLines);
-        const std::vector<Polyline*> lines = model.CollectEntityLines(&merged);
-        model.CollectMaterials();
-        // Trimmed-off elements lose their material for the springback deck only.
-        if (model.GetEntities()->IsActive(QZV_ENTITY_TRIM_AREA)) model.ResetEntityMaterials();
         // Written over the old deck in one step.
-        WriteDeckOf<QZVZviSpringbackBCWriter>(model, model.GetEntities(), lines, m_runFiles[kSpi], false);
+        CommitDeck(m_runFiles[kSpi], SpringbackDeckText());
     } catch (const std::exception& e) {
         m_deckWriteFailure = e.what();
-        failed = 1;
+        return 1;
     }
-    model.ApplyMaterials();
-    if (failed) return 1;
     RecordProjectFiles({m_runFiles[kSpi]});
     // The springback result stays only when it was solved from this very deck.
     if (resultstamp::Check(m_runFiles[kSpi], m_runFiles[kSpo]) == resultstamp::Verdict::Holds) {
@@ -197,17 +226,55 @@ int CDrevantoDoc::WriteSpringbackDeck()
     return 0;
 }
 
+std::vector<fs::path> CDrevantoDoc::FormingRunFiles() const
+{
+    return {m_runFiles[kZvo], m_runFiles[kJad], m_runFiles[kSum], m_runFiles[kSpo]};
+}
+
+std::vector<fs::path> CDrevantoDoc::BinderRunFiles() const
+{
+    return {m_runFiles[kBinderZvi], m_runFiles[kBinderZvo], m_runFiles[kBinderJad], m_runFiles[kBinderSum]};
+}
+
 void CDrevantoDoc::DeleteRunFiles()
 {
-    DeleteProjectFiles({m_runFiles[kZvo], m_runFiles[kJad], m_runFiles[kSum], m_runFiles[kSpo]});
+    DeleteProjectFiles(FormingRunFiles());
     for (RunFile f : {kZvo, kSpo}) resultstamp::Remove(m_runFiles[f]);
 }
 
 void CDrevantoDoc::DeleteBinderRunFiles()
 {
-    DeleteProjectFiles(
-        {m_runFiles[kBinderZvi], m_runFiles[kBinderZvo], m_runFiles[kBinderJad], m_runFiles[kBinderSum]});
+    DeleteProjectFiles(BinderRunFiles());
     resultstamp::Remove(m_runFiles[kBinderZvo]);
+}
+
+std::vector<fs::path> CDrevantoDoc::FilesWritingTheDecksDeletes()
+{
+    std::vector<fs::path> files, stamped;
+    if (!m_partModel || !m_partModel->GetMaterial(0)) return files;
+    try {
+        if (PlanDeckSave().results == DeckSave::Results::Go) {
+            files = FormingRunFiles();
+            stamped = {m_runFiles[kZvo], m_runFiles[kSpo]};
+        } else if (resultstamp::CheckPrint(resultstamp::FingerprintOfText(SpringbackDeckText()), m_runFiles[kSpo]) !=
+                   resultstamp::Verdict::Holds) {
+            files = {m_runFiles[kSpo]};
+            stamped = files;
+        }
+    } catch (const std::exception&) {
+        // A deck that cannot be written deletes nothing: the save says why it failed.
+        return {};
+    }
+    if (!HasBinderPart()) {
+        for (const fs::path& file : BinderRunFiles()) files.push_back(file);
+        stamped.push_back(m_runFiles[kBinderZvo]);
+    }
+    std::vector<fs::path> deleted = OwnProjectFiles(files);
+    std::error_code ec;
+    for (const fs::path& result : stamped)
+        if (fs::exists(fs::symlink_status(resultstamp::StampOf(result), ec)))
+            deleted.push_back(resultstamp::StampOf(result));
+    return deleted;
 }
 
 namespace {
@@ -231,6 +298,39 @@ std::vector<fs::path> CDrevantoDoc::SolveFiles() const
     return files;
 }
 
+CDrevantoDoc::DeckSave CDrevantoDoc::PlanDeckSave()
+{
+    DeckSave plan;
+    QZVZviData data;
+    plan.formingText = FormingDeckText(&data);
+    const fs::path& result = m_runFiles[kZvo];
+    if (resultstamp::CheckPrint(resultstamp::FingerprintOfText(plan.formingText), result) ==
+        resultstamp::Verdict::Holds)
+        return plan;
+    // Results solved from the deck on disk (their stamp says so, or, solved
+    // before results had a stamp, the document took them as current and they
+    // repeat its control lines), where the new deck repeats it but for its
+    // section lines, lines the solver does not read: they belong to the new
+    // deck too. The deck on disk is one as this program writes it, so that no
+    // value the results were solved from is rounded otherwise.
+    const resultstamp::Verdict onDisk = resultstamp::Check(m_deckPath, result);
+    const bool resultsOfDeckOnDisk =
+        onDisk == resultstamp::Verdict::Holds ||
+        (onDisk == resultstamp::Verdict::Unknown && !m_resultOutdated[kFormingResultsOutdated] &&
+         ResultMatchesDeck(m_deckPath, result));
+    if (resultsOfDeckOnDisk) {
+        int status = 0;
+        const QZVZviData written(m_deckPath, status);
+        if (status == 0 && CompareDecks(written, data) != DeckDifference::Solved &&
+            resultstamp::FingerprintOfText(NormalDeckText(written)) == resultstamp::Fingerprint(m_deckPath)) {
+            plan.results = DeckSave::Results::Restamp;
+            return plan;
+        }
+    }
+    plan.results = DeckSave::Results::Go;
+    return plan;
+}
+
 int CDrevantoDoc::WriteDecks()
 {
     if (!m_partModel || !m_partModel->GetMaterial(0)) {
@@ -244,33 +344,33 @@ int CDrevantoDoc::WriteDecks()
     // The deck and the run files of the old deck are the project's, or the user lets them go.
     m_deckKept = !MayReplaceProjectFiles(DeckFiles(m_deckPath, m_runFiles));
     if (m_deckKept) return kDeckKept;
-    // The deck as it stands and whether its results were taken as current.
-    const std::string deckBefore = resultstamp::Fingerprint(m_deckPath);
-    const bool resultsHeld = !m_resultOutdated[kFormingResultsOutdated];
-    InvalidateResults();
-    // Each deck replaces its old file in one step, so a failed write keeps the
+    // The deck replaces its old file in one step, so a failed write keeps the
     // old deck. The run files of the old deck go once the new one stands,
-    // unless they were solved from a deck of the very same content: saving an
-    // unchanged part keeps its results.
-    if (WriteFormingDeck() != 0) {
+    // unless they were solved from a deck of the very same content, or of the
+    // same content but for its section lines: saving an unchanged part, or
+    // its section lines, keeps its results.
+    DeckSave plan;
+    m_deckWriteFailure.clear();
+    try {
+        plan = PlanDeckSave();
+        CommitDeck(m_deckPath, plan.formingText);
+    } catch (const std::exception& e) {
+        m_deckWriteFailure = e.what();
+        InvalidateResults();
         ShowDeckUnwritable();
         return 1;
     }
+    InvalidateResults();
     m_ownDeckPrint = resultstamp::Fingerprint(m_deckPath);
     // The deck says which model it was written from, so that the project knows
     // it for its own when opened again, with or without results.
     resultstamp::MarkDeck(m_deckPath, m_deckModel);
     m_resultOutdated[kFormingDeckOutdated] = false;
-    // A result without a stamp (solved before results had one) that the
-    // document took as current stays when the deck came out as it was.
-    const resultstamp::Verdict verdict = resultstamp::Check(m_deckPath, m_runFiles[kZvo]);
-    const bool unchanged = verdict == resultstamp::Verdict::Unknown && resultsHeld && !deckBefore.empty() &&
-                           deckBefore == m_ownDeckPrint && ResultMatchesDeck(m_deckPath, m_runFiles[kZvo]);
-    if (unchanged) resultstamp::Write(m_deckPath, m_runFiles[kZvo], m_deckModel);
-    if (verdict == resultstamp::Verdict::Holds || unchanged)
-        m_resultOutdated[kFormingResultsOutdated] = false;
-    else
+    if (plan.results == DeckSave::Results::Restamp) resultstamp::Write(m_deckPath, m_runFiles[kZvo], m_deckModel);
+    if (plan.results == DeckSave::Results::Go)
         DeleteRunFiles();
+    else
+        m_resultOutdated[kFormingResultsOutdated] = false;
     if (HasBinderPart()) {
         if (const int code = WriteBinderDeckFile(); code != 0) {
             ShowDeckUnwritable();
@@ -289,6 +389,8 @@ int CDrevantoDoc::WriteDecks()
         return 1;
     }
     m_deckState.MatchFile();
+    // A welded blank whose points enclose no element is not in the deck: said by name.
+    ShowWeldedBlanksNotSaved(*this);
     return 0;
 }
 

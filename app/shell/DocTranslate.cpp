@@ -505,6 +505,8 @@ void CDrevantoDoc::TakeNewMesh()
     if (QZVMaterial* material = model.GetMaterial(0)) model.GetFePart()->SetMaterial(material);
     UnloadFormingResults();
     InvalidateResults();
+    // The deck holds the mesh: a new one is a change of the project's set-up.
+    MarkDeckEdited();
 }
 
 void CDrevantoDoc::PrepareMeshedModel()

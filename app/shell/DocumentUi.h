@@ -10,8 +10,10 @@ class SelectionSet;
 // keep the values they were given.
 class DocumentUi {
 public:
-    // Message-box styles and answers.
-    enum Style { kError = 0, kWarning = 1, kInformation = 2, kYesNo = 0x10 };
+    // Message-box styles and answers. kDefaultNo makes "Nein" a question's
+    // default button: a question whose yes deletes or writes over a file of
+    // the user's is never answered yes by Enter.
+    enum Style { kError = 0, kWarning = 1, kInformation = 2, kYesNo = 0x10, kDefaultNo = 0x20 };
     enum Answer { kOk = 1, kYes = 6, kNo = 7, kCancel = 2 };
 
     virtual ~DocumentUi() = default;

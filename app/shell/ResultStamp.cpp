@@ -12,27 +12,50 @@ namespace fs = std::filesystem;
 
 namespace resultstamp {
 
+namespace {
+
+// The running FNV-1a hash and length of a content read piece by piece.
+struct PrintOfContent {
+    std::uint64_t hash = 14695981039346656037ull;
+    std::uint64_t length = 0;
+    void Add(const char* bytes, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            hash ^= static_cast<unsigned char>(bytes[i]);
+            hash *= 1099511628211ull;
+        }
+        length += count;
+    }
+    std::string Text() const
+    {
+        char text[48];
+        std::snprintf(text, sizeof text, "%llu-%016llx", static_cast<unsigned long long>(length),
+                      static_cast<unsigned long long>(hash));
+        return text;
+    }
+};
+
+}  // namespace
+
 std::string Fingerprint(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::string();
-    std::uint64_t hash = 14695981039346656037ull;
-    std::uint64_t length = 0;
+    PrintOfContent print;
     char buffer[65536];
     while (in) {
         in.read(buffer, sizeof buffer);
-        const std::streamsize got = in.gcount();
-        for (std::streamsize i = 0; i < got; ++i) {
-            hash ^= static_cast<unsigned char>(buffer[i]);
-            hash *= 1099511628211ull;
-        }
-        length += static_cast<std::uint64_t>(got);
+        print.Add(buffer, static_cast<std::size_t>(in.gcount()));
     }
     if (in.bad()) return std::string();
-    char text[48];
-    std::snprintf(text, sizeof text, "%llu-%016llx", static_cast<unsigned long long>(length),
-                  static_cast<unsigned long long>(hash));
-    return text;
+    return print.Text();
+}
+
+std::string FingerprintOfText(const std::string& content)
+{
+    PrintOfContent print;
+    print.Add(content.data(), content.size());
+    return print.Text();
 }
 
 fs::path StampOf(const fs::path& file) { return fs::path(file.string() + ".stamp"); }
@@ -192,13 +215,15 @@ bool Write(const fs::path& deck, const fs::path& result, const fs::path& model)
     return false;
 }
 
-Verdict Check(const fs::path& deck, const fs::path& result)
+Verdict Check(const fs::path& deck, const fs::path& result) { return CheckPrint(Fingerprint(deck), result); }
+
+Verdict CheckPrint(const std::string& deckPrint, const fs::path& result)
 {
     const Stamp stamp = ReadStamp(result);
     if (stamp.deck.empty() || stamp.result.empty()) return Verdict::Unknown;
     // A result the stamp was not written for (another run put it there) says nothing.
     if (Fingerprint(result) != stamp.result) return Verdict::Unknown;
-    return Fingerprint(deck) == stamp.deck ? Verdict::Holds : Verdict::Differs;
+    return deckPrint == stamp.deck ? Verdict::Holds : Verdict::Differs;
 }
 
 bool IsStampedResult(const fs::path& result)

@@ -32,6 +32,8 @@ namespace resultstamp {
 // The fingerprint of a file's content (its length and a 64-bit FNV-1a hash of
 // its bytes, in hexadecimal); empty when the file cannot be read.
 std::string Fingerprint(const std::filesystem::path& file);
+// The same fingerprint of a content not yet written (a deck about to be).
+std::string FingerprintOfText(const std::string& content);
 
 // The stamp of a result or a deck: its path with ".stamp" added.
 std::filesystem::path StampOf(const std::filesystem::path& file);
@@ -47,6 +49,8 @@ bool Write(const std::filesystem::path& deck, const std::filesystem::path& resul
 // tell (Unknown: no stamp, an unreadable one, or one of another result).
 enum class Verdict { Holds, Differs, Unknown };
 Verdict Check(const std::filesystem::path& deck, const std::filesystem::path& result);
+// The same for a deck of the given fingerprint (one about to be written).
+Verdict CheckPrint(const std::string& deckPrint, const std::filesystem::path& result);
 
 // Whether the result's stamp was written for the result as it stands: a run of
 // the program left it, whichever deck it was solved from.

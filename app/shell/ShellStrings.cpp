@@ -219,7 +219,7 @@ constexpr Entry kStrings[] = {
     {63508, "Wählen Sie unter Schweißlinien auf der Seite der Platine ein Material, oder löschen Sie ihre Punkte."},
     {63509, "Die Berechnung wurde nicht gestartet: die Punkte dieser geschweißten Platinen umschließen kein Element "
             "des Teils, und sie fehlten in der Berechnung:"},
-    {63510, "Das Projekt wurde nicht gespeichert: die Punkte dieser geschweißten Platinen umschließen kein Element "
+    {63510, "Das Projekt wurde ohne diese geschweißten Platinen gespeichert: ihre Punkte umschließen kein Element "
             "des Teils, und die Rechendatei kann sie nicht halten:"},
     {63511, "Geschweißte Platine #%d enthält kein Element des Teils."},
     {63512, "Setzen Sie unter Schweißlinien auf der Seite der Platine ihre Punkte auf das Teil, oder löschen Sie "
@@ -274,6 +274,13 @@ constexpr Entry kStrings[] = {
             "erneut; nach %ld Minuten ohne Erneuerung wird sie vom nächsten Lauf übernommen."},
     {63582, "Der Pfad des Projekts ist zu lang: seine Datei %s hätte einen Pfad von %d Zeichen, das Programm nimmt "
             "höchstens %d. Legen Sie das Projekt in einen Ordner mit kürzerem Pfad oder kürzen Sie seinen Namen."},
+    {63640, "Bei Ja werden diese Dateien gelöscht, die zur Rechendatei vor den Änderungen gehören (Ergebnisse und "
+            "ihre Vermerke):%s"},
+    {63641, "(dort lag derselbe Inhalt schon beiseite: die Datei selbst wurde gelöscht)"},
+    {63642, "Die Datei %s wurde nicht von diesem Projekt geschrieben.\nSoll sie gelöscht bzw. überschrieben werden?"},
+    {63644, "Bei Ja wird das Projekt ohne diese geschweißten Platinen gespeichert: ihre Punkte umschließen kein "
+            "Element des Teils, und die Rechendatei kann sie nicht halten:"},
+    {63646, "Netz erzeugt: %d Elemente, %d Knoten."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

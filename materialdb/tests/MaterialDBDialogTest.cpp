@@ -397,7 +397,7 @@ TEST_F(MaterialDBDialogTest, AThicknessOutOfRangeLeavesTheGaugeAsItWas)
             e.Click(IDC_SAVE);
             QCoreApplication::processEvents();
             ASSERT_EQ(boxes.Count(), 1);
-            EXPECT_EQ(boxes.Last().text.toStdString(), thickness::RangeText(units));
+            EXPECT_EQ(boxes.Last().text.toStdString(), thickness::RangeText(units) + "\nDie Dicke bleibt " + shown.toStdString() + " " + thickness::ThicknessUnitText(units) + ".");
             EXPECT_EQ(e.Record().values[kValueThickness], gauge);
             EXPECT_EQ(e.Text(IDC_THICKNESS), shown);
             EXPECT_EQ(FileThickness(dir / "matprp.u01"), "0.031500");

@@ -403,6 +403,8 @@ void CDiagramDialog::OnExport()
 {
     ui::FileDialog dialog(false, QStringLiteral("csv"), QString::fromLocal8Bit(PictureStem()),
                           ui::OFN_HIDEREADONLY | ui::OFN_OVERWRITEPROMPT, QStringLiteral("csv Files (*.csv)|*.csv|"), this);
+    // Comma-separated text: "diag_export.txt" is written as typed.
+    dialog.m_textFile = true;
     if (dialog.DoModal() != ui::IDOK)
         return;
     if (!WriteCsv(dialog.GetPathName().toStdString()))

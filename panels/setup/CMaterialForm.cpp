@@ -288,15 +288,19 @@ void CMaterialForm::EndTypedThickness()
     SetThicknessEditText(QString::fromStdString(v.text));
     if (!v.Refused())
         return;
+    Tell(QString::fromStdString(RefusalText(v, typed, m_entry.Units())), ui::MB_ICONWARNING);
     if (v.kind == Kind::OutOfRange)
-        TellRange(m_entry.Units());
-    else
-        Tell(QString::fromStdString(RefusalText(v, typed, m_entry.Units())), ui::MB_ICONWARNING);
+        ForgetMeasuredThickness();
 }
 
 void CMaterialForm::TellRange(int units)
 {
-    Tell(QString::fromStdString(RangeText(units)), ui::MB_ICONWARNING);
+    Tell(QString::fromStdString(RangeText(units) + StandingText(m_thickness, units)), ui::MB_ICONWARNING);
+    ForgetMeasuredThickness();
+}
+
+void CMaterialForm::ForgetMeasuredThickness()
+{
     if (CDrevantoDoc* doc = Doc())
         doc->m_measuredThickness = -1.0f;
 }

@@ -102,4 +102,5 @@ private:
     void Tell(const QString& text, unsigned icon);
     // A thickness outside the model's range is refused (the measure forgotten).
     void TellRange(int units);
+    void ForgetMeasuredThickness();
 };

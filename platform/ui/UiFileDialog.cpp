@@ -199,7 +199,9 @@ int FileDialog::DoModal()
         const FilterEntry* selected =
             filterIndex >= 0 && filterIndex < static_cast<int>(request.filters.size()) ? &request.filters[filterIndex] : nullptr;
         QString path = answer->trimmed();
-        if (!m_defaultExt.isEmpty() && (!m_bOpenFileDialog || !QFileInfo::exists(path)))
+        const bool typedExtension = !QFileInfo(path).suffix().isEmpty() && !path.endsWith(u'.');
+        if (!m_defaultExt.isEmpty() && (!m_bOpenFileDialog || !QFileInfo::exists(path)) &&
+            !(m_textFile && typedExtension))
             path = AddTypeExtension(path, TypeExtension(m_defaultExt, selected), request.filters);
         const QFileInfo info(path);
         if ((m_flags & OFN_PATHMUSTEXIST) && !info.absoluteDir().exists()) {

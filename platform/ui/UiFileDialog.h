@@ -104,6 +104,10 @@ public:
     QString m_filter;       // "name|pattern|...||"
     int m_filterIndex = 1;  // 1-based, as the system's
     QString m_defaultExt;   // without dot
+    // A plain-text export, readable whatever its name ends in: a name typed
+    // with an extension is kept as typed, only one without gets the default
+    // extension. (Otherwise a typed extension no type names gets the type's.)
+    bool m_textFile = false;
     QString m_fileName;     // in: proposal; out: the chosen path
     QWidget* m_owner;
 

@@ -6,7 +6,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 
 namespace ui {
 
@@ -35,6 +37,21 @@ int MessageBoxRecorder::Take(MessageBoxRecord record)
     return record.answer;
 }
 
+bool MessageBoxRecorder::TakeShownBox(int& how)
+{
+    if (answers_.empty() || (answers_.front() != kPressEscape && answers_.front() != kCloseWindow)) return false;
+    how = answers_.front();
+    answers_.pop_front();
+    return true;
+}
+
+void MessageBoxRecorder::Record(MessageBoxRecord record)
+{
+    boxes_.push_back(record);
+    if (onBox)
+        onBox(boxes_.back());
+}
+
 int DefaultAnswer(unsigned type)
 {
     std::vector<int> buttons;
@@ -55,8 +72,10 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
     QString title = caption;
     if (title.isEmpty())
         TryLoadString(AFX_IDS_APP_TITLE, title);
-    if (MessageBoxRecorder* r = MessageBoxRecorder::Active())
-        return r->Take({text, title, type, 0});
+    MessageBoxRecorder* recorder = MessageBoxRecorder::Active();
+    int shownHow = 0;
+    if (recorder && !recorder->TakeShownBox(shownHow))
+        return recorder->Take({text, title, type, 0});
 
     QMessageBox box(owner ? owner : QApplication::activeWindow());
     box.setWindowTitle(title);
@@ -92,18 +111,39 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsi
     for (const B& b : buttons)
         made.push_back(box.addButton(LoadString(b.textId), b.role));
     const int defaultAnswer = DefaultAnswer(type);
-    for (size_t i = 0; i < buttons.size(); ++i)
+    for (size_t i = 0; i < buttons.size(); ++i) {
         if (buttons[i].id == defaultAnswer)
             box.setDefaultButton(made[i]);
+        // Esc and the window's close button answer Cancel where the box has it.
+        if (buttons[i].id == IDCANCEL)
+            box.setEscapeButton(made[i]);
+    }
+    // A box a test leaves as the user would: Esc, or the window's close button.
+    if (shownHow != 0)
+        QTimer::singleShot(0, &box, [&box, shownHow] {
+            if (shownHow == MessageBoxRecorder::kCloseWindow) {
+                box.close();
+                return;
+            }
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&box, &escape);
+        });
     box.exec();
-    for (size_t i = 0; i < buttons.size(); ++i)
-        if (box.clickedButton() == made[i])
-            return buttons[i].id;
+    int answer = buttons.size() == 1 ? buttons[0].id : defaultAnswer;
+    bool clicked = false;
+    for (size_t i = 0; i < buttons.size() && !clicked; ++i)
+        if (box.clickedButton() == made[i]) {
+            answer = buttons[i].id;
+            clicked = true;
+        }
     // Closed without a button: Cancel when there is one, else the default.
-    for (const B& b : buttons)
-        if (b.id == IDCANCEL)
-            return IDCANCEL;
-    return buttons.size() == 1 ? buttons[0].id : defaultAnswer;
+    if (!clicked)
+        for (const B& b : buttons)
+            if (b.id == IDCANCEL)
+                answer = IDCANCEL;
+    if (recorder)
+        recorder->Record({text, title, type, answer});
+    return answer;
 }
 
 int AfxMessageBox(const QString& text, unsigned type)

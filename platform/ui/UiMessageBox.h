@@ -30,6 +30,15 @@ public:
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
     void Answer(int answer) { answers_.push_back(answer); }
+    // The next box is shown as the user sees it and left with Esc, or with
+    // its window's close button; the box's own answer to that is recorded.
+    static constexpr int kPressEscape = -1;
+    static constexpr int kCloseWindow = -2;
+    void AnswerByEscape() { answers_.push_back(kPressEscape); }
+    void AnswerByClosing() { answers_.push_back(kCloseWindow); }
+    // The next scripted answer is a way of leaving a box shown (taken off the script).
+    bool TakeShownBox(int& how);
+    void Record(MessageBoxRecord record);
     const std::vector<MessageBoxRecord>& Boxes() const { return boxes_; }
     int Count() const { return static_cast<int>(boxes_.size()); }
     const MessageBoxRecord& Last() const { return boxes_.back(); }

@@ -190,8 +190,8 @@ TEST(ThicknessEntry, TheRefusalSaysWhyAndWhatStands)
         const char* message;
     };
     const Case cases[] = {
-        {Kind::OutOfRange, kMm, "1.000", "200", 2, "Bitte geben Sie ein Nummer zwischen 0.127 und 127 ein"},
-        {Kind::OutOfRange, kMm, "0.03937", "6", 1, "Bitte geben Sie ein Nummer zwischen 0.005 und 5 ein"},
+        {Kind::OutOfRange, kMm, "1.000", "200", 2, "Bitte geben Sie eine Zahl zwischen 0.127 und 127 ein.\nDie Dicke bleibt 1.000 mm."},
+        {Kind::OutOfRange, kMm, "0.03937", "6", 1, "Bitte geben Sie eine Zahl zwischen 0.005 und 5 ein.\nDie Dicke bleibt 0.03937 in."},
         {Kind::NoNumber, 2 * kMm, "2.000", " 2,5mm ", 2,
          "„2,5mm“ ist keine Dicke: bitte nur Ziffern mit höchstens einem Dezimalpunkt oder -komma eingeben.\n"
          "Die Dicke bleibt 2.000 mm."},

@@ -1,7 +1,9 @@
 // What the closing and the next open ask to save: each change of the part's
 // set-up on an opened deck makes the deck the document holds differ from the
-// file, writing the decks makes them one again, and an undo after the writing
-// is a change of its own.
+// file, an undo before any writing makes it the file's again, writing the
+// decks makes them one again, and an undo after the writing is a change of its
+// own. Section lines are asked about as what they are: saving them keeps the
+// results, where a changed set-up deletes them and the question names them.
 #include "ShellTestSupport.h"
 #include "TopViewOverPart.h"
 
@@ -11,9 +13,11 @@
 #include "Polyline.h"
 #include "QZVProcessEntityList.h"
 #include "QZVWeldedBlank.h"
+#include "ResultStamp.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -25,10 +29,25 @@ namespace fs = std::filesystem;
 using Unsaved = std::vector<CDrevantoDoc::UnsavedFile>;
 
 struct OpenedDeck {
-    OpenedDeck()
+    // The example deck alone, or with its results (solved).
+    explicit OpenedDeck(bool solved = false)
     {
-        fs::copy_file(DREVANTO_SOURCE_DIR "/examples/square_cup.zvi", f.dir.path() / "square_cup.zvi");
+        for (const char* ending : {".zvi", ".spi", ".zvo", ".sum", ".jad"})
+            if (solved || std::string(ending) == ".zvi")
+                fs::copy_file(std::string(DREVANTO_SOURCE_DIR "/examples/square_cup") + ending,
+                              f.dir.path() / (std::string("square_cup") + ending));
         Open();
+    }
+    fs::path File(const char* ending) const { return f.dir.path() / (std::string("square_cup") + ending); }
+    // A section line across the part, clicked from u0 to u1 at the height w.
+    void DrawSectionLine(double u0, double u1, double w)
+    {
+        std::vector<Polyline*>& lines = doc.m_partModel->EnsureSectionLines();
+        lines.push_back(new Polyline);
+        doc.m_sectionLineSide = 0;
+        doc.SetActiveSectionLine(lines.back(), 0);
+        for (const double u : {u0, u1})
+            doc.EditSectionLineAt(static_cast<int>(u * 600), static_cast<int>(w * 600));
     }
     void Open()
     {
@@ -79,6 +98,14 @@ TEST(DocUnsavedFiles, EveryChangeOfTheSetUpAsksToSaveTheDeck)
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.change);
+        if (c.undoable) {
+            // Changed and undone before any writing: the part is the file's again.
+            OpenedDeck x;
+            c.apply(x);
+            ASSERT_EQ(x.doc.UnsavedFiles(), deck);
+            x.doc.Undo();
+            EXPECT_EQ(x.doc.UnsavedFiles(), Unsaved()) << "undone before any writing";
+        }
         OpenedDeck x;
         EXPECT_EQ(x.doc.UnsavedFiles(), Unsaved()) << "as read";
         c.apply(x);
@@ -107,6 +134,53 @@ TEST(DocUnsavedFiles, TheSameMaterialAgainIsNoChange)
     EXPECT_EQ(x.doc.UnsavedFiles(), Unsaved());
     ASSERT_EQ(x.doc.ApplyMaterialRecord(record, record.thickness + 1e-4f, record.gradeName()), 0);
     EXPECT_EQ(x.doc.UnsavedFiles(), Unsaved{CDrevantoDoc::UnsavedFile::Deck});
+}
+
+// A solved project: a section line drawn is asked about as such, its yes
+// deletes nothing and the results hold for the deck written with it (opened
+// again, they are current); the line undone is no change. Another gauge on the
+// same project is asked about as a change of the deck whose yes deletes the
+// results, named in the question, and exactly those go.
+TEST(DocUnsavedFiles, SectionLinesAreSavedWithTheResultsAChangedSetUpNamesTheResultsItDeletes)
+{
+    using File = CDrevantoDoc::UnsavedFile;
+    {
+        OpenedDeck x(true);
+        ASSERT_TRUE(x.doc.FormingResultsCurrent());
+        x.DrawSectionLine(0.3, 0.7, 0.5);
+        ASSERT_EQ(x.doc.UnsavedFiles(), Unsaved{File::SectionLines});
+        x.doc.Undo();
+        EXPECT_EQ(x.doc.UnsavedFiles(), Unsaved()) << "the line undone";
+        x.DrawSectionLine(0.3, 0.7, 0.5);
+        ASSERT_EQ(x.doc.UnsavedFiles(), Unsaved{File::SectionLines});
+        const CDrevantoDoc::SaveConsequences said = x.doc.ConsequencesOfSaving(File::SectionLines);
+        EXPECT_TRUE(said.deleted.empty()) << said.text;
+        EXPECT_EQ(said.text, "");
+        const std::string result = resultstamp::Fingerprint(x.File(".zvo"));
+        ASSERT_EQ(x.doc.WriteDecks(), 0) << (x.ui.messages.empty() ? "" : x.ui.messages.back());
+        EXPECT_EQ(x.doc.UnsavedFiles(), Unsaved());
+        for (const char* ending : {".zvo", ".sum", ".jad"}) EXPECT_TRUE(fs::exists(x.File(ending))) << ending;
+        EXPECT_EQ(resultstamp::Fingerprint(x.File(".zvo")), result);
+        EXPECT_EQ(resultstamp::Check(x.File(".zvi"), x.File(".zvo")), resultstamp::Verdict::Holds);
+        x.Open();
+        EXPECT_TRUE(x.doc.FormingResultsCurrent()) << "opened again";
+        EXPECT_EQ(x.doc.m_partModel->GetSectionLineCount(), 1);
+    }
+    OpenedDeck x(true);
+    const MaterialRecord record = *x.doc.m_partModel->m_materialList->head;
+    ASSERT_EQ(x.doc.ApplyMaterialRecord(record, record.thickness + 0.004f, record.gradeName()), 0);
+    x.DrawSectionLine(0.3, 0.7, 0.5);
+    ASSERT_EQ(x.doc.UnsavedFiles(), Unsaved{File::Deck});
+    const CDrevantoDoc::SaveConsequences said = x.doc.ConsequencesOfSaving(File::Deck);
+    std::vector<fs::path> there;
+    for (const char* ending : {".zvo", ".jad", ".sum"}) there.push_back(x.File(ending));
+    for (const fs::path& file : there)
+        EXPECT_NE(std::find(said.deleted.begin(), said.deleted.end(), file), said.deleted.end()) << file;
+    EXPECT_EQ(said.text.rfind("Bei Ja werden diese Dateien gelöscht", 0), 0u) << said.text;
+    for (const fs::path& file : said.deleted) EXPECT_NE(said.text.find("\n" + file.string()), std::string::npos);
+    ASSERT_EQ(x.doc.WriteDecks(), 0) << (x.ui.messages.empty() ? "" : x.ui.messages.back());
+    for (const fs::path& file : said.deleted) EXPECT_FALSE(fs::exists(file)) << file;
+    EXPECT_TRUE(fs::exists(x.File(".zvi")));
 }
 
 }  // namespace

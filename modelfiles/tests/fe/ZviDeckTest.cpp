@@ -6,12 +6,14 @@
 #include "QZVZviReader.h"
 #include "QZVZviWriter.h"
 #include "TempDir.h"
+#include "ZviDeckDifference.h"
 #include "ZviTestDecks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -145,6 +147,44 @@ TEST(ZviDeck, WithoutWeldedBlankTheTwoBlockPatternReachesTheFriction)
     w.Skip();
     EXPECT_EQ(w.One().substr(0, 11), "block XXIX ");
     EXPECT_EQ(w.One(), fetext::FormatReal(data.friction));
+}
+
+// Two decks compared as the solver reads them: a line of no entity (a
+// section line) added, moved or gone is no difference the solver sees; the
+// user's blank outline (kind 10), an entity's line, a node, a gauge are; a
+// value written with more digits than this program writes is the same value.
+TEST(ZviDeck, DecksDifferInTheSectionLinesAloneOrInWhatTheSolverReads)
+{
+    const QZVZviData deck = ziv_test::FullDeck();
+    ZviLine section;
+    section.points = {{1, 2.0, 5.0, 0.0}, {1, 18.0, 5.0, 0.0}};
+    const struct {
+        const char* change;
+        std::function<void(QZVZviData&)> apply;
+        DeckDifference difference;
+    } cases[] = {
+        {"none", [](QZVZviData&) {}, DeckDifference::None},
+        {"a section line added", [&](QZVZviData& d) { d.lines.push_back(section); }, DeckDifference::FreeLinesOnly},
+        {"a free line moved", [](QZVZviData& d) { d.lines[1].points[0].x += 1.0; }, DeckDifference::FreeLinesOnly},
+        {"a free line gone", [](QZVZviData& d) { d.lines.erase(d.lines.begin() + 1); }, DeckDifference::FreeLinesOnly},
+        {"the blank outline moved", [](QZVZviData& d) { d.lines[2].points[0].x += 1.0; }, DeckDifference::Solved},
+        {"a bead's line moved", [](QZVZviData& d) { d.lines[0].points[0].y += 1.0; }, DeckDifference::Solved},
+        {"a node moved", [](QZVZviData& d) { d.nodes[4].z += 0.5; }, DeckDifference::Solved},
+        {"a gauge", [](QZVZviData& d) { d.materials[0].values[13] += 0.001; }, DeckDifference::Solved},
+        {"a section line and a node",
+         [&](QZVZviData& d) {
+             d.lines.push_back(section);
+             d.nodes[4].z += 0.5;
+         },
+         DeckDifference::Solved},
+        {"a coordinate with more digits", [](QZVZviData& d) { d.nodes[1].x += 1e-12; }, DeckDifference::None},
+    };
+    for (const auto& c : cases) {
+        QZVZviData changed = deck;
+        c.apply(changed);
+        EXPECT_EQ(CompareDecks(deck, changed), c.difference) << c.change;
+        EXPECT_EQ(CompareDecks(changed, deck), c.difference) << c.change;
+    }
 }
 
 TEST(ZviDeck, RoundTripGivesEqualDataAndTheSameBytes)

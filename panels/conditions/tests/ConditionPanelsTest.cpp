@@ -357,7 +357,7 @@ TEST_F(ConditionPanels, WeldedBlanksChooseTheirMaterialAndStopAtTen)
     page.NotifyFromControl(page.GetDlgItem(2143), ui::EN_KILLFOCUS);
     QCoreApplication::processEvents();  // the box comes at the event loop's next pass
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0.127 und 127 ein");
+    EXPECT_EQ(boxes.Last().text, "Bitte geben Sie eine Zahl zwischen 0.127 und 127 ein.\nDie Dicke bleibt 1.016 mm.");
     EXPECT_NEAR(blank->GetMaterial()->m_thickness, 0.04, 1e-6);
     EXPECT_EQ(page.GetDlgItemText(2143), "1.016");
 
@@ -399,7 +399,7 @@ TEST_F(ConditionPanels, WeldedBlanksChooseTheirMaterialAndStopAtTen)
     type("5.0001");
     leave();
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0.005 und 5 ein");
+    EXPECT_EQ(boxes.Last().text, "Bitte geben Sie eine Zahl zwischen 0.005 und 5 ein.\nDie Dicke bleibt 0.0591 in.");
     EXPECT_EQ(blank->GetMaterial()->m_thickness, 0.0591);
     EXPECT_EQ(page.GetDlgItemText(2143), "0.0591");
     doc->m_units = 2;

@@ -475,7 +475,7 @@ TEST_F(WeldedBlankDeck, AThicknessOutOfRangeLeavesTheGaugeAsItWas)
         EXPECT_EQ(boxes.Count(), 0);
         leave();
         ASSERT_EQ(boxes.Count(), 1);
-        EXPECT_EQ(boxes.Last().text.toStdString(), thickness::RangeText(units));
+        EXPECT_EQ(boxes.Last().text.toStdString(), thickness::RangeText(units) + thickness::StandingText(gauge, units));
         EXPECT_EQ(blank->GetMaterial()->m_thickness, gauge);
         EXPECT_EQ(Page().GetDlgItemText(2143).toStdString(), shown);
         EXPECT_EQ(legendText(), legend);
@@ -553,9 +553,10 @@ TEST_F(WeldedBlankDeck, RegionWithoutMaterialIsRefusedByName)
 }
 
 // A welded blank's region that encloses no element of the part (picked off
-// it, on the binder): the solve and the saving of the decks are refused before
-// any file is touched, naming the welded blank, where the solve left it out
-// and the deck dropped it without a word. With its points deleted both go on.
+// it, on the binder): the solve is refused before any file is touched, naming
+// the welded blank, where it left it out without a word; the save writes the
+// rest and names the blank it leaves out, as the question before it does.
+// With its points deleted the solve goes on.
 TEST_F(WeldedBlankDeck, ARegionOnNoElementIsRefusedByName)
 {
     const std::string deck = ReadText(doc->m_deckPath);
@@ -574,8 +575,6 @@ TEST_F(WeldedBlankDeck, ARegionOnNoElementIsRefusedByName)
     } roads[] = {
         {"solve", [this] { return doc->RunSolver(); }, CDrevantoDoc::kWeldedBlanksLeftOut,
          "Die Berechnung wurde nicht gestartet: die Punkte dieser geschweißten Platinen umschließen kein Element"},
-        {"save", [this] { return doc->WriteDecks(); }, 1,
-         "Das Projekt wurde nicht gespeichert: die Punkte dieser geschweißten Platinen umschließen kein Element"},
     };
     for (const auto& r : roads) {
         SCOPED_TRACE(r.road);
@@ -589,6 +588,27 @@ TEST_F(WeldedBlankDeck, ARegionOnNoElementIsRefusedByName)
             << ui.messages[0];
         EXPECT_EQ(ReadText(doc->m_deckPath), deck);
     }
+    const std::string leftOut = "\nGeschweißte Platine #2 enthält kein Element des Teils.\nSetzen Sie unter Schweißlinien";
+    const CDrevantoDoc::SaveConsequences said = doc->ConsequencesOfSaving(CDrevantoDoc::UnsavedFile::Deck);
+    EXPECT_EQ(said.text.rfind("Bei Ja wird das Projekt ohne diese geschweißten Platinen gespeichert: ihre Punkte "
+                              "umschließen kein Element des Teils",
+                              0),
+              0u)
+        << said.text;
+    EXPECT_NE(said.text.find(leftOut), std::string::npos) << said.text;
+    ui.messages.clear();
+    EXPECT_EQ(doc->WriteDecks(), 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].rfind("Das Projekt wurde ohne diese geschweißten Platinen gespeichert: ihre Punkte "
+                                   "umschließen kein Element des Teils",
+                                   0),
+              0u)
+        << ui.messages[0];
+    EXPECT_NE(ui.messages[0].find(leftOut), std::string::npos) << ui.messages[0];
+    QZVZviReader written;
+    written.Read(doc->m_deckPath);
+    for (const ZviElement& e : written.GetData().elements) ASSERT_GE(e.set, 0) << e.label;
+
     Page().NotifyFromControl(Page().GetDlgItem(kDeleteAllPoints), ui::BN_CLICKED);
     ui.messages.clear();
     EXPECT_EQ(doc->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back());

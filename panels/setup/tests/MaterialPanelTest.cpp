@@ -297,7 +297,7 @@ TEST_F(MaterialPanel, AThicknessTypedAfterASolveIsTakenOnceTheEditIsLeft)
         EXPECT_EQ(boxes.Count(), 0) << c.typed;
         LeaveThickness(*form);
         ASSERT_EQ(boxes.Count(), 1) << c.typed;
-        EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0.127 und 127 ein");
+        EXPECT_EQ(boxes.Last().text, "Bitte geben Sie eine Zahl zwischen 0.127 und 127 ein.\nDie Dicke bleibt 1.200 mm.");
         EXPECT_EQ(boxes.Last().type & 0xF0, static_cast<unsigned>(ui::MB_ICONWARNING));
         EXPECT_EQ(edit->text(), "1.200") << c.typed;
         EXPECT_NEAR(model.m_materialList->head->thickness * 25.4, 1.2, 1e-5) << c.typed;
@@ -336,7 +336,8 @@ TEST_F(MaterialPanel, AThicknessOutOfRangeTypedKeyByKeyLeavesTheGauge)
         EXPECT_EQ(boxes.Count(), 0);
         LeaveThickness(*form);
         ASSERT_EQ(boxes.Count(), 1);
-        EXPECT_EQ(boxes.Last().text.toStdString(), thickness::RangeText(units));
+        EXPECT_EQ(boxes.Last().text.toStdString(), thickness::RangeText(units) + "\nDie Dicke bleibt " +
+                                                       shown.toStdString() + " " + thickness::ThicknessUnitText(units) + ".");
         EXPECT_EQ(edit->text(), shown);
         EXPECT_EQ(DeckMaterial().m_thickness, gauge);
     }
@@ -416,7 +417,7 @@ TEST_F(MaterialPanel, AThicknessOutOfRangeOrNoNumberIsRefused)
         doc->m_measuredThickness = 0.05f;
         enter(text);
         ASSERT_EQ(boxes.Count(), 1) << text;
-        EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0.127 und 127 ein");
+        EXPECT_EQ(boxes.Last().text, "Bitte geben Sie eine Zahl zwischen 0.127 und 127 ein.\nDie Dicke bleibt 2.000 mm.");
         EXPECT_EQ(form->GetDlgItemText(1296), "2.000") << text;
         EXPECT_NEAR(form->m_thickness * 25.4, 2.0, 1e-5);
         EXPECT_EQ(doc->m_measuredThickness, -1.0f);
@@ -448,7 +449,7 @@ TEST_F(MaterialPanel, AThicknessOutOfRangeOrNoNumberIsRefused)
     doc->m_units = 1;
     enter("6");
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0.005 und 5 ein");
+    EXPECT_EQ(boxes.Last().text, "Bitte geben Sie eine Zahl zwischen 0.005 und 5 ein.\nDie Dicke bleibt 0.07874 in.");
     EXPECT_EQ(form->GetDlgItemText(1296), "0.07874");
 
     // A measure outside the range is refused as the panel opens, the measure forgotten.
@@ -457,7 +458,7 @@ TEST_F(MaterialPanel, AThicknessOutOfRangeOrNoNumberIsRefused)
     form = MakeMaterialPanel();
     QCoreApplication::processEvents();
     ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes.Last().text, "Bitte geben Sie ein Nummer zwischen 0.005 und 5 ein");
+    EXPECT_TRUE(boxes.Last().text.startsWith("Bitte geben Sie eine Zahl zwischen 0.005 und 5 ein.")) << boxes.Last().text.toStdString();
     EXPECT_EQ(doc->m_measuredThickness, -1.0f);
 }
 

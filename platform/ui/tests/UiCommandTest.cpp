@@ -334,10 +334,10 @@ TEST(UiErrorsTest, MissingStringsTemplatesAndClassesGiveClearErrors)
 TEST(UiStringsTest, FormattingAndMessageBoxAnswers)
 {
     uitest::App();
-    StringTable::Instance().Add({{987100, "Bitte geben Sie ein Nummer zwischen %1 und %2 ein"},
+    StringTable::Instance().Add({{987100, "Bitte geben Sie eine Zahl zwischen %1 und %2 ein"},
                                  {987101, "Seitenverhältnis sollte zwischen %.1f und %.1f liegen"}});
     EXPECT_EQ(FormatString2(987100, QStringLiteral("0"), QStringLiteral("127")),
-              QStringLiteral("Bitte geben Sie ein Nummer zwischen 0 und 127 ein"));
+              QStringLiteral("Bitte geben Sie eine Zahl zwischen 0 und 127 ein"));
     EXPECT_EQ(FormatId(987101, 3.0, 1000000.0),
               QStringLiteral("Seitenverhältnis sollte zwischen 3.0 und 1000000.0 liegen"));
 

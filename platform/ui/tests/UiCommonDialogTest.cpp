@@ -6,10 +6,15 @@
 #include "UiMessageBox.h"
 #include "TempDir.h"
 #include "UiPrint.h"
+#include "UiStringTable.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QPainter>
 #include <QPrinter>
 
@@ -110,6 +115,63 @@ TEST(FileDialogTest, SaveAsksBeforeReplacingAnExistingFile)
     FileDialog cancelled(true, QString(), QStringLiteral("vorher.lin"), OFN_FILEMUSTEXIST, QString());
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(cancelled.GetPathName(), QStringLiteral("vorher.lin"));
+}
+
+// A plain-text export keeps a name typed with any extension; one without gets
+// the default extension.
+TEST(FileDialogTest, ATextExportIsSavedAsTyped)
+{
+    uitest::App();
+    const testsupport::TempDir dir("ui_dialog");
+    const struct {
+        const char* typed;
+        const char* saved;
+    } cases[] = {{"diag_export.txt", "diag_export.txt"}, {"diag_export", "diag_export.csv"},
+                 {"diag.export.csv", "diag.export.csv"}, {"diag.", "diag."}};
+    for (const auto& c : cases) {
+        CommonDialogScript script;
+        script.AnswerFile(filePath(dir, c.typed));
+        FileDialog save(false, QStringLiteral("csv"), QStringLiteral("diag"), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
+                        QStringLiteral("csv Files (*.csv)|*.csv|"));
+        save.m_textFile = true;
+        ASSERT_EQ(save.DoModal(), IDOK) << c.typed;
+        EXPECT_EQ(save.GetPathName(), filePath(dir, c.saved)) << c.typed;
+    }
+}
+
+// A box shown as the user sees it: Esc and the window's close button answer
+// "Abbrechen" where the box has it (a Yes/No box's Esc is its "Nein"), and the
+// default button is the one asked for.
+TEST(MessageBoxTest, EscAndTheCloseButtonCancelABoxThatCanBeCancelled)
+{
+    uitest::App();
+    const struct {
+        unsigned type;
+        bool escape;
+        int answer;
+    } cases[] = {
+        {MB_YESNOCANCEL | MB_ICONWARNING, true, IDCANCEL},
+        {MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON2, true, IDCANCEL},
+        {MB_YESNOCANCEL | MB_ICONWARNING, false, IDCANCEL},
+        {MB_YESNO | MB_ICONWARNING, true, IDNO},
+    };
+    for (const auto& c : cases) {
+        MessageBoxRecorder boxes;
+        if (c.escape)
+            boxes.AnswerByEscape();
+        else
+            boxes.AnswerByClosing();
+        QPushButton* defaultButton = nullptr;
+        QTimer::singleShot(0, [&defaultButton] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                defaultButton = box->defaultButton();
+        });
+        EXPECT_EQ(AfxMessageBox(QStringLiteral("Frage?"), c.type), c.answer) << c.type << " " << c.escape;
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes.Last().answer, c.answer);
+        if (defaultButton)
+            EXPECT_EQ(defaultButton->text(), LoadString(c.type & MB_DEFBUTTON2 ? AFX_IDS_NO : AFX_IDS_YES));
+    }
 }
 
 TEST(FileDialogTest, FolderAndColourDialogsAreScriptable)
