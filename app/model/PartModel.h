@@ -399,6 +399,9 @@ public:
     std::vector<Polyline*> m_blankSectionLines;
     std::map<Polyline*, Polyline*> m_lineMap;
     std::vector<Polyline*> m_conditionLineBackup;
+    // Whether the copy was taken (a copy of no lines too: the undo then takes
+    // back the lines made since, the first pick's line of an entity).
+    bool m_conditionLinesBackedUp = false;
     std::vector<QZVMappedPointTable*> m_mappedPoints;
     std::array<double, 16> m_orientationMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     std::array<double, 16> m_loadedMatrix = m_orientationMatrix;

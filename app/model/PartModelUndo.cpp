@@ -25,8 +25,8 @@ void PartModel::BackupEntities()
 
 void PartModel::BackupConditionLines()
 {
-    if (m_conditionLines.empty()) return;
     DeleteConditionLineBackup();
+    m_conditionLinesBackedUp = true;
     for (const Polyline* l : m_conditionLines) m_conditionLineBackup.push_back(l ? CopyPolyline(*l) : nullptr);
     if (!m_entityBackup || !m_entities) return;
     // Backed-up entity i takes the copy of live entity i's line; an older
@@ -58,6 +58,7 @@ void PartModel::RestoreConditionLines()
     for (Polyline* l : m_conditionLines) delete l;
     m_conditionLines = std::move(m_conditionLineBackup);
     m_conditionLineBackup.clear();
+    m_conditionLinesBackedUp = false;
 }
 
 void PartModel::DeleteEntityBackup()
@@ -70,6 +71,7 @@ void PartModel::DeleteConditionLineBackup()
 {
     for (Polyline* l : m_conditionLineBackup) delete l;
     m_conditionLineBackup.clear();
+    m_conditionLinesBackedUp = false;
 }
 
 void PartModel::DeleteMeshBackup()

@@ -1016,6 +1016,8 @@ public:
     // undoable mesh change; both go with the part model.
     std::unique_ptr<ReportData> m_reportData;
     std::unique_ptr<DisplayMesh> m_meshBackup;
+    // The part's turn when the mesh copy was taken: the undo of a turn gives both back.
+    std::array<double, 16> m_meshBackupOrientation{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     // The surface geometry before the last applied edit tool.
     std::unique_ptr<SurfaceModel> m_geometryBackup;
     int m_geometryBackupVersion = 0;  // the geometry state's version of the backup

@@ -408,6 +408,7 @@ void CDrevantoDoc::Undo()
         if (m_meshBackup) {
             delete m.m_mesh;
             m.m_mesh = m_meshBackup.release();
+            m.m_orientationMatrix = m_meshBackupOrientation;
             m_renderer.reset();
             if (m_undoKind == 3) {
                 m.m_meshParameters.offset -= m_appliedMeshOffset;
@@ -422,7 +423,7 @@ void CDrevantoDoc::Undo()
             m_activeEntity = nullptr;
             m.RestoreEntities();
         }
-        if (!m.m_conditionLineBackup.empty())
+        if (m.m_conditionLinesBackedUp)
             m.RestoreConditionLines();
         if (!m.m_sectionLineBackup.empty()) {
             m_activeSectionLine = m.RestoreSectionLines(m_activeSectionLine);

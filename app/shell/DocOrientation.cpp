@@ -53,6 +53,7 @@ void CDrevantoDoc::BackupMesh()
     DeleteMeshBackup();
     if (m_partModel->m_mesh)
         m_meshBackup = std::make_unique<DisplayMesh>(*m_partModel->m_mesh);
+    m_meshBackupOrientation = m_partModel->m_orientationMatrix;
     m_partModel->DeleteEntityBackup();
     m_partModel->BackupEntities();
     m_partModel->BackupConditionLines();

@@ -7,11 +7,13 @@
 #include "ConditionsAsChosen.h"
 #include "DocMessages.h"
 #include "PartModel.h"
+#include "Polyline.h"
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
 #include "QZVZviData.h"
 #include "ZviDeckDifference.h"
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
 
@@ -42,6 +44,13 @@ bool HoldsSpringbackConditions(const PartModel& model)
            entities->Count(QZV_ENTITY_TRIM_AREA) + entities->Count(QZV_ENTITY_SPRINGBACK_CONSTRAINT) > 0;
 }
 
+// The section lines the forming deck carries (those with points).
+int SectionLineCount(const PartModel& model)
+{
+    return static_cast<int>(std::count_if(model.m_sectionLines.begin(), model.m_sectionLines.end(),
+                                          [](const Polyline* line) { return line && !line->IsEmpty(); }));
+}
+
 }  // namespace
 
 CDrevantoDoc::DeckChange CDrevantoDoc::DeckChangeSinceFile()
@@ -66,7 +75,12 @@ CDrevantoDoc::DeckChange CDrevantoDoc::DeckChangeSinceFile()
         // The binder's deck is the binder's mesh: a change the binder run has
         // not written yet is a change.
         if (HasBinderPart() && m_resultOutdated[kBinderDeckOutdated]) return DeckChange::SetUp;
-        return formingDiffers == DeckDifference::FreeLinesOnly ? DeckChange::SectionLines : DeckChange::None;
+        if (formingDiffers == DeckDifference::None) return DeckChange::None;
+        // The deck's free lines are the section lines, but for a line of an
+        // entity the deck does not carry yet (a welded blank's first pick):
+        // that is a change of the set-up.
+        return FreeLineCount(forming) == SectionLineCount(*m_partModel) ? DeckChange::SectionLines
+                                                                        : DeckChange::SetUp;
     } catch (const std::exception&) {
         return DeckChange::SetUp;
     }

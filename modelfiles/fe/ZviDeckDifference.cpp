@@ -19,6 +19,11 @@ QZVZviData WithoutFreeLines(QZVZviData deck)
 
 }  // namespace
 
+int FreeLineCount(const QZVZviData& deck)
+{
+    return static_cast<int>(std::count_if(deck.lines.begin(), deck.lines.end(), IsFreeLine));
+}
+
 std::string NormalDeckText(const QZVZviData& deck) { return QZVZviWriter(deck).WriteToText(); }
 
 DeckDifference CompareDecks(const QZVZviData& a, const QZVZviData& b)

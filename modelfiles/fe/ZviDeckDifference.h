@@ -2,8 +2,8 @@
 // their free lines (the section lines: lines of no entity, which the solver
 // passes over unless they are the user's blank outline), or in what the
 // solver reads. Both decks are compared as this program writes them, so a
-// deck written by an earlier version with more digits is the same deck where
-// its values are.
+// deck laid out otherwise (another version's spacing or number forms) is the
+// same deck where its values are.
 #pragma once
 
 #include "QZVZviData.h"
@@ -13,6 +13,9 @@
 enum class DeckDifference { None, FreeLinesOnly, Solved };
 
 DeckDifference CompareDecks(const QZVZviData& a, const QZVZviData& b);
+
+// The deck's free lines: its lines of no entity that are not the user's blank outline.
+int FreeLineCount(const QZVZviData& deck);
 
 // The deck as this program writes it (its text), for comparing.
 std::string NormalDeckText(const QZVZviData& deck);

@@ -261,6 +261,8 @@ TEST(DocConditions, SectionLinesEditDeleteAndUndo)
     EXPECT_GE(line->GetPointCount(), 2);
     EXPECT_EQ(line->GetDisplayState(), 3);  // the active line, its panel shown
     EXPECT_TRUE(x.doc.IsSet(CDrevantoDoc::kSectionLinesChanged));
+    // The deck holds the section lines: the closing compares it with its file.
+    EXPECT_TRUE(x.doc.m_deckState.DiffersFromFile());
     EXPECT_TRUE(x.ui.undo);
     const int points = line->GetPointCount();
 

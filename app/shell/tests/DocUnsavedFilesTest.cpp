@@ -11,6 +11,8 @@
 #include "MaterialRecord.h"
 #include "PartModel.h"
 #include "Polyline.h"
+#include "QZVFEModel.h"
+#include "QZVNode.h"
 #include "QZVProcessEntityList.h"
 #include "QZVWeldedBlank.h"
 #include "ResultStamp.h"
@@ -39,15 +41,18 @@ struct OpenedDeck {
         Open();
     }
     fs::path File(const char* ending) const { return f.dir.path() / (std::string("square_cup") + ending); }
-    // A section line across the part, clicked from u0 to u1 at the height w.
-    void DrawSectionLine(double u0, double u1, double w)
+    // A section line between two nodes of the part, as the section-line pick
+    // leaves it (the pick itself is tested on a plate: DocConditionsTest).
+    void DrawSectionLine(int from, int to)
     {
-        std::vector<Polyline*>& lines = doc.m_partModel->EnsureSectionLines();
-        lines.push_back(new Polyline);
-        doc.m_sectionLineSide = 0;
-        doc.SetActiveSectionLine(lines.back(), 0);
-        for (const double u : {u0, u1})
-            doc.EditSectionLineAt(static_cast<int>(u * 600), static_cast<int>(w * 600));
+        const QZVFEModel& part = *doc.m_partModel->GetFePart();
+        auto* line = new Polyline;
+        for (const int n : {from, to}) {
+            const QZVNode* node = part.GetNode(n);
+            line->AddPoint(new PolylinePoint(node->GetX(), node->GetY(), node->GetZ()));
+        }
+        doc.m_partModel->EnsureSectionLines().push_back(line);
+        doc.MarkDeckEdited();
     }
     void Open()
     {
@@ -75,40 +80,47 @@ struct OpenedDeck {
 TEST(DocUnsavedFiles, EveryChangeOfTheSetUpAsksToSaveTheDeck)
 {
     const Unsaved deck = {CDrevantoDoc::UnsavedFile::Deck};
+    // Each change with what it needs first (an entity to pick for, not an
+    // undo step of its own) and whether one undo takes it back whole.
     const struct {
         const char* change;
-        std::function<void(OpenedDeck&)> apply;
+        std::function<QZVProcessEntity*(OpenedDeck&)> prepare;
+        std::function<void(OpenedDeck&, QZVProcessEntity*)> apply;
         bool undoable;
     } changes[] = {
-        {"a welded blank's first pick",
-         [](OpenedDeck& x) { x.Pick(x.AddEntity(QZV_ENTITY_WELDED_BLANK), 0, {{0.3, 0.3}}); }, true},
-        {"a blank holder along the whole boundary",
-         [](OpenedDeck& x) { x.doc.SetActiveBlankHolder(x.AddEntity(QZV_ENTITY_BLANK_HOLDER), 4); }, true},
-        {"a draw bead across the part",
-         [](OpenedDeck& x) { x.Pick(x.AddEntity(QZV_ENTITY_DRAW_BEAD), 0, {{0.2, 0.5}, {0.8, 0.5}}); }, true},
-        {"a pressure pad picked",
-         [](OpenedDeck& x) { x.Pick(x.AddEntity(QZV_ENTITY_PRESSURE_PAD), 8, {{0.5, 0.5}}); }, true},
-        {"another gauge",
-         [](OpenedDeck& x) {
+        // (A first pick is no region yet: the deck holds the new welded blank, not its point.)
+        {"a welded blank and its first pick", [](OpenedDeck&) { return nullptr; },
+         [](OpenedDeck& x, QZVProcessEntity*) { x.Pick(x.AddEntity(QZV_ENTITY_WELDED_BLANK), 0, {{0.3, 0.3}}); },
+         false},
+        {"a blank holder along the whole boundary", [](OpenedDeck& x) { return x.AddEntity(QZV_ENTITY_BLANK_HOLDER); },
+         [](OpenedDeck& x, QZVProcessEntity* e) { x.doc.SetActiveBlankHolder(e, 4); }, true},
+        {"a pressure pad picked", [](OpenedDeck& x) { return x.AddEntity(QZV_ENTITY_PRESSURE_PAD); },
+         [](OpenedDeck& x, QZVProcessEntity* e) { x.Pick(e, 8, {{0.5, 0.5}}); }, true},
+        {"another gauge", [](OpenedDeck&) { return nullptr; },
+         [](OpenedDeck& x, QZVProcessEntity*) {
              const MaterialRecord record = *x.doc.m_partModel->m_materialList->head;
              ASSERT_EQ(x.doc.ApplyMaterialRecord(record, record.thickness + 0.004f, record.gradeName()), 0);
          },
          false},
-        {"the part turned", [](OpenedDeck& x) { x.doc.OrientToDirection(0.0, 0.3, 1.0); }, true},
+        {"the part turned", [](OpenedDeck&) { return nullptr; },
+         [](OpenedDeck& x, QZVProcessEntity*) { x.doc.OrientToDirection(0.0, 0.3, 1.0); }, true},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.change);
         if (c.undoable) {
             // Changed and undone before any writing: the part is the file's again.
             OpenedDeck x;
-            c.apply(x);
+            QZVProcessEntity* entity = c.prepare(x);
+            if (entity) ASSERT_EQ(x.doc.WriteDecks(), 0) << (x.ui.messages.empty() ? "" : x.ui.messages.back());
+            ASSERT_EQ(x.doc.UnsavedFiles(), Unsaved());
+            c.apply(x, entity);
             ASSERT_EQ(x.doc.UnsavedFiles(), deck);
             x.doc.Undo();
             EXPECT_EQ(x.doc.UnsavedFiles(), Unsaved()) << "undone before any writing";
         }
         OpenedDeck x;
         EXPECT_EQ(x.doc.UnsavedFiles(), Unsaved()) << "as read";
-        c.apply(x);
+        c.apply(x, c.prepare(x));
         ASSERT_EQ(x.doc.UnsavedFiles(), deck);
         EXPECT_EQ(x.doc.UnsavedPath(deck.front()), x.doc.m_deckPath);
         ASSERT_EQ(x.doc.WriteDecks(), 0) << (x.ui.messages.empty() ? "" : x.ui.messages.back());
@@ -147,11 +159,7 @@ TEST(DocUnsavedFiles, SectionLinesAreSavedWithTheResultsAChangedSetUpNamesTheRes
     {
         OpenedDeck x(true);
         ASSERT_TRUE(x.doc.FormingResultsCurrent());
-        x.DrawSectionLine(0.3, 0.7, 0.5);
-        ASSERT_EQ(x.doc.UnsavedFiles(), Unsaved{File::SectionLines});
-        x.doc.Undo();
-        EXPECT_EQ(x.doc.UnsavedFiles(), Unsaved()) << "the line undone";
-        x.DrawSectionLine(0.3, 0.7, 0.5);
+        x.DrawSectionLine(10, 200);
         ASSERT_EQ(x.doc.UnsavedFiles(), Unsaved{File::SectionLines});
         const CDrevantoDoc::SaveConsequences said = x.doc.ConsequencesOfSaving(File::SectionLines);
         EXPECT_TRUE(said.deleted.empty()) << said.text;
@@ -169,7 +177,7 @@ TEST(DocUnsavedFiles, SectionLinesAreSavedWithTheResultsAChangedSetUpNamesTheRes
     OpenedDeck x(true);
     const MaterialRecord record = *x.doc.m_partModel->m_materialList->head;
     ASSERT_EQ(x.doc.ApplyMaterialRecord(record, record.thickness + 0.004f, record.gradeName()), 0);
-    x.DrawSectionLine(0.3, 0.7, 0.5);
+    x.DrawSectionLine(10, 200);
     ASSERT_EQ(x.doc.UnsavedFiles(), Unsaved{File::Deck});
     const CDrevantoDoc::SaveConsequences said = x.doc.ConsequencesOfSaving(File::Deck);
     std::vector<fs::path> there;

@@ -151,8 +151,8 @@ TEST(ZviDeck, WithoutWeldedBlankTheTwoBlockPatternReachesTheFriction)
 
 // Two decks compared as the solver reads them: a line of no entity (a
 // section line) added, moved or gone is no difference the solver sees; the
-// user's blank outline (kind 10), an entity's line, a node, a gauge are; a
-// value written with more digits than this program writes is the same value.
+// user's blank outline (kind 10), an entity's line, a node, a gauge are, to
+// the last digit the deck keeps.
 TEST(ZviDeck, DecksDifferInTheSectionLinesAloneOrInWhatTheSolverReads)
 {
     const QZVZviData deck = ziv_test::FullDeck();
@@ -177,7 +177,7 @@ TEST(ZviDeck, DecksDifferInTheSectionLinesAloneOrInWhatTheSolverReads)
              d.nodes[4].z += 0.5;
          },
          DeckDifference::Solved},
-        {"a coordinate with more digits", [](QZVZviData& d) { d.nodes[1].x += 1e-12; }, DeckDifference::None},
+        {"a coordinate in its last digits", [](QZVZviData& d) { d.nodes[1].x += 1e-12; }, DeckDifference::Solved},
     };
     for (const auto& c : cases) {
         QZVZviData changed = deck;

@@ -169,8 +169,8 @@ TEST(MessageBoxTest, EscAndTheCloseButtonCancelABoxThatCanBeCancelled)
         EXPECT_EQ(AfxMessageBox(QStringLiteral("Frage?"), c.type), c.answer) << c.type << " " << c.escape;
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Last().answer, c.answer);
-        if (defaultButton)
-            EXPECT_EQ(defaultButton->text(), LoadString(c.type & MB_DEFBUTTON2 ? AFX_IDS_NO : AFX_IDS_YES));
+        ASSERT_NE(defaultButton, nullptr);
+        EXPECT_EQ(defaultButton->text(), LoadString(c.type & MB_DEFBUTTON2 ? AFX_IDS_NO : AFX_IDS_YES));
     }
 }
 
