@@ -294,7 +294,7 @@ bool CDrevantoApp::AskToSaveChanges()
         // welded blanks it leaves out. A yes that deletes is not the default.
         const CDrevantoDoc::SaveConsequences consequences = doc->ConsequencesOfSaving(file);
         if (!consequences.text.empty())
-            text += u'\n' + QString::fromStdString(consequences.text);
+            text += QStringLiteral("\n\n") + QString::fromStdString(consequences.text);
         unsigned type = ui::MB_ICONWARNING | ui::MB_YESNOCANCEL;
         if (!consequences.deleted.empty())
             type |= ui::MB_DEFBUTTON2;

@@ -115,6 +115,6 @@ CDrevantoDoc::SaveConsequences CDrevantoDoc::ConsequencesOfSaving(UnsavedFile fi
         said.text = FormatDocMessage(kMsgSaveDeletesResults, names.c_str());
     }
     const std::string leftOut = WeldedBlanksNotSavedText(*this);
-    if (!leftOut.empty()) said.text += (said.text.empty() ? "" : "\n") + leftOut;
+    if (!leftOut.empty()) said.text += (said.text.empty() ? "" : "\n\n") + leftOut;
     return said;
 }

@@ -14,7 +14,8 @@
 #include "Polyline.h"
 #include "ResultStamp.h"
 #include "SurfaceModel.h"
-#include "TopViewOverPart.h"
+#include "QZVFEModel.h"
+#include "QZVNode.h"
 
 #include <algorithm>
 #include <fstream>
@@ -200,7 +201,7 @@ TEST_F(FrameFixture, TheQuestionNamesTheResultsItsYesDeletesAndSectionLinesKeepT
     ASSERT_EQ(boxes.Count(), 1);
     const std::string asked = boxes.Last().text.toStdString();
     EXPECT_EQ(asked.rfind("Wollen Sie die Änderungen in " + deck.string() +
-                              " speichern?\nBei Ja werden diese Dateien gelöscht",
+                              " speichern?\n\nBei Ja werden diese Dateien gelöscht",
                           0),
               0u)
         << asked;
@@ -213,12 +214,14 @@ TEST_F(FrameFixture, TheQuestionNamesTheResultsItsYesDeletesAndSectionLinesKeepT
     app.reset();
     ASSERT_TRUE(Start({QString::fromStdString(deck.string())}));
     CDrevantoDoc& doc = *app->Doc();
-    LookFromTopOverPart(doc);
-    std::vector<Polyline*>& lines = doc.m_partModel->EnsureSectionLines();
-    lines.push_back(new Polyline);
-    doc.m_sectionLineSide = 0;
-    doc.SetActiveSectionLine(lines.back(), 0);
-    for (const int x : {180, 420}) doc.EditSectionLineAt(x, 300);
+    // A section line between two nodes, as the section-line pick leaves it.
+    auto* line = new Polyline;
+    for (const int n : {10, 200}) {
+        const QZVNode* node = doc.m_partModel->GetFePart()->GetNode(n);
+        line->AddPoint(new PolylinePoint(node->GetX(), node->GetY(), node->GetZ()));
+    }
+    doc.m_partModel->EnsureSectionLines().push_back(line);
+    doc.MarkDeckEdited();
     const std::string result = resultstamp::Fingerprint(dir.path() / "square_cup.zvo");
     boxes.Clear();
     boxes.Answer(ui::IDYES);

@@ -317,7 +317,7 @@ TEST_F(DocUserFilesEarlier, AFileSetAsideBeforeIsNotSetAsideTwice)
             EXPECT_EQ(after.at(std::string(name) + ".earlier"), exports.at(name));
             EXPECT_FALSE(after.count(std::string(name) + ".earlier-2")) << name;
             EXPECT_NE(said.find((folder / name).string() + " \u2192 " + name +
-                                ".earlier (dort lag derselbe Inhalt schon beiseite: die Datei selbst wird gelöscht)"),
+                                ".earlier (dort lag derselbe Inhalt schon beiseite: die Datei selbst wurde gelöscht)"),
                       std::string::npos)
                 << said;
         }
