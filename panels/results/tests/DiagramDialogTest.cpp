@@ -185,6 +185,16 @@ TEST(DiagramDialogTest, ThicknessAlongTheLineWithTheRealChart)
         expected += line;
     }
     EXPECT_EQ(text, expected);
+    // A name typed with another extension is the file written: comma-separated
+    // text reads the same under any name.
+    {
+        const fs::path typed = dir.path() / "diag_export.txt";
+        ui::CommonDialogScript script;
+        script.AnswerFile(QString::fromStdString(typed.string()));
+        dialog.SendCommand(2040);
+        EXPECT_TRUE(fs::exists(typed));
+        EXPECT_FALSE(fs::exists(dir.path() / "diag_export.txt.csv"));
+    }
     // The stress in MPa, the equivalent strain without unit.
     const auto header = [&](const QString& quantity) {
         Choose(dialog, 0, quantity);

@@ -124,6 +124,10 @@ TEST_F(MeshPanel, MeshesTheExamplePartWithTheRealMesher)
     EXPECT_GT(mesh.GetElementCount(), 50);
     EXPECT_EQ(model.m_analysisControl.GetValue(1), mesh.GetNodeCount());
     EXPECT_EQ(model.m_analysisControl.GetValue(2), mesh.GetElementCount());
+    // What was made is said; the new mesh is a change of the deck to ask about.
+    EXPECT_EQ(ui.prompts[0], "Netz erzeugt: " + std::to_string(mesh.GetElementCount()) + " Elemente, " +
+                                 std::to_string(mesh.GetNodeCount()) + " Knoten.");
+    EXPECT_EQ(doc->UnsavedFiles(), std::vector<CDrevantoDoc::UnsavedFile>{CDrevantoDoc::UnsavedFile::Deck});
     EXPECT_EQ(model.m_meshParameters.uniform, 0);
     EXPECT_NEAR(model.m_meshParameters.maxElementSize * 25.4, 20.0, 1e-4);
     EXPECT_EQ(model.m_meshParameters.offset, 0.0);
