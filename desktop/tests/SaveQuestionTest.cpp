@@ -234,3 +234,18 @@ TEST_F(FrameFixture, TheQuestionNamesTheResultsItsYesDeletesAndSectionLinesKeepT
     EXPECT_EQ(resultstamp::Fingerprint(dir.path() / "square_cup.zvo"), result);
     EXPECT_EQ(resultstamp::Check(deck, dir.path() / "square_cup.zvo"), resultstamp::Verdict::Holds);
 }
+
+// The document's question whose yes deletes or writes over a file of the
+// user's has "Nein" for its default button: Enter keeps the file.
+TEST_F(FrameFixture, AQuestionThatDeletesDefaultsToNein)
+{
+    ASSERT_TRUE(Start());
+    boxes.Clear();
+    EXPECT_EQ(Frame().MessageBox("Soll sie gelöscht werden?",
+                                 DocumentUi::kWarning | DocumentUi::kYesNo | DocumentUi::kDefaultNo),
+              DocumentUi::kNo);
+    EXPECT_EQ(boxes.Last().type & ui::MB_DEFBUTTON2, static_cast<unsigned>(ui::MB_DEFBUTTON2));
+    EXPECT_EQ(Frame().MessageBox("Soll die Geometrie gelesen werden?", DocumentUi::kWarning | DocumentUi::kYesNo),
+              DocumentUi::kYes);
+    EXPECT_EQ(boxes.Last().type & ui::MB_DEFBUTTON2, 0u);
+}

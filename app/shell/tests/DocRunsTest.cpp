@@ -751,11 +751,28 @@ TEST_F(DocRuns, ForeignDeckIsReplacedOnlyWhenTheUserSaysSo)
         EXPECT_EQ(doc->RunSolver(), 1) << answer;
         EXPECT_EQ(ReadText(project / "plate.zvi"), foreign) << answer;
     }
+    // A question whose yes writes over a file of the user's: Enter answers "Nein".
+    ASSERT_FALSE(ui.styles.empty());
+    EXPECT_EQ(ui.styles.back(), DocumentUi::kWarning | DocumentUi::kYesNo | DocumentUi::kDefaultNo);
     ui.answer = DocumentUi::kYes;
     ui.messages.clear();
     ASSERT_EQ(doc->WriteDecks(), 0);
     EXPECT_EQ(ui.messages, std::vector<std::string>{question});
     EXPECT_NE(ReadText(project / "plate.zvi"), foreign);
+    // One file of the user's the solve would delete (the solver writes its own
+    // anew): the question says so, and "Nein" keeps it.
+    WriteText(project / "plate.dbg", "the user's notes\n");
+    ui.answer = DocumentUi::kNo;
+    ui.messages.clear();
+    ui.styles.clear();
+    EXPECT_EQ(doc->RunSolver(), 1);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Die Datei " + (project / "plate.dbg").string() +
+                                                    " wurde nicht von diesem Projekt geschrieben.\nSoll sie "
+                                                    "gelöscht bzw. überschrieben werden?"});
+    EXPECT_EQ(ui.styles, std::vector<int>{DocumentUi::kWarning | DocumentUi::kYesNo | DocumentUi::kDefaultNo});
+    EXPECT_EQ(ReadText(project / "plate.dbg"), "the user's notes\n");
+    fs::remove(project / "plate.dbg");
+    ui.answer = DocumentUi::kYes;
     // The project's own deck now: written again without a question.
     ui.messages.clear();
     ASSERT_EQ(doc->WriteDecks(), 0);

@@ -24,10 +24,11 @@ class RecordingUi : public DocumentUi {
 public:
     void SetPromptText(int pane, const std::string& text) override { prompts[pane == 0 ? 0 : 1] = text; }
     void UpdateAllViews(long hint) override { hints.push_back(hint); }
-    int MessageBox(const std::string& text, int) override
+    int MessageBox(const std::string& text, int style) override
     {
         if (onMessage) onMessage(text);
         messages.push_back(text);
+        styles.push_back(style);
         return answer;
     }
     void RunUnitsDialog(int& unitIndex) override
@@ -50,6 +51,7 @@ public:
     void CancelViewMode() override { ++viewModesCancelled; }
 
     std::string prompts[2];
+    std::vector<int> styles;  // of each message, as messages
     std::vector<long> hints;
     std::vector<std::string> messages;
     // Called for each message before it is recorded (to look at the files then).
