@@ -408,7 +408,8 @@ bool CDrevantoDoc::MayReplaceProjectFiles(const std::vector<fs::path>& files)
     const bool stamped = IsThere(resultstamp::StampOf(m_deckPath)) || IsThere(resultstamp::StampOf(result));
     const resultstamp::DeckOwner owner =
         IsThere(m_deckPath) ? DeckOnDiskOwner() : resultstamp::DeckOwner::None;
-    const bool otherParts = RecordIsOfModelElsewhere();
+    const bool otherParts = owner == resultstamp::DeckOwner::ModelElsewhere ||
+                            resultstamp::RecordsModelElsewhere(m_deckPath, m_deckModel);
     auto standingOf = [&](const fs::path& file) {
         std::error_code ec;
         if (!IsThere(file) || fs::is_directory(fs::symlink_status(file, ec))) return Standing::Free;
