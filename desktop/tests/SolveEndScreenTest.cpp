@@ -341,7 +341,10 @@ TEST(SolveEndScreenTest, AnotherPartsRunFilesGoAsideBeforeTheSolve)
     const fs::path here = screen.Folder(), there = here / "where it was solved";
     fs::create_directories(there);
     const fs::path examples = fs::path(DREVANTO_SOURCE_DIR) / "examples";
-    for (const char* ext : frametest::kSolvedDeck) fs::rename(here / (std::string("square_cup") + ext), there / (std::string("square_cup") + ext));
+    for (const char* ext : frametest::kSolvedDeck) {
+        const std::string name = std::string("square_cup") + ext;
+        fs::rename(here / name, there / name);
+    }
     fs::copy_file(examples / "square_cup.igs", there / "square_cup.igs");
     ASSERT_TRUE(resultstamp::MarkDeck(there / "square_cup.zvi", there / "square_cup.igs"));
     ASSERT_TRUE(resultstamp::Write(there / "square_cup.zvi", there / "square_cup.zvo", there / "square_cup.igs"));

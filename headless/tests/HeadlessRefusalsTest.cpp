@@ -153,8 +153,8 @@ TEST(HeadlessRefusals, APartNameTooLongForItsProjectIsRefusedBeforeAnythingIsWri
             testsupport::RunOptions in;
             in.workDir = dir.path();
             in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.path().string()}};
-            const auto run =
-                testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), part.string(), "20"}, in);
+            const std::string program = testsupport::programPath("drevanto_headless").string();
+            const auto run = testsupport::runProgram({program, part.string(), "20"}, in);
             std::vector<std::string> left;
             for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
             if (length == 227) {
@@ -166,9 +166,9 @@ TEST(HeadlessRefusals, APartNameTooLongForItsProjectIsRefusedBeforeAnythingIsWri
             EXPECT_EQ(run.exitCode, 1) << run.describe() << run.out;
             EXPECT_NE(run.err.find("drevanto_headless: open failed: Der Name des Teils ist zu lang für die Dateien "
                                    "seines Projekts: die Datei " + stem +
-                                   "-binder.zvo.earlier-99.stamp hätte einen Namen von 256 Zeichen, ein Dateiname in "
-                                   "diesem Ordner hat höchstens 255. Kürzen Sie den Namen des Teils auf höchstens 227 "
-                                   "Zeichen.\n"),
+                                   "-binder.zvo.earlier-99.stamp hätte einen Namen von 256 Zeichen, ein Dateiname "
+                                   "in diesem Ordner hat höchstens 255. Kürzen Sie den Namen des Teils auf höchstens "
+                                   "227 Zeichen.\n"),
                       std::string::npos)
                 << run.err;
             EXPECT_EQ(run.out.find("== open"), std::string::npos) << run.out;
