@@ -149,30 +149,54 @@ bool AddBlankHolder(CDrevantoDoc& doc)
 
 }  // namespace
 
+// Why the run stopped before files under the project's names that the project
+// did not write, or whose stamps are missing: the deck alone, or the files.
+std::string KeptFilesStatement(const CDrevantoDoc& doc)
+{
+    const std::vector<fs::path>& unstamped = doc.KeptUnstampedFiles();
+    std::vector<fs::path> files;
+    for (const fs::path& file : doc.KeptFiles())
+        if (std::find(unstamped.begin(), unstamped.end(), file) == unstamped.end()) files.push_back(file);
+    auto names = [](const std::vector<fs::path>& list) {
+        std::string text;
+        for (const fs::path& file : list) text += (text.empty() ? "" : ", ") + file.string();
+        return text;
+    };
+    std::string statement;
+    if (files.size() == 1 && files.front() == doc.m_deckPath)
+        statement = "the deck " + doc.m_deckPath.string() +
+                    " beside the part was not written by this project from this part (another program's deck, or "
+                    "changed since it was written); it is kept and not overwritten. Move or rename it to solve the "
+                    "part here.";
+    else if (files.size() == 1)
+        statement = "the file " + files.front().string() +
+                    " beside the part was not written by this project (the user's or another program's, or changed "
+                    "since it was written); it is kept and not overwritten. Move or rename it to run the part here.";
+    else if (!files.empty())
+        statement = "the files " + names(files) +
+                    " beside the part were not written by this project (the user's or another program's, or changed "
+                    "since they were written); they are kept and not overwritten. Move or rename them to run the "
+                    "part here.";
+    if (!unstamped.empty()) {
+        const bool one = unstamped.size() == 1;
+        auto say = [one](const char* singular, const char* plural) { return std::string(one ? singular : plural); };
+        statement += std::string(statement.empty() ? "" : " ") + say("the file ", "the files ") + names(unstamped) +
+                     " beside the part " + say("begins", "begin") + " as this program writes such files, but " +
+                     say("its stamp is", "their stamps are") +
+                     " missing (no \".stamp\" file beside the deck or the result: left out of a copy or of version "
+                     "control), so nothing shows for which part " + say("it was", "they were") + " written; " +
+                     say("it is", "they are") + " kept and not overwritten. If " + say("it is", "they are") +
+                     " this project's, put " + say("its stamp", "their stamps") + " back beside " +
+                     say("it", "them") + "; otherwise move " + say("it", "them") +
+                     " away, or answer yes in the desktop program, which sets " + say("it", "them") +
+                     " aside as \"<name>.earlier\".";
+    }
+    return statement;
+}
+
 // Prints the report as the desktop program's print command does, on a PDF
 // printer, with the camera of the view; 0 printed with its picture, 2 printed
 // without it, 1 not printed.
-// Why the run stopped before files under the project's names that the project
-// did not write: the deck alone, or the files.
-std::string KeptFilesStatement(const CDrevantoDoc& doc)
-{
-    const std::vector<fs::path>& files = doc.KeptFiles();
-    if (files.size() == 1 && files.front() == doc.m_deckPath)
-        return "the deck " + doc.m_deckPath.string() +
-               " beside the part was not written by this project from this part (another program's or another "
-               "part's deck, or changed since it was written); it is kept and not overwritten. Move or rename it to "
-               "solve the part here.";
-    if (files.size() == 1)
-        return "the file " + files.front().string() +
-               " beside the part was not written by this project (the user's or another program's, or changed "
-               "since it was written); it is kept and not overwritten. Move or rename it to run the part here.";
-    std::string names;
-    for (const fs::path& file : files) names += (names.empty() ? "" : ", ") + file.string();
-    return "the files " + names + " beside the part were not written by this project (the user's or another "
-           "program's, or changed since they were written); they are kept and not overwritten. Move or rename them "
-           "to run the part here.";
-}
-
 int PrintReport(CDrevantoDoc& doc, view::HeadlessView& view, const fs::path& pdf)
 {
     view::ViewPrinter printer(doc, &view.Core());
@@ -232,6 +256,11 @@ int main(int argc, char** argv)
         showLosses();
         return Fail(step, reason.empty() ? ui.lastMessage : reason);
     };
+
+    // A part whose project's files cannot all be named in its folder is
+    // refused before anything is written, the mark of the run included.
+    if (const std::string tooLong = CDrevantoDoc::ProjectNamesTooLongText(part); !tooLong.empty())
+        return fail("open", tooLong);
 
     // One run of a project at a time: the job holds its part's project from
     // the open to the last export, and one that finds it held by another run
@@ -356,7 +385,18 @@ int main(int argc, char** argv)
     std::vector<fs::path> written = exports.All();
     if (!doc.FormingResultsCurrent())
         for (const fs::path& file : doc.SolveFiles()) written.push_back(file);
-    if (!doc.MayReplaceProjectFiles(written)) return fail("the solver run", KeptFilesStatement(doc));
+    // What the steps set aside (files nothing shows to be this part's), named as it happens.
+    std::size_t notesShown = doc.GetGeometryNotes().size();
+    auto showNewNotes = [&] {
+        for (; notesShown < doc.GetGeometryNotes().size(); ++notesShown) {
+            std::string note = doc.GetGeometryNotes()[notesShown];
+            std::replace(note.begin(), note.end(), '\n', ' ');
+            std::printf("note: %s\n", note.c_str());
+        }
+    };
+    const bool mayReplace = doc.MayReplaceProjectFiles(written);
+    showNewNotes();
+    if (!mayReplace) return fail("the solver run", KeptFilesStatement(doc));
 
     // The result commands' step: a deck opened with its own results is not
     // solved again unless the driver changed it.
@@ -367,6 +407,7 @@ int main(int argc, char** argv)
     }
     ui.lastMessage.clear();
     const int updated = doc.UpdateFormingResults();
+    showNewNotes();
     if (updated == CDrevantoDoc::kDeckKept) return fail("the solver run", KeptFilesStatement(doc));
     if (updated == CDrevantoDoc::kPartInPieces)
         return fail("the solve", "the part is made of separate pieces that share no node (the message names them); "

@@ -8,12 +8,15 @@
 #include "FileKinds.h"
 #include "SceneRenderer.h"
 #include "PartModel.h"
+#include "ProjectFileNames.h"
 #include "ProjectLock.h"
 #include "QZVFLDData.h"
 #include "ReportData.h"
 #include "ShellStrings.h"
 #include "SmoothingPreviewSettings.h"
 #include "SurfaceModel.h"
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -64,43 +67,76 @@ CDrevantoDoc::~CDrevantoDoc()
 
 namespace {
 
-// The suffix of the longest name derived from a model's path.
-const std::string kLongestSuffix = "-binder.zvo";
+// The longest name the file system takes in the folder ("" the current one).
+std::size_t NameLimit(const std::string& folder)
+{
+    const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
+}
+
+constexpr bool SameSlot(CDrevantoDoc::RunFile file, projectfiles::RunSlot slot)
+{
+    return static_cast<int>(file) == static_cast<int>(slot);
+}
 
 }  // namespace
 
-std::string CDrevantoDoc::ProjectPathTooLongText(const fs::path& modelPath)
-{
-    const fs::path parent = modelPath.parent_path();
-    const std::string longest = (parent.empty() ? std::string() : parent.string() + "/") +
-                                modelPath.stem().string() + kLongestSuffix;
-    return FormatDocMessage(kMsgProjectPathTooLong, (modelPath.stem().string() + kLongestSuffix).c_str(),
-                            static_cast<int>(longest.size()), static_cast<int>(kMaxPath));
-}
+static_assert(SameSlot(CDrevantoDoc::kRunFileCount, projectfiles::kRunSlotCount) &&
+                  SameSlot(CDrevantoDoc::kJad, projectfiles::kJadSlot) &&
+                  SameSlot(CDrevantoDoc::kSum, projectfiles::kSumSlot) &&
+                  SameSlot(CDrevantoDoc::kZvo, projectfiles::kZvoSlot) &&
+                  SameSlot(CDrevantoDoc::kSpi, projectfiles::kSpiSlot) &&
+                  SameSlot(CDrevantoDoc::kSpo, projectfiles::kSpoSlot) &&
+                  SameSlot(CDrevantoDoc::kBinderZvi, projectfiles::kBinderZviSlot) &&
+                  SameSlot(CDrevantoDoc::kBinderJad, projectfiles::kBinderJadSlot) &&
+                  SameSlot(CDrevantoDoc::kBinderSum, projectfiles::kBinderSumSlot) &&
+                  SameSlot(CDrevantoDoc::kBinderZvo, projectfiles::kBinderZvoSlot),
+              "the run files in the order of the table's slots");
 
-int CDrevantoDoc::SetProjectFileNames(const fs::path& modelPath)
+std::string CDrevantoDoc::ProjectNamesTooLongText(const fs::path& modelPath)
 {
     const fs::path parent = modelPath.parent_path();
     const std::string folder = parent.empty() ? std::string() : parent.string() + "/";
     const std::string stem = modelPath.stem().string();
+    // One name past the file system's limit: the project's files would be
+    // written in part and its run fail halfway (the report, a work folder).
+    const std::string longest = projectfiles::LongestName(stem);
+    const std::size_t limit = NameLimit(folder);
+    if (longest.size() > limit) {
+        const std::size_t over = longest.size() - stem.size();
+        return FormatDocMessage(kMsgProjectNameTooLong, longest.c_str(), static_cast<int>(longest.size()),
+                                static_cast<int>(limit), static_cast<int>(limit > over ? limit - over : 0));
+    }
+    const std::string kept = projectfiles::LongestKeptPath(folder, stem);
+    if (kept.size() > kMaxPath || folder.size() + ShellString(kStrWorkLin).size() > kMaxPath)
+        return FormatDocMessage(kMsgProjectPathTooLong, fs::path(kept).filename().string().c_str(),
+                                static_cast<int>(kept.size()), static_cast<int>(kMaxPath));
+    return std::string();
+}
+
+int CDrevantoDoc::SetProjectFileNames(const fs::path& modelPath)
+{
+    if (!ProjectNamesTooLongText(modelPath).empty()) return 1;
+    const fs::path parent = modelPath.parent_path();
+    const std::string folder = parent.empty() ? std::string() : parent.string() + "/";
+    const std::string stem = modelPath.stem().string();
     const std::string base = folder + stem;
-    static const char* const kRunSuffixes[kRunFileCount] = {".jad",        ".sum",        ".zvo",
-                                                            ".spi",        ".spo",        "-binder.zvi",
-                                                            "-binder.jad", "-binder.sum", "-binder.zvo"};
-    // The longest derived names: "-binder.xxx" and the work LIN file.
-    if (base.size() + kLongestSuffix.size() > kMaxPath || folder.size() + 8 > kMaxPath)
-        return 1;
     m_folder = folder;
     m_stem = stem;
     // A LIN file or deck opened is the project's own under its own name, its
     // extension in whatever case ("PART.LIN"): the name made from the stem missed it.
     const int kind = file_kind_from_extension(modelPath.string());
-    m_deckPath = kind == FILE_KIND_DECK ? modelPath : fs::path(base + ".zvi");
-    for (int i = 0; i < kRunFileCount; ++i)
-        m_runFiles[static_cast<std::size_t>(i)] = base + kRunSuffixes[i];
-    m_linPath = kind == FILE_KIND_LIN ? modelPath : fs::path(base + ".lin");
+    auto named = [&](std::string_view ending) { return fs::path(base + std::string(ending)); };
+    for (const projectfiles::ProjectName& name : projectfiles::kProjectNames) {
+        if (name.slot != projectfiles::kNoSlot) m_runFiles[static_cast<std::size_t>(name.slot)] = named(name.ending);
+        if (name.group == projectfiles::Group::Deck)
+            m_deckPath = kind == FILE_KIND_DECK ? modelPath : named(name.ending);
+        else if (name.group == projectfiles::Group::Geometry)
+            m_linPath = kind == FILE_KIND_LIN ? modelPath : named(name.ending);
+        else if (name.group == projectfiles::Group::BinderGeometry)
+            m_binderLinPath = named(name.ending);
+    }
     m_workLinPath = folder + ShellString(kStrWorkLin);
-    m_binderLinPath = base + "-binder.lin";
     return 0;
 }
 

@@ -32,6 +32,12 @@ class QZVProcessEntity;
 class QZVZviData;
 class ReportData;
 class SurfaceModel;
+namespace projectfiles {
+enum class Group;
+}
+namespace resultstamp {
+enum class DeckOwner;
+}
 class ProjectLock;
 class WorkFolder;
 struct SmoothingPreviewSettings;
@@ -220,12 +226,17 @@ public:
     const std::string& GetTitle() const { return m_title; }
     void SetTitle(const std::string& title) { m_title = title; }
 
-    // Fills the project's path members from a model path; 1 (nothing changed)
-    // when a derived name would be longer than kMaxPath.
+    // Fills the project's path members from a model path (the names of
+    // projectfiles::kProjectNames); 1 (nothing changed) where the names are
+    // too long (ProjectNamesTooLongText).
     int SetProjectFileNames(const std::filesystem::path& modelPath);
-    // Why SetProjectFileNames refused the model path: the longest name it would
-    // derive, its length and kMaxPath, one line.
-    static std::string ProjectPathTooLongText(const std::filesystem::path& modelPath);
+    // Why the project of a model path cannot be named, one line; empty where
+    // it can. A name the project may put beside the part (stamps, files set
+    // aside and the atomic writer's temporary names counted) longer than the
+    // folder's file system takes: that name, its length, the limit and the
+    // longest stem that fits. Else a path the document keeps longer than
+    // kMaxPath: its file name, its length and kMaxPath.
+    static std::string ProjectNamesTooLongText(const std::filesystem::path& modelPath);
     // Save As: the project takes the new name (SetProjectFileNames) and so does
     // the document, which the report and the exports' proposals name.
     int NameProjectAs(const std::filesystem::path& path);
@@ -728,6 +739,10 @@ public:
     // that were not the project's, or could not be set aside.
     bool MayReplaceProjectFiles(const std::vector<std::filesystem::path>& files);
     const std::vector<std::filesystem::path>& KeptFiles() const { return m_keptFiles; }
+    // Those of KeptFiles that begin as the program writes such files but have
+    // no stamp (neither the deck nor the result has one): nothing shows for
+    // which part they were written.
+    const std::vector<std::filesystem::path>& KeptUnstampedFiles() const { return m_keptUnstampedFiles; }
     // The files as they now stand are the project's (a file not there is dropped).
     void RecordProjectFiles(const std::vector<std::filesystem::path>& files);
 
@@ -793,14 +808,22 @@ private:
     // last wrote, or its stamp says it was written from the project's model
     // (m_deckModel).
     bool IsOwnDeckOnDisk();
-    // Moves each file aside beside itself ("part.sum" to "part.sum.earlier"),
-    // replacing none, and says where; false with those that could not be
+    // Which model the deck on disk was written from (see resultstamp::OwnerOf):
+    // the deck this document read or last wrote is this model's.
+    resultstamp::DeckOwner DeckOnDiskOwner();
+    // Whether the files the deck's stamp records were written for a part of
+    // this name elsewhere (the stamp names it, or the deck on disk is of it).
+    bool RecordIsOfModelElsewhere();
+    // Moves each file aside beside itself with its stamp ("part.sum" to
+    // "part.sum.earlier"), replacing none, and says where (note: its heading
+    // with the lines "<file> → <new name>"); false with those that could not be
     // moved in m_keptFiles (said why).
-    bool SetAsideEarlierFiles(const std::vector<std::filesystem::path>& files);
+    bool SetAsideFiles(const std::vector<std::filesystem::path>& files,
+                       const std::function<std::string(const std::string& lines)>& note);
     // Deletes those of the files that are the project's; a file of the user's stays.
     void DeleteProjectFiles(const std::vector<std::filesystem::path>& files);
     // Those of the files that DeleteProjectFiles deletes: there, and the project's.
-    std::vector<std::filesystem::path> OwnProjectFiles(const std::vector<std::filesystem::path>& files) const;
+    std::vector<std::filesystem::path> OwnProjectFiles(const std::vector<std::filesystem::path>& files);
     // Moves a run's outputs from its work folder to the project's names (the
     // last given last); a file the run did not leave goes from the project, as
     // a file of an earlier run. 0, or 1 with the reason.
@@ -818,7 +841,9 @@ private:
     void TakeProjectFiles(const DocMessage* said);
     // The solver's debug file beside the deck.
     std::filesystem::path DebugFile() const;
-    std::vector<std::filesystem::path> m_keptFiles;
+    // The files of the table's group (projectfiles::kProjectNames) beside the part, in its order.
+    std::vector<std::filesystem::path> ProjectFilesOf(projectfiles::Group group) const;
+    std::vector<std::filesystem::path> m_keptFiles, m_keptUnstampedFiles;
     // The last part of the solver's console of the last run.
     std::string m_solverOutput;
     // The model file the project's deck is written from: the model opened, or

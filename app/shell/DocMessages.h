@@ -185,6 +185,26 @@ inline constexpr DocMessage kMsgProjectInUseCutShort{63581};
 // A model path too long for the project's file names: "%s" the longest file
 // name derived from it, "%d" that file's path length, "%d" the most taken.
 inline constexpr DocMessage kMsgProjectPathTooLong{63582};
+// A part's name too long for its project's file names: "%s" the longest name
+// the project may put beside the part, "%d" its length, "%d" the longest name
+// the folder takes, "%d" the longest stem that fits.
+inline constexpr DocMessage kMsgProjectNameTooLong{63611};
+// Files under the project's names that begin as the program writes them but
+// have no stamp (neither the deck nor the result has one), so that nothing
+// shows for which part they were written: the question before a step that
+// would replace them, whose yes sets them aside ("%s": "\n<file> → <new name>"
+// each); the same lines added to the question about other files; and the note
+// once they were set aside.
+inline constexpr DocMessage kMsgUnstampedFiles{63612};
+inline constexpr DocMessage kMsgUnstampedFilesToSetAside{63613};
+inline constexpr DocMessage kMsgUnstampedFilesSetAside{63616};
+// The deck beside the part and the files its stamp records, written for a part
+// of the same name elsewhere ("%s" that part as stamped; a copied or moved
+// project given the part's next revision, or another part's files): added to
+// a question whose yes sets them aside too ("%s" the lines as above), and the
+// note once they were set aside.
+inline constexpr DocMessage kMsgOtherPartFilesToSetAside{63614};
+inline constexpr DocMessage kMsgOtherPartFilesSetAside{63615};
 // A child program ended by a signal ("%s" the program as the sentence's
 // subject, "%s" the signal).
 inline constexpr DocMessage kMsgKilledBySignal{63563};

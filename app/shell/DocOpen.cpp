@@ -276,7 +276,7 @@ int CDrevantoDoc::OpenGeometry(const fs::path& path)
     SetStatusText(ShellString(kMsgLoadingGeometry.id), 0);
     if (SetProjectFileNames(path) != 0) {
         if (m_ui)
-            m_ui->MessageBox(ShellString(kMsgCannotOpenFile.id) + "\n" + ProjectPathTooLongText(path),
+            m_ui->MessageBox(ShellString(kMsgCannotOpenFile.id) + "\n" + ProjectNamesTooLongText(path),
                              DocumentUi::kError);
         ClearStatusText();
         return 1;
@@ -406,7 +406,7 @@ int CDrevantoDoc::OpenMeshOrDeck(const fs::path& path)
     SetStatusText(ShellString(kMsgLoadingMesh.id), 0);
     if (SetProjectFileNames(path) != 0) {
         if (m_ui)
-            m_ui->MessageBox(ShellString(kMsgCannotOpenFile.id) + "\n" + ProjectPathTooLongText(path),
+            m_ui->MessageBox(ShellString(kMsgCannotOpenFile.id) + "\n" + ProjectNamesTooLongText(path),
                              DocumentUi::kError);
         ClearStatusText();
         return 1;

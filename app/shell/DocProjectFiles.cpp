@@ -7,6 +7,7 @@
 #include "BinderFiles.h"
 #include "DocMessages.h"
 #include "PartModel.h"
+#include "ProjectFileNames.h"
 #include "QZVZviReader.h"
 #include "QZVZvoReader.h"
 #include "QZVElement.h"
@@ -19,6 +20,7 @@
 #include <cctype>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <string>
@@ -197,32 +199,34 @@ bool SameBytes(const fs::path& a, const fs::path& b)
     return !x.bad() && !y.bad() && x.eof() && y.eof();
 }
 
-// Where a file's content goes when it is set aside beside itself: a file
-// "<name>.earlier" ("-2" and on) that already holds the very same bytes (kept:
-// the file itself goes, its content is there), else the first of these names
-// that is free. Empty where all are taken.
+// Whether the stamps beside two files are alike: neither has one, or both
+// hold the same bytes.
+bool SameStamps(const fs::path& a, const fs::path& b)
+{
+    const fs::path stampA = resultstamp::StampOf(a), stampB = resultstamp::StampOf(b);
+    if (!IsThere(stampA) && !IsThere(stampB)) return true;
+    return IsProjectFileRegular(stampA) && IsProjectFileRegular(stampB) && SameBytes(stampA, stampB);
+}
+
+// Where a file's content goes when it is set aside beside itself, its stamp
+// (if any) beside it under the stamp's name of the new name: the first of
+// "<name>.earlier" ("-2" and on) that is free, its stamp's name too; or one
+// that already holds the very same bytes and the same stamp (or neither has
+// one), where nothing is moved and the file goes, its content being kept
+// there. Empty place where all names are taken.
 struct Aside {
     fs::path place;
-    bool kept = false;
+    bool deletesFile = false;  // the content lies at place already: the file itself (and its stamp) are deleted
 };
-
-constexpr int kAsideNames = 99;
-
-fs::path AsideName(const fs::path& file, int n)
-{
-    return fs::path(file.string() + ".earlier" + (n > 1 ? "-" + std::to_string(n) : ""));
-}
 
 Aside AsideOf(const fs::path& file)
 {
-    std::error_code ec;
     fs::path free;
-    for (int n = 1; n <= kAsideNames; ++n) {
-        const fs::path aside = AsideName(file, n);
-        const fs::file_status status = fs::symlink_status(aside, ec);
-        if (!fs::exists(status)) {
+    for (int n = 1; n <= projectfiles::kAsideNames; ++n) {
+        const fs::path aside = projectfiles::AsideName(file, n);
+        if (!IsThere(aside) && !IsThere(resultstamp::StampOf(aside))) {
             if (free.empty()) free = aside;
-        } else if (fs::is_regular_file(status) && SameBytes(aside, file)) {
+        } else if (IsProjectFileRegular(aside) && SameBytes(aside, file) && SameStamps(aside, file)) {
             return {aside, true};
         }
     }
@@ -235,54 +239,95 @@ std::string AsideLine(const fs::path& file, const Aside& aside, bool done)
 {
     const DocMessage& deleted = done ? kMsgEarlierContentDeleted : kMsgEarlierContentKept;
     return "\n" + file.string() + " \u2192 " + aside.place.filename().string() +
-           (aside.kept ? " " + ShellString(deleted.id) : std::string());
+           (aside.deletesFile ? " " + ShellString(deleted.id) : std::string());
 }
 
-// The file set aside (see AsideOf): moved to a free name without replacing
-// any, or, its content kept already, removed. What became of it, or an empty
-// place with why.
-Aside SetAside(const fs::path& file, std::string& why)
+std::string AsideLines(const std::vector<fs::path>& files)
+{
+    std::string lines;
+    for (const fs::path& file : files) lines += AsideLine(file, AsideOf(file), false);
+    return lines;
+}
+
+// A file moved to a name that is free, never replacing a file made there
+// meanwhile: a second name first, then the first goes (on a file system
+// without hard links renamed, the name being free).
+enum class Moved { Done, NameTaken, Failed };
+
+Moved MoveToFreeName(const fs::path& from, const fs::path& to, std::string& why)
 {
     std::error_code ec;
-    for (int attempt = 0; attempt < kAsideNames; ++attempt) {
-        const Aside aside = AsideOf(file);
-        if (aside.place.empty()) break;
-        if (aside.kept) {
-            fs::remove(file, ec);
-            if (ec) {
-                why = ec.message();
-                return {};
-            }
-            return aside;
-        }
-        // A second name first: a file of that name made meanwhile is not replaced.
-        fs::create_hard_link(file, aside.place, ec);
-        if (ec == std::errc::file_exists) continue;
-        if (ec) {
-            // A file system without hard links: moved, the name being free.
-            fs::rename(file, aside.place, ec);
-            if (ec) {
-                why = ec.message();
-                return {};
-            }
-            return aside;
-        }
-        fs::remove(file, ec);
+    fs::create_hard_link(from, to, ec);
+    if (ec == std::errc::file_exists) return Moved::NameTaken;
+    if (ec) {
+        if (IsThere(to)) return Moved::NameTaken;
+        fs::rename(from, to, ec);
         if (ec) {
             why = ec.message();
-            std::error_code undone;
-            fs::remove(aside.place, undone);
-            return {};
+            return Moved::Failed;
         }
-        return aside;
+        return Moved::Done;
     }
-    why = std::to_string(kAsideNames) + " files named " + file.filename().string() + ".earlier... are there";
+    fs::remove(from, ec);
+    if (ec) {
+        why = ec.message();
+        std::error_code undone;
+        fs::remove(to, undone);
+        return Moved::Failed;
+    }
+    return Moved::Done;
+}
+
+// The file set aside with its stamp (see AsideOf): moved to a free name
+// without replacing any, or, its content kept already, removed. What became
+// of it, or an empty place with why.
+Aside SetAside(const fs::path& file, std::string& why)
+{
+    const fs::path stamp = resultstamp::StampOf(file);
+    for (int attempt = 0; attempt < projectfiles::kAsideNames; ++attempt) {
+        const Aside aside = AsideOf(file);
+        if (aside.place.empty()) break;
+        const bool stamped = IsThere(stamp);
+        std::error_code ec;
+        if (aside.deletesFile) {
+            fs::remove(file, ec);
+            if (!ec && stamped) fs::remove(stamp, ec);
+            if (ec) {
+                why = ec.message();
+                return {};
+            }
+            return aside;
+        }
+        // The stamp first: a file set aside never stands without the stamp it had.
+        if (stamped) {
+            const Moved moved = MoveToFreeName(stamp, resultstamp::StampOf(aside.place), why);
+            if (moved == Moved::NameTaken) continue;
+            if (moved == Moved::Failed) return {};
+        }
+        const Moved moved = MoveToFreeName(file, aside.place, why);
+        if (moved == Moved::Done) return aside;
+        if (stamped) {
+            std::string ignored;
+            MoveToFreeName(resultstamp::StampOf(aside.place), stamp, ignored);
+        }
+        if (moved == Moved::Failed) return {};
+    }
+    why = std::to_string(projectfiles::kAsideNames) + " files named " + file.filename().string() +
+          std::string(projectfiles::kAsideEnding) + "... are there";
     return {};
 }
 
 }  // namespace
 
-fs::path CDrevantoDoc::DebugFile() const { return m_folder / (m_stem + ".dbg"); }
+std::vector<fs::path> CDrevantoDoc::ProjectFilesOf(projectfiles::Group group) const
+{
+    std::vector<fs::path> files;
+    for (const projectfiles::ProjectName& name : projectfiles::kProjectNames)
+        if (name.group == group) files.push_back(projectfiles::FileOf(m_folder, m_stem, name));
+    return files;
+}
+
+fs::path CDrevantoDoc::DebugFile() const { return ProjectFilesOf(projectfiles::Group::Debug).front(); }
 
 std::vector<fs::path> CDrevantoDoc::StepFiles() const
 {
@@ -290,8 +335,9 @@ std::vector<fs::path> CDrevantoDoc::StepFiles() const
     if (!m_partModel) return files;
     const AnalysisControl& control = m_partModel->m_analysisControl;
     if (control.GetValue(29) != 1) return files;
-    const int last = control.GetValue(8) == 1 ? 4 : 2;
-    for (int k = 1; k <= last; ++k) files.push_back(m_folder / (m_stem + "Step" + std::to_string(k) + ".zvo"));
+    const std::size_t last = control.GetValue(8) == 1 ? 4 : 2;
+    files = ProjectFilesOf(projectfiles::Group::Step);
+    files.resize(std::min(last, files.size()));
     return files;
 }
 
@@ -306,75 +352,161 @@ std::vector<fs::path> CDrevantoDoc::ProjectRunFiles() const
 
 CDrevantoDoc::HeadlessExports CDrevantoDoc::HeadlessExportFiles() const
 {
-    const fs::path base = m_folder / m_stem;
-    auto named = [&](const char* ending) { return fs::path(base.string() + ending); };
-    return {named("_blank.igs"), named("_blank.dxf"), named("_res.nas"),
-            named("_report.html"), named("_report.jpg"), named("_report.pdf")};
+    const std::vector<fs::path> files = ProjectFilesOf(projectfiles::Group::Export);
+    return {files.at(0), files.at(1), files.at(2), files.at(3), files.at(4), files.at(5)};
 }
 
-bool CDrevantoDoc::IsOwnDeckOnDisk()
+resultstamp::DeckOwner CDrevantoDoc::DeckOnDiskOwner()
 {
     const std::string onDisk = resultstamp::Fingerprint(m_deckPath);
-    if (!m_ownDeckPrint.empty() && onDisk == m_ownDeckPrint) return true;
+    if (!m_ownDeckPrint.empty() && onDisk == m_ownDeckPrint) return resultstamp::DeckOwner::ThisModel;
     // A deck this project wrote for this part (the same job run again, after a
     // failed or cancelled solve, its results deleted, or saved unsolved, also
     // in a folder moved or copied since): the deck's own stamp names the model
     // it was written from, whatever became of its results. A project saved
     // before decks had a stamp: its result's stamp.
-    if (resultstamp::IsDeckOf(m_deckPath, m_deckModel, m_runFiles[kZvo])) {
-        m_ownDeckPrint = onDisk;
-        return true;
-    }
-    return false;
+    const resultstamp::DeckOwner owner = resultstamp::OwnerOf(m_deckPath, m_deckModel, m_runFiles[kZvo]);
+    if (owner == resultstamp::DeckOwner::ThisModel) m_ownDeckPrint = onDisk;
+    return owner;
 }
+
+bool CDrevantoDoc::IsOwnDeckOnDisk() { return DeckOnDiskOwner() == resultstamp::DeckOwner::ThisModel; }
+
+bool CDrevantoDoc::RecordIsOfModelElsewhere()
+{
+    return resultstamp::RecordsModelElsewhere(m_deckPath, m_deckModel) ||
+           (IsThere(m_deckPath) && DeckOnDiskOwner() == resultstamp::DeckOwner::ModelElsewhere);
+}
+
+namespace {
+
+// What a file under the project's names that a step would write or delete is
+// to the project: the named cases MayReplaceProjectFiles judges by.
+enum class Standing {
+    Free,       // not there, or a folder in its place (the step that would write the file says so)
+    Own,        // the project's: the deck by its stamp or as the document read or wrote it, any other
+                // file by the fingerprint the deck's stamp records for it
+    Earlier,    // kept apart when an earlier version's project was taken over, unchanged since: set aside
+    OtherPart,  // the deck of a part of this name elsewhere (the project's earlier revision or another
+                // part's), or a file its stamp records: set aside, with the deck and all its stamp records
+    Unstamped,  // begins as the program writes such a file, but neither the deck nor the result has a
+                // stamp: nothing shows for which part it was written; asked, and set aside on a yes
+    Foreign,    // the user's, another program's, or changed since it was written: asked, replaced on a yes
+};
+
+void AddOnce(std::vector<fs::path>& files, const fs::path& file)
+{
+    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+}
+
+}  // namespace
 
 bool CDrevantoDoc::MayReplaceProjectFiles(const std::vector<fs::path>& files)
 {
     m_keptFiles.clear();
+    m_keptUnstampedFiles.clear();
+    const fs::path& result = m_runFiles[kZvo];
     const resultstamp::RunFiles recorded = resultstamp::RunFilesOf(m_deckPath);
-    std::vector<fs::path> foreign, earlier;
-    for (const fs::path& file : files) {
-        // A folder in a file's place is not replaced: the step that would write
-        // the file says so.
+    const bool stamped = IsThere(resultstamp::StampOf(m_deckPath)) || IsThere(resultstamp::StampOf(result));
+    const resultstamp::DeckOwner owner =
+        IsThere(m_deckPath) ? DeckOnDiskOwner() : resultstamp::DeckOwner::None;
+    const bool otherParts = owner == resultstamp::DeckOwner::ModelElsewhere ||
+                            resultstamp::RecordsModelElsewhere(m_deckPath, m_deckModel);
+    auto standingOf = [&](const fs::path& file) {
         std::error_code ec;
-        if (!IsThere(file) || fs::is_directory(fs::symlink_status(file, ec)) ||
-            std::find(foreign.begin(), foreign.end(), file) != foreign.end() ||
-            std::find(earlier.begin(), earlier.end(), file) != earlier.end())
-            continue;
+        if (!IsThere(file) || fs::is_directory(fs::symlink_status(file, ec))) return Standing::Free;
         if (file == m_deckPath) {
-            if (IsOwnDeckOnDisk()) continue;
-        } else if (Listed(recorded.prints, file)) {
-            continue;
-        } else if (Listed(recorded.earlier, file)) {
-            earlier.push_back(file);
-            continue;
+            if (owner == resultstamp::DeckOwner::ThisModel) return Standing::Own;
+            if (owner == resultstamp::DeckOwner::ModelElsewhere) return Standing::OtherPart;
+            return !stamped && runfilecontent::BeginsAsWritten(file, m_stem) ? Standing::Unstamped
+                                                                              : Standing::Foreign;
         }
-        foreign.push_back(file);
+        const bool listed = Listed(recorded.prints, file), keptApart = Listed(recorded.earlier, file);
+        if (otherParts) {
+            if (listed || keptApart) return Standing::OtherPart;
+            // The other part's project of an earlier version recorded nothing:
+            // what its runs may have written goes aside with its deck.
+            if (owner == resultstamp::DeckOwner::ModelElsewhere && !recorded.recorded &&
+                (runfilecontent::BeginsAsWritten(file, m_stem) || resultstamp::IsStampedResult(file)))
+                return Standing::OtherPart;
+        } else if (listed) {
+            return Standing::Own;
+        } else if (keptApart) {
+            return Standing::Earlier;
+        }
+        return !stamped && runfilecontent::BeginsAsWritten(file, m_stem) ? Standing::Unstamped : Standing::Foreign;
+    };
+    std::vector<fs::path> otherPart, earlier, unstamped, foreign;
+    for (const fs::path& file : files) {
+        switch (standingOf(file)) {
+        case Standing::Free:
+        case Standing::Own: break;
+        case Standing::Earlier: AddOnce(earlier, file); break;
+        case Standing::OtherPart: AddOnce(otherPart, file); break;
+        case Standing::Unstamped: AddOnce(unstamped, file); break;
+        case Standing::Foreign: AddOnce(foreign, file); break;
+        }
     }
-    if (foreign.empty() && earlier.empty()) return true;
-    // Files another program, another part or the user wrote, or changed since:
-    // only the user lets them be replaced; without one they stay.
-    if (!foreign.empty()) {
-        // The deck is written over; any other file the step deletes or writes anew.
-        const DocMessage& one = foreign.front() == m_deckPath ? kMsgForeignDeck : kMsgForeignFileToDelete;
-        std::string question = foreign.size() == 1 ? FormatDocMessage(one, foreign.front().string().c_str())
-                                                   : FormatDocMessage(kMsgForeignFiles, FileNames(foreign, "\n").c_str());
-        // A yes also sets the earlier version's files aside: the question names them.
-        if (!earlier.empty()) {
-            std::string aside;
-            for (const fs::path& file : earlier) aside += AsideLine(file, AsideOf(file), false);
-            question += "\n" + FormatDocMessage(kMsgEarlierFilesToSetAside, aside.c_str());
+    // The other part's project goes aside whole: its deck and every file its
+    // stamp records, as they stand, so that none of them is left behind
+    // unrecorded and none is taken for this part's later.
+    if (!otherPart.empty()) {
+        if (owner == resultstamp::DeckOwner::ModelElsewhere) AddOnce(otherPart, m_deckPath);
+        for (const auto* list : {&recorded.prints, &recorded.earlier})
+            for (const auto& entry : *list) {
+                const fs::path file = m_folder / entry.first;
+                if (Listed(*list, file) && std::find(foreign.begin(), foreign.end(), file) == foreign.end())
+                    AddOnce(otherPart, file);
+            }
+    }
+    if (otherPart.empty() && earlier.empty() && unstamped.empty() && foreign.empty()) return true;
+    // The part elsewhere, as the stamps name it.
+    fs::path elsewhere = resultstamp::StampedModelPath(m_deckPath, result);
+    if (elsewhere.empty() || owner != resultstamp::DeckOwner::ModelElsewhere)
+        resultstamp::RecordsModelElsewhere(m_deckPath, m_deckModel, &elsewhere);
+    const std::string otherModel = elsewhere.string();
+    // Files another program, another part or the user wrote, changed since, or
+    // whose stamps are missing: only the user lets them be replaced or set
+    // aside; without a yes they stay.
+    if (!foreign.empty() || !unstamped.empty()) {
+        std::string question;
+        if (!foreign.empty()) {
+            const DocMessage& one = foreign.front() == m_deckPath ? kMsgForeignDeck : kMsgForeignFileToDelete;
+            question = foreign.size() == 1 ? FormatDocMessage(one, foreign.front().string().c_str())
+                                           : FormatDocMessage(kMsgForeignFiles, FileNames(foreign, "\n").c_str());
+            if (!unstamped.empty())
+                question += "\n" + FormatDocMessage(kMsgUnstampedFilesToSetAside, AsideLines(unstamped).c_str());
+        } else {
+            question = FormatDocMessage(kMsgUnstampedFiles, AsideLines(unstamped).c_str());
         }
+        // A yes also sets aside what the step sets aside without asking: the question names them.
+        if (!earlier.empty())
+            question += "\n" + FormatDocMessage(kMsgEarlierFilesToSetAside, AsideLines(earlier).c_str());
+        if (!otherPart.empty())
+            question += "\n" + FormatDocMessage(kMsgOtherPartFilesToSetAside, otherModel.c_str(),
+                                                AsideLines(otherPart).c_str());
         if (!m_ui || m_ui->MessageBox(question, DocumentUi::kWarning | DocumentUi::kYesNo | DocumentUi::kDefaultNo) !=
                          DocumentUi::kYes) {
             m_keptFiles = foreign;
+            m_keptFiles.insert(m_keptFiles.end(), unstamped.begin(), unstamped.end());
+            m_keptUnstampedFiles = unstamped;
             return false;
         }
     }
-    // An earlier version's files that nothing shows to be the project's are
-    // neither written over nor deleted: they go aside under a name that says
-    // so, and the step goes on.
-    if (!SetAsideEarlierFiles(earlier)) return false;
+    // What nothing shows to be this part's is neither written over nor
+    // deleted: it goes aside under a name that says so, and the step goes on.
+    if (!SetAsideFiles(otherPart, [&](const std::string& lines) {
+            return FormatDocMessage(kMsgOtherPartFilesSetAside, otherModel.c_str(), lines.c_str());
+        }))
+        return false;
+    if (!SetAsideFiles(earlier, [](const std::string& lines) {
+            return FormatDocMessage(kMsgEarlierFilesSetAside, lines.c_str());
+        }))
+        return false;
+    if (!SetAsideFiles(unstamped, [](const std::string& lines) {
+            return FormatDocMessage(kMsgUnstampedFilesSetAside, lines.c_str());
+        }))
+        return false;
     std::vector<fs::path> others;
     for (const fs::path& file : foreign) {
         if (file == m_deckPath)
@@ -386,7 +518,8 @@ bool CDrevantoDoc::MayReplaceProjectFiles(const std::vector<fs::path>& files)
     return true;
 }
 
-bool CDrevantoDoc::SetAsideEarlierFiles(const std::vector<fs::path>& files)
+bool CDrevantoDoc::SetAsideFiles(const std::vector<fs::path>& files,
+                                 const std::function<std::string(const std::string&)>& note)
 {
     std::string moved, why;
     std::vector<fs::path> gone;
@@ -400,9 +533,12 @@ bool CDrevantoDoc::SetAsideEarlierFiles(const std::vector<fs::path>& files)
         moved += AsideLine(file, aside, true);
     }
     if (!gone.empty()) {
-        resultstamp::RecordEarlierFiles(m_deckPath, gone);
-        const std::string note = FormatDocMessage(kMsgEarlierFilesSetAside, moved.c_str());
-        if (m_ui) m_ui->MessageBox(note, DocumentUi::kInformation);
+        // The files an earlier version's runs may have written are no longer kept apart.
+        if (IsThere(resultstamp::StampOf(m_deckPath))) resultstamp::RecordEarlierFiles(m_deckPath, gone);
+        const std::string said = note(moved);
+        // Named on every road: the box, and the notes drevanto_headless gives.
+        m_geometryNotes.push_back(said);
+        if (m_ui) m_ui->MessageBox(said, DocumentUi::kInformation);
     }
     if (m_keptFiles.empty()) return true;
     if (m_ui)
@@ -417,8 +553,11 @@ void CDrevantoDoc::RecordProjectFiles(const std::vector<fs::path>& files)
     resultstamp::RecordRunFiles(m_deckPath, files);
 }
 
-std::vector<fs::path> CDrevantoDoc::OwnProjectFiles(const std::vector<fs::path>& files) const
+std::vector<fs::path> CDrevantoDoc::OwnProjectFiles(const std::vector<fs::path>& files)
 {
+    // What the stamp of a deck written for a part elsewhere records is that
+    // part's: it goes aside with its deck when a step replaces any of it.
+    if (RecordIsOfModelElsewhere()) return {};
     const resultstamp::RunFiles recorded = resultstamp::RunFilesOf(m_deckPath);
     std::vector<fs::path> own;
     for (const fs::path& file : files) {
@@ -479,7 +618,7 @@ void CDrevantoDoc::TakeEarlierProject()
     // an earlier version naming the model's former place, or no stamps at all.
     const DocMessage* said = nullptr;
     if (m_inputKind != kInputDeck) {
-        if (resultstamp::IsDeckOf(m_deckPath, m_deckModel, result)) {
+        if (resultstamp::OwnerOf(m_deckPath, m_deckModel, result) == resultstamp::DeckOwner::ThisModel) {
             const fs::path named = resultstamp::StampedModelPath(m_deckPath, result);
             if (!named.empty() && named.lexically_normal() != m_deckModel.lexically_normal())
                 said = &kMsgEarlierStampsMoved;
@@ -531,26 +670,32 @@ void CDrevantoDoc::TakeProjectFiles(const DocMessage* said)
     const bool binderDeckShown =
         resultstamp::Check(m_runFiles[kBinderZvi], m_runFiles[kBinderZvo]) == resultstamp::Verdict::Holds;
     const DeckCounts binder = binderDeckShown ? CountsOf(m_runFiles[kBinderZvi]) : DeckCounts{};
-    const std::vector<fs::path> steps = StepFiles();
+    // What shows a file of each name to be a run's of the deck: the table's named cases.
     auto shown = [&](const fs::path& file) {
-        if (file == result)
+        const projectfiles::ProjectName* name = projectfiles::NameOf(file.filename().string(), m_stem);
+        if (!name) return false;
+        const bool begins = runfilecontent::BeginsAsWritten(file, m_stem);
+        switch (name->shown) {
+        case projectfiles::Shown::Nothing:
+        case projectfiles::Shown::OwnDeck: return false;
+        case projectfiles::Shown::ResultOfDeck:
             return resultstamp::IsStampedResult(file) ||
                    (!IsThere(resultstamp::StampOf(file)) && ResultRepeatsDeck(m_deckPath, file));
-        if (file == m_runFiles[kBinderZvo] || file == m_runFiles[kSpo]) return resultstamp::IsStampedResult(file);
-        if (file == m_runFiles[kBinderZvi]) return binderDeckShown;
-        if (file == m_runFiles[kSpi])
+        case projectfiles::Shown::StampedResult: return resultstamp::IsStampedResult(file);
+        case projectfiles::Shown::BinderDeck: return binderDeckShown;
+        case projectfiles::Shown::SpringbackDeck:
             return resultstamp::Check(file, m_runFiles[kSpo]) == resultstamp::Verdict::Holds ||
-                   (runfilecontent::BeginsAsWritten(file, m_stem) && SameMesh(m_deckPath, file));
-        if (std::find(steps.begin(), steps.end(), file) != steps.end()) return ResultRepeatsDeck(m_deckPath, file);
-        if (!runfilecontent::BeginsAsWritten(file, m_stem)) return false;
-        if (file == m_runFiles[kSum])
-            return RecordsRunOf(runfilecontent::ReadSummary(file), deck, m_deckPath, result, true);
-        if (file == m_runFiles[kJad])
-            return RecordsRunOf(runfilecontent::ReadStatus(file), deck, m_deckPath, result, false);
-        if (file == m_runFiles[kBinderSum])
-            return RecordsRunOf(runfilecontent::ReadSummary(file), binder, m_deckPath, result, false);
-        if (file == m_runFiles[kBinderJad])
-            return RecordsRunOf(runfilecontent::ReadStatus(file), binder, m_deckPath, result, false);
+                   (begins && SameMesh(m_deckPath, file));
+        case projectfiles::Shown::StepResult: return ResultRepeatsDeck(m_deckPath, file);
+        case projectfiles::Shown::SummaryOfDeck:
+            return begins && RecordsRunOf(runfilecontent::ReadSummary(file), deck, m_deckPath, result, true);
+        case projectfiles::Shown::StatusOfDeck:
+            return begins && RecordsRunOf(runfilecontent::ReadStatus(file), deck, m_deckPath, result, false);
+        case projectfiles::Shown::SummaryOfBinder:
+            return begins && RecordsRunOf(runfilecontent::ReadSummary(file), binder, m_deckPath, result, false);
+        case projectfiles::Shown::StatusOfBinder:
+            return begins && RecordsRunOf(runfilecontent::ReadStatus(file), binder, m_deckPath, result, false);
+        }
         return false;
     };
     std::vector<fs::path> taken, earlier;

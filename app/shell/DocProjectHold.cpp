@@ -19,6 +19,23 @@ fs::path MarkOf(const fs::path& folder, const std::string& stem)
     return ((folder.empty() ? fs::path(".") : folder) / ProjectLock::MarkName(stem)).lexically_normal();
 }
 
+// A machine's name as a message shows it: as the machine names itself (blanks
+// and every letter as they are), only a control character as "\xHH", which
+// would otherwise act on the console or box it is shown in.
+std::string ShownHostName(const std::string& name)
+{
+    static const char* const kHex = "0123456789abcdef";
+    std::string shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < ' ' || byte == 0x7f)
+            shown += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xf];
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 }  // namespace
 
 int CDrevantoDoc::TakeProject(const fs::path& folder, const std::string& stem, std::unique_ptr<ProjectLock>& hold)
@@ -37,7 +54,7 @@ int CDrevantoDoc::TakeProject(const fs::path& folder, const std::string& stem, s
         const std::string project = ((folder.empty() ? fs::path(".") : folder) / stem).lexically_normal().string();
         const RunOwner& holder = lock->Holder();
         const std::string mark = lock->Path().string();
-        const std::string host = holder.host.empty() ? std::string("?") : holder.HostText();
+        const std::string host = holder.host.empty() ? std::string("?") : ShownHostName(holder.host);
         const long since = std::max<long>(0, static_cast<long>(lock->SinceRenewed().count()));
         const long minutes = static_cast<long>((lock->TakenOverAfter().count() + 59) / 60);
         std::string text;

@@ -14,7 +14,7 @@ int CDrevantoDoc::WriteUnderNewName(const fs::path& path, const DocMessage& unna
     const std::string pathName = m_pathName;
     const std::array<bool, kOutdatedCount> outdated = m_resultOutdated;
     if (NameProjectAs(path) != 0) {
-        if (m_ui) m_ui->MessageBox(ShellString(unnamed.id) + "\n" + ProjectPathTooLongText(path), DocumentUi::kError);
+        if (m_ui) m_ui->MessageBox(ShellString(unnamed.id) + "\n" + ProjectNamesTooLongText(path), DocumentUi::kError);
         return 1;
     }
     const int written = write();

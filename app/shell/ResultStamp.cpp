@@ -1,6 +1,7 @@
 #include "ResultStamp.h"
 
 #include "AtomicFile.h"
+#include "ProjectFileNames.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -58,7 +59,7 @@ std::string FingerprintOfText(const std::string& content)
     return print.Text();
 }
 
-fs::path StampOf(const fs::path& file) { return fs::path(file.string() + ".stamp"); }
+fs::path StampOf(const fs::path& file) { return fs::path(file.string() + std::string(projectfiles::kStampEnding)); }
 
 namespace {
 
@@ -184,20 +185,6 @@ Naming NamingOf(const Stamp& stamp, const fs::path& file, const fs::path& model)
     return Naming::NameElsewhere;
 }
 
-// Whether the project's run files came with the deck: a file the deck's stamp
-// (holding for the deck) records as its runs wrote it stands beside the deck as
-// recorded, or the result stands beside it solved from the deck. A deck copied
-// with its stamp alone beside another part of the same name has neither.
-bool RunFilesCameWithDeck(const Stamp& own, const std::string& deckPrint, const fs::path& deck,
-                          const fs::path& result)
-{
-    const fs::path folder = Normal(deck).parent_path();
-    if (own.deck == deckPrint)
-        for (const auto& [name, print] : own.runFiles)
-            if (print.rfind("0-", 0) != 0 && Fingerprint(folder / name) == print) return true;
-    return !result.empty() && Check(deck, result) == Verdict::Holds;
-}
-
 }  // namespace
 
 bool Write(const fs::path& deck, const fs::path& result, const fs::path& model)
@@ -264,27 +251,33 @@ fs::path DeckModel(const fs::path& deck)
     return NamedModel(stamp, deck);
 }
 
-bool IsDeckOf(const fs::path& deck, const fs::path& model, const fs::path& result)
+DeckOwner OwnerOf(const fs::path& deck, const fs::path& model, const fs::path& result)
 {
-    if (model.empty()) return false;
+    if (model.empty()) return DeckOwner::None;
     const std::string deckPrint = Fingerprint(deck);
-    if (deckPrint.empty()) return false;
-    // The model of the stamp's name beside the deck but of another content,
-    // not at the place stamped: the project moved or copied, and its part then
-    // written anew there (the next revision put into a copy of the project), as
-    // a part written anew in its place is. Its runs' files beside the deck tell
-    // it from another part's deck copied with its stamp beside a part of that
-    // name. A stamp written before is taken by the model's place alone.
+    if (deckPrint.empty()) return DeckOwner::None;
+    // The deck's own stamp, and the result's for a project saved before decks
+    // had one. A stamp written before model names were stamped is taken by the
+    // model's place alone.
     const Stamp own = ReadStamp(deck);
     const Stamp solved = ReadStamp(result);
     bool elsewhere = false;
     for (const Stamp* stamp : {&own, &solved}) {
         if (stamp->deck != deckPrint) continue;
         const Naming naming = NamingOf(*stamp, stamp == &own ? deck : result, model);
-        if (naming == Naming::Stamped) return true;
+        if (naming == Naming::Stamped) return DeckOwner::ThisModel;
         elsewhere = elsewhere || naming == Naming::NameElsewhere;
     }
-    return elsewhere && RunFilesCameWithDeck(own, deckPrint, deck, result);
+    return elsewhere ? DeckOwner::ModelElsewhere : DeckOwner::None;
+}
+
+bool RecordsModelElsewhere(const fs::path& deck, const fs::path& model, fs::path* where)
+{
+    if (model.empty()) return false;
+    const Stamp own = ReadStamp(deck);
+    if (NamingOf(own, deck, model) != Naming::NameElsewhere) return false;
+    if (where) *where = fs::path(own.model);
+    return true;
 }
 
 fs::path StampedModelPath(const fs::path& deck, const fs::path& result)

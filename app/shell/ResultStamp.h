@@ -11,15 +11,14 @@
 // its absolute path and by the fingerprint of its content. A project moved or
 // copied with its model still knows its deck (the relative path and the
 // content agree); a model written anew in its place (a CAD file exported again
-// under its name) too (the relative and the absolute path agree); so does a
-// project moved or copied and its model then written anew there (the part's
-// next revision put into a copy of the project), where the project's run files
-// came with the deck (the relative path agrees, and a file the deck's stamp
-// records, or the result solved from the deck, stands beside it). Another
-// part's deck copied with its stamp beside a part of the same name does not
-// (only the relative path agrees). Stamps written before name only the absolute path:
-// they match by it, or in a project moved or copied since by the model's name
-// beside the stamp while the path named holds no file of another content.
+// under its name) too (the relative and the absolute path agree). A project
+// moved or copied and its model then written anew there (the part's next
+// revision put into a copy of the project) cannot be told from another part's
+// deck copied with its stamp beside a part of the same name (only the relative
+// path agrees): such a deck is of the model elsewhere, and a step that would
+// replace it sets it aside first. Stamps written before name only the absolute
+// path: they match by it, or in a project moved or copied since by the model's
+// name beside the stamp while the path named holds no file of another content.
 #pragma once
 
 #include <filesystem>
@@ -72,11 +71,32 @@ bool MarkDeck(const std::filesystem::path& deck, const std::filesystem::path& mo
 // content.
 std::filesystem::path DeckModel(const std::filesystem::path& deck);
 
-// Whether the deck on disk was written from the model (an absolute path): its
-// own stamp, or for a project saved before decks had a stamp the result's,
-// holds for the deck's content and names this model file (see above).
-bool IsDeckOf(const std::filesystem::path& deck, const std::filesystem::path& model,
-              const std::filesystem::path& result);
+// Which model the deck on disk was written from, as its own stamp, or for a
+// project saved before decks had a stamp the result's, says where it holds for
+// the deck's content (model: the model opened, an absolute path):
+enum class DeckOwner {
+    // The model: at the place stamped, or of the content stamped (the project
+    // moved or copied with its model), or written anew in its place.
+    ThisModel,
+    // A file of the model's name beside the deck, but at another place and of
+    // another content than stamped: the project moved or copied and its part
+    // then written anew there (the part's next revision), or another part's
+    // deck copied beside a part of the same name. Nothing in the folder tells
+    // the two apart: the deck and what its runs wrote are not this part's.
+    ModelElsewhere,
+    // No stamp holds for the deck's content (another program's, changed
+    // since, or no stamp), or it names a model of another name.
+    None,
+};
+DeckOwner OwnerOf(const std::filesystem::path& deck, const std::filesystem::path& model,
+                  const std::filesystem::path& result);
+
+// Whether the files the deck's own stamp records were written for a model of
+// the model's name elsewhere (the stamp names it as for ModelElsewhere),
+// whether or not the stamp still holds for the deck's content; that model's
+// absolute path as stamped into where, when given.
+bool RecordsModelElsewhere(const std::filesystem::path& deck, const std::filesystem::path& model,
+                           std::filesystem::path* where = nullptr);
 
 // The model's absolute path as the deck's own stamp, else the result's, names
 // it, where the stamp holds for the deck; empty otherwise.

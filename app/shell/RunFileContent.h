@@ -14,16 +14,12 @@
 namespace runfilecontent {
 
 // Whether the file, named "<stem><ending>" beside the deck, begins as the
-// program writes a file of that ending:
-//   ".zvo", "-binder.zvo", "Step1.zvo" to "Step4.zvo"   the solver's result
-//   ".sum", "-binder.sum"                               the solver's summary
-//   ".jad", "-binder.jad"                               the solver's status file
-//   ".spi", "-binder.zvi", ".dbg"                       a deck (the debug file echoes the deck)
-//   "-binder.lin"                                       the curved binder's geometry
-//   "_blank.igs", "_blank.dxf", "_res.nas",
-//   "_report.html", "_report.jpg", "_report.pdf"        the exports
-// Every other ending (".err", ".out": nothing of the program writes them), a
-// name not of the stem, or a file that cannot be read: false.
+// program writes a file of that ending (projectfiles::kProjectNames, each
+// entry's beginning: the solver's results, summaries and status files, the
+// decks and the debug file, which echoes the deck, the curved binder's
+// geometry, the exports). A name of no entry (".err", ".out": nothing of the
+// program writes them; another stem), an entry without a beginning (the
+// springback result, the part's LIN file), or a file that cannot be read: false.
 bool BeginsAsWritten(const std::filesystem::path& file, const std::string& stem);
 
 // The counts and names a solver's summary or status file gives of the run's

@@ -274,6 +274,22 @@ constexpr Entry kStrings[] = {
             "erneut; nach %ld Minuten ohne Erneuerung wird sie vom nächsten Lauf übernommen."},
     {63582, "Der Pfad des Projekts ist zu lang: seine Datei %s hätte einen Pfad von %d Zeichen, das Programm nimmt "
             "höchstens %d. Legen Sie das Projekt in einen Ordner mit kürzerem Pfad oder kürzen Sie seinen Namen."},
+    {63611, "Der Name des Teils ist zu lang für die Dateien seines Projekts: die Datei %s hätte einen Namen von %d "
+            "Zeichen, ein Dateiname in diesem Ordner hat höchstens %d. Kürzen Sie den Namen des Teils auf höchstens "
+            "%d Zeichen."},
+    {63612, "Zu diesen Dateien neben dem Teil fehlen die Vermerke (die Dateien \".stamp\" daneben, etwa beim "
+            "Kopieren des Projekts oder in der Versionsverwaltung ausgelassen): nichts zeigt, für welches Teil sie "
+            "geschrieben wurden, auch nicht, ob von diesem Projekt. Bei Ja werden sie nicht überschrieben, sondern "
+            "beiseitegelegt als:%s\nSollen sie beiseitegelegt werden? Bei Nein bleiben sie unverändert, und es wird "
+            "nichts geschrieben; gehören sie zu diesem Projekt, legen Sie ihre Vermerke wieder daneben."},
+    {63613, "Bei Ja werden außerdem diese Dateien, zu denen die Vermerke (\".stamp\") fehlen, so dass nichts zeigt, "
+            "für welches Teil sie geschrieben wurden, nicht überschrieben, sondern beiseitegelegt als:%s"},
+    {63614, "Bei Ja werden außerdem diese Dateien, die für das Teil %s geschrieben wurden und nicht für dieses, "
+            "nicht überschrieben, sondern beiseitegelegt als:%s"},
+    {63615, "Diese Dateien neben dem Teil wurden für das Teil %s geschrieben, nicht für dieses (ein kopiertes oder "
+            "verschobenes Projekt mit der nächsten Fassung des Teils, oder die Dateien eines anderen Teils gleichen "
+            "Namens). Sie wurden nicht überschrieben, sondern unter diesen Namen beiseitegelegt:%s"},
+    {63616, "Diese Dateien ohne Vermerk wurden nicht überschrieben, sondern unter diesen Namen beiseitegelegt:%s"},
     {63640, "Bei Ja werden diese Dateien gelöscht, die zur Rechendatei vor den Änderungen gehören (Ergebnisse und "
             "ihre Vermerke):%s"},
     {63641, "(dort lag derselbe Inhalt schon beiseite: die Datei selbst wurde gelöscht)"},

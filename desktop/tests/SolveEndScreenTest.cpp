@@ -16,6 +16,7 @@
 #include "QZVMaterial.h"
 #include "QZVProcessEntity.h"
 #include "QZVProcessEntityList.h"
+#include "ResultStamp.h"
 #include "RunProgram.h"
 #include "SkinBars.h"
 #include "UiMessageBox.h"
@@ -325,6 +326,60 @@ TEST(SolveEndScreenTest, KeepingTheUsersFilesKeepsThePanel)
     EXPECT_EQ(ReadAll(users), "the user's own notes\n");
     EXPECT_EQ(ReadAll(doc.m_deckPath), deck);
     EXPECT_EQ(doc.m_partModel->m_results, nullptr);
+}
+
+// The solved cup's deck, results and run files copied here from the folder
+// where they were written for another part of the same name (its next
+// revision, "square_cup.igs", beside them now): the deck is opened and solved
+// again. What its stamp records goes aside whole as "<name>.earlier" before
+// the solve, said in one box naming the part it was written for, and the solve
+// goes on; the deck opened is written anew.
+TEST(SolveEndScreenTest, AnotherPartsRunFilesGoAsideBeforeTheSolve)
+{
+    if (const std::string why = NoScreen(false); !why.empty()) GTEST_SKIP() << why;
+    ExampleOnScreen screen("solve-other-part", "square_cup.zvi", frametest::kSolvedDeck);
+    const fs::path here = screen.Folder(), there = here / "where it was solved";
+    fs::create_directories(there);
+    const fs::path examples = fs::path(DREVANTO_SOURCE_DIR) / "examples";
+    for (const char* ext : frametest::kSolvedDeck) {
+        const std::string name = std::string("square_cup") + ext;
+        fs::rename(here / name, there / name);
+    }
+    fs::copy_file(examples / "square_cup.igs", there / "square_cup.igs");
+    ASSERT_TRUE(resultstamp::MarkDeck(there / "square_cup.zvi", there / "square_cup.igs"));
+    ASSERT_TRUE(resultstamp::Write(there / "square_cup.zvi", there / "square_cup.zvo", there / "square_cup.igs"));
+    const std::vector<std::string> runFiles = {"square_cup.zvo", "square_cup.sum", "square_cup.jad", "square_cup.spi"};
+    std::vector<fs::path> recorded;
+    for (const std::string& name : runFiles) recorded.push_back(there / name);
+    ASSERT_TRUE(resultstamp::RecordRunFiles(there / "square_cup.zvi", recorded));
+    for (const auto& entry : fs::directory_iterator(there))
+        if (entry.path().filename() != "square_cup.igs") fs::copy_file(entry.path(), here / entry.path().filename());
+    // The part of that name here is another one.
+    fs::copy_file(examples / "round_cup.igs", here / "square_cup.igs");
+
+    ASSERT_TRUE(screen.Start());
+    CMainFrame& frame = screen.Frame();
+    CDrevantoDoc& doc = screen.Doc();
+    doc.m_partModel->GetMaterial(0)->m_n = 0.25;
+    doc.MarkMaterialChanged();
+    screen.Boxes().Clear();
+    frame.SendCommand(frameid::kThinning);
+    ASSERT_TRUE(uitest::RunUntil([&] { return doc.m_partModel->m_results != nullptr && frame.m_childProcess == 0; },
+                                 kLimitMs));
+    ASSERT_EQ(screen.Boxes().Count(), 1);
+    const std::string box = screen.Boxes().Last().text.toStdString();
+    EXPECT_EQ(box.rfind("Diese Dateien neben dem Teil wurden für das Teil " + (there / "square_cup.igs").string() +
+                            " geschrieben, nicht für dieses",
+                        0),
+              0u)
+        << box;
+    for (const std::string& name : runFiles) {
+        EXPECT_NE(box.find((here / name).string() + " \u2192 " + name + ".earlier"), std::string::npos) << name;
+        EXPECT_EQ(ReadAll(here / (name + ".earlier")), ReadAll(there / name)) << name;
+    }
+    EXPECT_EQ(ReadAll(here / "square_cup.zvo.earlier.stamp"), ReadAll(there / "square_cup.zvo.stamp"));
+    EXPECT_FALSE(fs::exists(here / "square_cup.zvi.earlier"));
+    EXPECT_NE(ReadAll(here / "square_cup.zvo"), ReadAll(there / "square_cup.zvo"));
 }
 
 }  // namespace

@@ -129,3 +129,50 @@ TEST(HeadlessRefusals, DamagedStepPartIsRefusedByNumber)
     EXPECT_EQ(left, std::vector<std::string>{"cup.stp"});
     EXPECT_EQ(ReadText(folder / "cup.stp"), damage.text);
 }
+
+// A part whose name leaves no room for its project's files (the longest, the
+// binder's result set aside with its stamp, "<stem>-binder.zvo.earlier-99.stamp",
+// is 28 characters past the stem; the file system takes 255): refused at the
+// open in every format, the limit named, nothing written (the run's mark
+// neither). A name one shorter runs in every format, each of its files named
+// within the limit. (A stem of 236 stopped the translation with advice to
+// copy the part into a writable folder, or wrote deck, results and blank and
+// then failed the report without a reason.)
+TEST(HeadlessRefusals, APartNameTooLongForItsProjectIsRefusedBeforeAnythingIsWritten)
+{
+    const fs::path earlier = fs::path(DREVANTO_SOURCE_DIR) / "app" / "shell" / "tests" / "data" / "earlier_project";
+    testsupport::TempDir dir("headless-long-name");
+    for (const char* format : {"lin", "igs", "stp", "vda", "nas"}) {
+        for (const std::size_t length : {227u, 228u}) {
+            SCOPED_TRACE(std::string(format) + ", " + std::to_string(length));
+            const fs::path folder = dir / (format + std::to_string(length));
+            fs::create_directories(folder);
+            const std::string stem(length, 'p');
+            const fs::path part = folder / (stem + "." + format);
+            fs::copy_file(earlier / format / (std::string("part.") + format), part);
+            testsupport::RunOptions in;
+            in.workDir = dir.path();
+            in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.path().string()}};
+            const std::string program = testsupport::programPath("drevanto_headless").string();
+            const auto run = testsupport::runProgram({program, part.string(), "20"}, in);
+            std::vector<std::string> left;
+            for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+            if (length == 227) {
+                EXPECT_EQ(run.exitCode, 0) << run.describe() << run.out << run.err;
+                EXPECT_TRUE(fs::is_regular_file(folder / (stem + "_report.pdf")));
+                for (const std::string& name : left) EXPECT_LE(name.size(), 255u) << name;
+                continue;
+            }
+            EXPECT_EQ(run.exitCode, 1) << run.describe() << run.out;
+            EXPECT_NE(run.err.find("drevanto_headless: open failed: Der Name des Teils ist zu lang für die Dateien "
+                                   "seines Projekts: die Datei " + stem +
+                                   "-binder.zvo.earlier-99.stamp hätte einen Namen von 256 Zeichen, ein Dateiname "
+                                   "in diesem Ordner hat höchstens 255. Kürzen Sie den Namen des Teils auf höchstens "
+                                   "227 Zeichen.\n"),
+                      std::string::npos)
+                << run.err;
+            EXPECT_EQ(run.out.find("== open"), std::string::npos) << run.out;
+            EXPECT_EQ(left, std::vector<std::string>{part.filename().string()});
+        }
+    }
+}

@@ -1,8 +1,12 @@
 // drevanto_headless run on a part once more: the deck it wrote for the part is
 // the project's own whatever became of its results (a failed solve, results
 // deleted) and wherever the project went (moved, copied, its model written
-// anew in its place or in the copy), and is written again; a deck another program or another
-// part wrote beside the part stays as it is, and the run says why it stopped.
+// anew in its place), and is written again. A deck written for a part of the
+// same name elsewhere (the project copied or moved and given the part's next
+// revision, or another part's deck copied or moved beside it) and what its
+// stamp records are set aside whole as "<name>.earlier", said on a "note:"
+// line, and the part is solved; a deck another program wrote, or one whose
+// stamps are missing, stays as it is, and the run says why it stopped.
 #include "ShellTestSupport.h"
 
 #include "LinRecords.h"
@@ -43,8 +47,9 @@ namespace {
 const fs::path kExampleDeck = fs::path(DREVANTO_SOURCE_DIR) / "examples" / "square_cup.zvi";
 constexpr const char* kQuestion = "wurde nicht von diesem Projekt geschrieben";
 constexpr const char* kDeckKept = " beside the part was not written by this project from this part (another program's "
-                                  "or another part's deck, or changed since it was written); it is kept and not "
-                                  "overwritten. Move or rename it to solve the part here.";
+                                  "deck, or changed since it was written); it is kept and not overwritten. Move or "
+                                  "rename it to solve the part here.";
+constexpr const char* kOtherPartsNote = "note: Diese Dateien neben dem Teil wurden für das Teil ";
 
 // A NASTRAN mesh of nx by ny quadrilaterals over 0 <= x <= width (50),
 // -height / 2 <= y <= height / 2 (40), at the height z(y).
@@ -76,12 +81,14 @@ std::string Plate() { return Mesh(4, 4, [](double) { return 0.0; }); }
 // part ("Cannot process this part with this tip angle").
 std::string Valley() { return Mesh(2, 4, [](double y) { return std::sqrt(3.0) * std::fabs(y); }); }
 
-testsupport::RunResult Headless(const fs::path& dir, const std::string& part)
+testsupport::RunResult Headless(const fs::path& dir, const std::string& part, const std::string& size = {})
 {
     testsupport::RunOptions in;
     in.workDir = dir;
     in.env = {{"QT_QPA_PLATFORM", "offscreen"}, {"QZV_REGISTRY_DIR", dir.string()}};
-    return testsupport::runProgram({testsupport::programPath("drevanto_headless").string(), part}, in);
+    std::vector<std::string> argv = {testsupport::programPath("drevanto_headless").string(), part};
+    if (!size.empty()) argv.push_back(size);
+    return testsupport::runProgram(argv, in);
 }
 
 }  // namespace
@@ -115,10 +122,11 @@ TEST(HeadlessRerun, TheProjectsOwnDeckIsWrittenAgain)
     }
 }
 
-// A deck beside the part that another program wrote (the example cup's), or
-// that the run on another part wrote (copied here with its stamp), is kept:
-// the run stops and says why.
-TEST(HeadlessRerun, AnotherProgramsOrPartsDeckStays)
+// A deck beside the part that another program wrote (the example cup's, no
+// stamp), or another part's deck changed since it was written: kept, the run
+// stops and says why. Another part's deck copied here with its stamp: set
+// aside whole with its stamp, said, and the part is solved.
+TEST(HeadlessRerun, AnotherProgramsDeckStaysAnotherPartsGoesAside)
 {
     testsupport::TempDir other("headless-other-part");
     WriteText(other / "plate.nas", Mesh(3, 3, [](double) { return 0.0; }));
@@ -128,24 +136,41 @@ TEST(HeadlessRerun, AnotherProgramsOrPartsDeckStays)
     const struct {
         const char* what;
         fs::path deck, stamp;
+        bool changed;     // a line added to the deck since it was written
+        const char* kept;  // why the run stopped; none: the deck went aside
     } cases[] = {
-        {"another program's", kExampleDeck, {}},
-        {"another part's", other / "plate.zvi", other / "plate.zvi.stamp"},
+        {"another program's", kExampleDeck, {}, false,
+         " beside the part begins as this program writes such files, but its stamp is missing"},
+        {"another part's, changed since", other / "plate.zvi", other / "plate.zvi.stamp", true, kDeckKept},
+        {"another part's", other / "plate.zvi", other / "plate.zvi.stamp", false, nullptr},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         testsupport::TempDir dir("headless-foreign-deck");
         WriteText(dir / "plate.nas", Plate());
         fs::copy_file(c.deck, dir / "plate.zvi");
+        if (c.changed) WriteText(dir / "plate.zvi", ReadText(dir / "plate.zvi") + "$ the user's line\n");
         if (!c.stamp.empty()) fs::copy_file(c.stamp, dir / "plate.zvi.stamp");
         const std::string deck = ReadText(dir / "plate.zvi");
         const auto run = Headless(dir.path(), "plate.nas");
-        EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.describe() << run.out;
-        EXPECT_NE(run.err.find("drevanto_headless: the solver run failed: the deck " + (dir / "plate.zvi").string() +
-                               kDeckKept + "\n"),
-                  std::string::npos)
-            << c.what << ": " << run.err;
-        EXPECT_EQ(ReadText(dir / "plate.zvi"), deck) << c.what;
-        EXPECT_FALSE(fs::exists(dir / "plate.zvo")) << c.what;
+        if (c.kept) {
+            EXPECT_EQ(run.exitCode, 1) << run.describe() << run.out;
+            EXPECT_NE(run.err.find("drevanto_headless: the solver run failed: the ") , std::string::npos) << run.err;
+            EXPECT_NE(run.err.find((dir / "plate.zvi").string() + c.kept), std::string::npos) << run.err;
+            EXPECT_EQ(ReadText(dir / "plate.zvi"), deck);
+            EXPECT_FALSE(fs::exists(dir / "plate.zvo"));
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 0) << run.describe() << run.out << run.err;
+        EXPECT_EQ(run.err.find("question"), std::string::npos) << run.err;
+        EXPECT_NE(run.out.find(std::string(kOtherPartsNote) + (other / "plate.nas").string()), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find((dir / "plate.zvi").string() + " \u2192 plate.zvi.earlier"), std::string::npos)
+            << run.out;
+        EXPECT_EQ(ReadText(dir / "plate.zvi.earlier"), deck);
+        EXPECT_EQ(ReadText(dir / "plate.zvi.earlier.stamp"), ReadText(c.stamp));
+        EXPECT_NE(ReadText(dir / "plate.zvi"), deck);
+        EXPECT_TRUE(fs::exists(dir / "plate.zvo"));
     }
 }
 
@@ -225,14 +250,64 @@ std::map<std::string, std::string> FilesOf(const fs::path& folder)
     return files;
 }
 
+// Every file the folder held before a run is there afterwards byte for byte,
+// or whole under the name it was set aside under ("<name>.earlier", a stamp
+// beside it as "<name>.earlier.stamp"), which the run's output names; but for
+// the files the project's own runs wrote (own), which a run writes anew.
+void ExpectKeptOrSetAside(const fs::path& dir, const std::map<std::string, std::string>& before, const std::string& out,
+                          const std::set<std::string>& own = {})
+{
+    const std::map<std::string, std::string> after = FilesOf(dir);
+    const std::string stampEnding = ".stamp";
+    for (const auto& [name, text] : before) {
+        SCOPED_TRACE(name);
+        if (own.count(name) || (after.count(name) && after.at(name) == text)) continue;
+        const bool stamp = name.size() > stampEnding.size() &&
+                           name.compare(name.size() - stampEnding.size(), stampEnding.size(), stampEnding) == 0;
+        const std::string aside =
+            stamp ? name.substr(0, name.size() - stampEnding.size()) + ".earlier" + stampEnding : name + ".earlier";
+        EXPECT_EQ(after.count(aside) ? after.at(aside) : "(gone)", text);
+        if (!stamp) {
+            EXPECT_NE(out.find((dir / name).string() + " \u2192 " + aside), std::string::npos) << out;
+        }
+    }
+}
+
+// The files a run wrote or rewrote in the folder (none set aside): the project's own from then on.
+std::set<std::string> WrittenBy(const std::map<std::string, std::string>& before, const fs::path& dir)
+{
+    std::set<std::string> written;
+    for (const auto& [name, text] : FilesOf(dir))
+        if (name.find(".earlier") == std::string::npos && (!before.count(name) || before.at(name) != text))
+            written.insert(name);
+    return written;
+}
+
+std::size_t SetAsideCount(const fs::path& dir)
+{
+    std::size_t count = 0;
+    for (const auto& [name, text] : FilesOf(dir)) count += name.find(".earlier") != std::string::npos ? 1 : 0;
+    return count;
+}
+
+std::string BlankOf(double width, double height)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "blank size: %.2f x %.2f mm,", width, height);
+    return line;
+}
+
 }  // namespace
 
 // The next revision of a part, put into a copy of its solved project, is solved
-// there as in the project's own folder, in every format: the deck is the
-// project's, out of date, and written anew; nothing is asked or set aside, and
-// the user's files there and the original project stay byte for byte. (Which
-// deck is the project's does not hang on the format: the copy run again, and
-// the project moved and then given its next revision, are run in one.)
+// there as in the project's own folder, in every format, without a question:
+// nothing in the folder tells the copied project from another part's files,
+// so the deck and what its runs wrote, written for the part where it was,
+// go aside whole ("<name>.earlier", said on a "note:" line) and the deck is
+// written anew; run again, nothing more is set aside. The user's files there
+// and the original project stay byte for byte. (Which deck is the project's
+// does not hang on the format: the copy run again, and the project moved and
+// then given its next revision, are run in one.)
 TEST(HeadlessRerun, ANewRevisionInACopiedOrMovedProjectIsSolvedInEveryFormat)
 {
     const struct {
@@ -245,11 +320,6 @@ TEST(HeadlessRerun, ANewRevisionInACopiedOrMovedProjectIsSolvedInEveryFormat)
     // The user's files beside the part: notes under a name no run writes, and others.
     const std::map<std::string, std::string> users = {{"part.err", "the user's notes\n"},
                                                       {"drawing notes.txt", "the user's own file\n"}};
-    auto blankOf = [](double width, double height) {
-        char line[64];
-        std::snprintf(line, sizeof line, "blank size: %.2f x %.2f mm,", width, height);
-        return std::string(line);
-    };
     for (const auto& f : formats) {
         SCOPED_TRACE(f.format);
         testsupport::TempDir root("headless-revision");
@@ -260,7 +330,7 @@ TEST(HeadlessRerun, ANewRevisionInACopiedOrMovedProjectIsSolvedInEveryFormat)
         for (const auto& [name, text] : users) WriteText(v1 / name, text);
         const auto solved = Headless(v1, part);
         ASSERT_EQ(solved.exitCode, 0) << solved.describe() << solved.out << solved.err;
-        ASSERT_NE(solved.out.find(blankOf(f.width, f.height)), std::string::npos) << solved.out;
+        ASSERT_NE(solved.out.find(BlankOf(f.width, f.height)), std::string::npos) << solved.out;
 
         const bool walk = std::string(f.format) == "nas";
         for (const char* row : {"copied, its part written anew before it is solved there",
@@ -275,29 +345,171 @@ TEST(HeadlessRerun, ANewRevisionInACopiedOrMovedProjectIsSolvedInEveryFormat)
             else
                 fs::rename(v1, dir);
             WritePlate(dir / part, f.format, f.revisedWidth, f.revisedHeight);
-            std::map<std::string, std::string> mine = users;
-            mine[part] = ReadText(dir / part);
             const std::string deck = ReadText(dir / "part.zvi");
 
+            // A CAD part's translation, stamped as the unedited translation of
+            // the part it came from, is written anew for the revised part.
+            std::set<std::string> own;
+            if (std::string(f.format) != "lin" && std::string(f.format) != "nas") own = {"part.lin", "part.lin.stamp"};
             for (const char* run : {"first", "again"}) {
                 SCOPED_TRACE(run);
+                const std::map<std::string, std::string> before = FilesOf(dir);
+                const std::size_t setAside = SetAsideCount(dir);
                 const auto there = Headless(dir, part);
                 EXPECT_EQ(there.exitCode, 0) << there.describe() << there.out << there.err;
                 EXPECT_EQ(there.err.find("question"), std::string::npos) << there.err;
-                EXPECT_NE(there.out.find(blankOf(f.revisedWidth, f.revisedHeight)), std::string::npos)
+                EXPECT_NE(there.out.find(BlankOf(f.revisedWidth, f.revisedHeight)), std::string::npos)
                     << there.out;
                 EXPECT_NE(ReadText(dir / "part.zvi"), deck);
-                const std::map<std::string, std::string> after = FilesOf(dir);
-                for (const auto& [name, text] : mine)
-                    EXPECT_EQ(after.count(name) ? after.at(name) : "(gone)", text) << name;
-                for (const auto& [name, text] : after)
-                    EXPECT_EQ(name.find(".earlier"), std::string::npos) << name;
+                ExpectKeptOrSetAside(dir, before, there.out, own);
+                own = WrittenBy(before, dir);
+                for (const auto& [name, text] : users) EXPECT_EQ(ReadText(dir / name), text) << name;
+                if (std::string(run) == "first") {
+                    EXPECT_NE(there.out.find(kOtherPartsNote), std::string::npos) << there.out;
+                    EXPECT_EQ(ReadText(dir / "part.zvi.earlier"), deck);
+                } else {
+                    EXPECT_EQ(there.out.find(kOtherPartsNote), std::string::npos) << there.out;
+                    EXPECT_EQ(SetAsideCount(dir), setAside);
+                }
                 EXPECT_TRUE(WorkFoldersIn(dir).empty());
                 if (!copied || !walk) break;
             }
             if (copied) {
                 EXPECT_EQ(FilesOf(v1), original);
             }
+        }
+    }
+}
+
+// Another part's project beside a part of the same name, as the user brings
+// it: in folder O a part is solved; folder N holds another part under that
+// name, and O's deck with its stamp and one export, with its stamp and the
+// summary, or with the stamps and the results are copied there (cp -a) or
+// moved (mv). The run in N develops N's part without a question (exit 0), and
+// every file N and O held before it is there afterwards byte for byte, or
+// whole as "<name>.earlier" named on a "note:" line; run again, nothing more
+// goes aside.
+static void AnotherPartsFilesGoAside(const std::vector<std::string>& formats, bool movedToo)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> files;
+    } carried[] = {
+        {"its deck with its stamp and one export", {"part.zvi", "part.zvi.stamp", "part_blank.dxf"}},
+        {"its deck with its stamp and the summary", {"part.zvi", "part.zvi.stamp", "part.sum"}},
+        {"its deck and results with their stamps", {"part.zvi", "part.zvi.stamp", "part.zvo", "part.zvo.stamp"}},
+    };
+    for (const std::string& format : formats) {
+        SCOPED_TRACE(format);
+        testsupport::TempDir root("headless-other-parts");
+        const std::string part = "part." + format;
+        // O's part: 80 mm wide (VDA-FS plates are 40 mm high), 50 mm high; N's: 100 x 60.
+        const double width = 100, height = format == "vda" ? 40 : 60;
+        const fs::path solvedO = root / "solved";
+        fs::create_directories(solvedO);
+        WritePlate(solvedO / part, format, format == "lin" ? 100 : 80, format == "vda" ? 40 : 50);
+        const auto solved = Headless(solvedO, part, "10");
+        ASSERT_EQ(solved.exitCode, 0) << solved.describe() << solved.out << solved.err;
+        for (const auto& c : carried)
+            for (const bool moved : {false, true}) {
+                if (moved && !movedToo) continue;
+                SCOPED_TRACE(std::string(c.what) + (moved ? ", moved" : ", copied"));
+                const fs::path o = root / "O", n = root / "N";
+                fs::remove_all(o);
+                fs::remove_all(n);
+                fs::copy(solvedO, o, fs::copy_options::recursive);
+                fs::create_directories(n);
+                WritePlate(n / part, format, width, height);
+                WriteText(n / "part.err", "the user's notes\n");
+                for (const std::string& name : c.files) {
+                    if (moved)
+                        fs::rename(o / name, n / name);
+                    else
+                        fs::copy_file(o / name, n / name);
+                }
+                const std::map<std::string, std::string> inO = FilesOf(o);
+                std::set<std::string> own;
+                for (const char* run : {"first", "again"}) {
+                    SCOPED_TRACE(run);
+                    const std::map<std::string, std::string> inN = FilesOf(n);
+                    const std::size_t setAside = SetAsideCount(n);
+                    const auto there = Headless(n, part, "10");
+                    EXPECT_EQ(there.exitCode, 0) << there.describe() << there.out << there.err;
+                    EXPECT_EQ(there.err.find("question"), std::string::npos) << there.err;
+                    EXPECT_NE(there.out.find(BlankOf(width, height)), std::string::npos) << there.out;
+                    ExpectKeptOrSetAside(n, inN, there.out, own);
+                    own = WrittenBy(inN, n);
+                    EXPECT_EQ(FilesOf(o), inO);
+                    if (std::string(run) == "first") {
+                        // The part where the deck was written, as its stamp names it.
+                        EXPECT_NE(there.out.find(kOtherPartsNote + (solvedO / part).string()), std::string::npos)
+                            << there.out;
+                        for (const std::string& name : c.files)
+                            EXPECT_TRUE(fs::exists(n / (name.find(".stamp") == std::string::npos
+                                                            ? name + ".earlier"
+                                                            : name.substr(0, name.size() - 6) + ".earlier.stamp")))
+                                << name;
+                    } else {
+                        EXPECT_EQ(SetAsideCount(n), setAside);
+                        EXPECT_EQ(there.out.find(kOtherPartsNote), std::string::npos) << there.out;
+                    }
+                    // Run again once per format: what the first run wrote is the project's.
+                    if (moved || &c != &carried[0]) break;
+                }
+            }
+    }
+}
+
+// (The document's rule does not hang on the format: every row in NASTRAN, the
+// copied rows in IGES.)
+TEST(HeadlessRerun, AnotherPartsDeckCopiedOrMovedBesideAPartOfItsNameGoesAside)
+{
+    AnotherPartsFilesGoAside({"nas"}, true);
+    AnotherPartsFilesGoAside({"igs"}, false);
+}
+
+// A solved project copied without its stamps (left out of version control)
+// and given its part's next revision: nothing shows for which part its files
+// were written. Every run stops before writing anything and says that their
+// stamps are missing and how to go on, not that another wrote them; every
+// file stays byte for byte.
+TEST(HeadlessRerun, AProjectCopiedWithoutItsStampsSaysTheyAreMissing)
+{
+    for (const std::string format : {"nas", "igs"}) {
+        SCOPED_TRACE(format);
+        testsupport::TempDir root("headless-unstamped");
+        const std::string part = "part." + format;
+        fs::create_directories(root / "v1");
+        WritePlate(root / "v1" / part, format, 100, 60);
+        const auto solved = Headless(root / "v1", part);
+        ASSERT_EQ(solved.exitCode, 0) << solved.describe() << solved.out << solved.err;
+        const fs::path dir = root / "v2";
+        fs::create_directories(dir);
+        for (const auto& entry : fs::directory_iterator(root / "v1"))
+            if (entry.is_regular_file() && entry.path().extension() != ".stamp")
+                fs::copy_file(entry.path(), dir / entry.path().filename());
+        WritePlate(dir / part, format, 100, 70);
+        const std::map<std::string, std::string> before = FilesOf(dir);
+        for (const char* run : {"first", "again"}) {
+            SCOPED_TRACE(run);
+            const auto there = Headless(dir, part);
+            EXPECT_EQ(there.exitCode, 1) << there.describe() << there.out;
+            EXPECT_NE(there.err.find("question, answered no: Zu diesen Dateien neben dem Teil fehlen die Vermerke"),
+                      std::string::npos)
+                << there.err;
+            EXPECT_NE(there.err.find((dir / "part.zvi").string() + " \u2192 part.zvi.earlier"), std::string::npos)
+                << there.err;
+            EXPECT_EQ(there.err.find(kQuestion), std::string::npos) << there.err;
+            EXPECT_NE(there.err.find("beside the part begin as this program writes such files, but their stamps are "
+                                     "missing"),
+                      std::string::npos)
+                << there.err;
+            EXPECT_NE(there.err.find("put their stamps back beside them"), std::string::npos) << there.err;
+            std::map<std::string, std::string> after = FilesOf(dir);
+            // The open stamps the translation it reads; nothing else is written.
+            after.erase("part.lin.stamp");
+            EXPECT_EQ(after, before);
+            EXPECT_TRUE(WorkFoldersIn(dir).empty());
         }
     }
 }

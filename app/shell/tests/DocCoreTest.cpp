@@ -36,10 +36,20 @@ TEST(DocCore, ProjectFileNames)
     EXPECT_EQ(doc.m_deckPath, "cup.zvi");
     EXPECT_EQ(doc.m_workLinPath, "velt.lin");
 
-    // A path whose names would not fit is refused and changes nothing.
-    EXPECT_EQ(doc.SetProjectFileNames("/" + std::string(990, 'a') + ".igs"), 1);
+    // A path whose names would not fit is refused and changes nothing: a
+    // folder whose "<folder>/door-binder.zvi" passes the document's 999
+    // characters, or a name past the file system's 255 with what the project
+    // adds to it.
+    std::string folder;
+    while (folder.size() < 800) folder += "/" + std::string(199, 'd');
+    for (const std::size_t length : {983u, 984u}) {
+        const std::string deep = folder + "/" + std::string(length - folder.size() - 1, 'e');
+        EXPECT_EQ(doc.SetProjectFileNames(deep + "/door.igs"), length == 984 ? 1 : 0) << length;
+    }
+    ASSERT_EQ(doc.SetProjectFileNames("cup.nas"), 0);
+    EXPECT_EQ(doc.SetProjectFileNames("/" + std::string(228, 'a') + ".igs"), 1);
     EXPECT_EQ(doc.m_deckPath, "cup.zvi");
-    EXPECT_EQ(doc.SetProjectFileNames("/" + std::string(986, 'a') + ".igs"), 0);
+    EXPECT_EQ(doc.SetProjectFileNames("/" + std::string(227, 'a') + ".igs"), 0);
 }
 
 TEST(DocCore, ConstructionDefaultsAndModelReset)

@@ -135,7 +135,7 @@ TEST_F(DocProjectRuns, SpringbackInADeepFolder)
 // opens.
 TEST_F(DocProjectRuns, AProjectPathTooLongIsRefusedWithItsLength)
 {
-    // "<folder>/plate-binder.zvo": 17 characters after the folder.
+    // "<folder>/plate-binder.zvi": 17 characters after the folder.
     for (const std::size_t length : {982u, 983u}) {
         SCOPED_TRACE(length);
         const fs::path folder = FolderOfLength(f.dir / std::to_string(length), length);
@@ -153,7 +153,7 @@ TEST_F(DocProjectRuns, AProjectPathTooLongIsRefusedWithItsLength)
             EXPECT_EQ(opened, 1);
             EXPECT_EQ(ui.messages,
                       std::vector<std::string>{"Kann die Datei nicht öffnen!\nDer Pfad des Projekts ist zu lang: seine "
-                                               "Datei plate-binder.zvo hätte einen Pfad von 1000 Zeichen, das Programm "
+                                               "Datei plate-binder.zvi hätte einen Pfad von 1000 Zeichen, das Programm "
                                                "nimmt höchstens 999. Legen Sie das Projekt in einen Ordner mit "
                                                "kürzerem Pfad oder kürzen Sie seinen Namen."});
         }

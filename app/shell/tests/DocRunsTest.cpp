@@ -739,6 +739,8 @@ TEST_F(DocRuns, UnnamedMaterialKeepsItsResultsThroughReopenAndSave)
 TEST_F(DocRuns, ForeignDeckIsReplacedOnlyWhenTheUserSaysSo)
 {
     fs::copy_file(kExamples / "square_cup.zvi", project / "plate.zvi");
+    // Its stamp holds for another content: no file without a stamp, which a yes sets aside.
+    WriteText(project / "plate.zvi.stamp", "deck 0-0000000000000000\n");
     const std::string foreign = ReadText(project / "plate.zvi");
     const std::string question = "Die Datei " + (project / "plate.zvi").string() +
                                  " wurde nicht von diesem Projekt geschrieben.\nSoll sie überschrieben werden?";
@@ -798,23 +800,26 @@ TEST_F(DocRuns, ForeignDeckIsReplacedOnlyWhenTheUserSaysSo)
 // results: the part opened again (as the program run once more does) solves
 // after a failed, a cancelled or an unsolved save, its results deleted, or its
 // deck opened and saved in between, without the question. A deck another part
-// wrote (copied here with its stamp) or changed outside is still asked for.
+// wrote (copied here with its stamp) goes aside whole, said, and the part is
+// solved; a deck changed outside is still asked for.
 TEST_F(DocRuns, ProjectsOwnDeckIsItsOwnWhateverBecameOfItsResults)
 {
+    // What the second run finds of the deck: its own, another part's, or one it asks for.
+    enum DeckFound { kOwn, kSetAside, kAsked };
     const fs::path started = f.dir.path() / "started";
     // The deck is the solver's second argument.
     const std::string solves = "echo result > \"${2%.zvi}.zvo\"\n";
     const struct {
         const char* what;
         std::function<void(CDrevantoDoc&, const fs::path&)> before;  // the first run, in the part's folder
-        bool own;
+        DeckFound found;
     } cases[] = {
         {"a failed solve",
          [&](CDrevantoDoc& d, const fs::path&) {
              WriteScript(f.Bin("kolvex"), "echo partial > \"${2%.zvi}.zvo\"\nexit 3\n");
              EXPECT_EQ(d.RunSolver(), 1);
          },
-         true},
+         kOwn},
         {"a cancelled solve",
          [&](CDrevantoDoc& d, const fs::path& folder) {
              // The scratch folder is the solver's fourth argument.
@@ -825,7 +830,7 @@ TEST_F(DocRuns, ProjectsOwnDeckIsItsOwnWhateverBecameOfItsResults)
              EXPECT_EQ(d.RunSolver(), 1);
              EXPECT_TRUE(fs::exists(folder / "plate.zvi"));
          },
-         true},
+         kOwn},
         {"its results deleted",
          [&](CDrevantoDoc& d, const fs::path& folder) {
              WriteScript(f.Bin("kolvex"), solves);
@@ -833,8 +838,8 @@ TEST_F(DocRuns, ProjectsOwnDeckIsItsOwnWhateverBecameOfItsResults)
              fs::remove(folder / "plate.zvo");
              fs::remove(folder / "plate.zvo.stamp");
          },
-         true},
-        {"saved without a solve", [](CDrevantoDoc& d, const fs::path&) { ASSERT_EQ(d.WriteDecks(), 0); }, true},
+         kOwn},
+        {"saved without a solve", [](CDrevantoDoc& d, const fs::path&) { ASSERT_EQ(d.WriteDecks(), 0); }, kOwn},
         {"solved, then its deck opened, changed and saved",
          [&](CDrevantoDoc& d, const fs::path& folder) {
              WriteScript(f.Bin("kolvex"), solves);
@@ -844,7 +849,7 @@ TEST_F(DocRuns, ProjectsOwnDeckIsItsOwnWhateverBecameOfItsResults)
              d.MarkMaterialChanged();
              ASSERT_EQ(d.WriteDecks(), 0);
          },
-         true},
+         kOwn},
         {"another part's deck, copied here with its stamp",
          [&](CDrevantoDoc& d, const fs::path& folder) {
              const fs::path other = folder / "other";
@@ -860,13 +865,13 @@ TEST_F(DocRuns, ProjectsOwnDeckIsItsOwnWhateverBecameOfItsResults)
              for (const char* file : {"plate.zvi", "plate.zvi.stamp"})
                  fs::copy_file(other / file, folder / file, fs::copy_options::overwrite_existing);
          },
-         false},
+         kSetAside},
         {"its deck changed outside",
          [&](CDrevantoDoc& d, const fs::path& folder) {
              ASSERT_EQ(d.WriteDecks(), 0);
              std::ofstream(folder / "plate.zvi", std::ios::app) << "* changed\n";
          },
-         false},
+         kAsked},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -892,9 +897,23 @@ TEST_F(DocRuns, ProjectsOwnDeckIsItsOwnWhateverBecameOfItsResults)
         const std::unique_ptr<CDrevantoDoc> again = run();
         const std::string question = "Die Datei " + (folder / "plate.zvi").string() +
                                      " wurde nicht von diesem Projekt geschrieben.\nSoll sie überschrieben werden?";
-        if (c.own) {
+        if (c.found == kOwn) {
             EXPECT_EQ(again->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back());
             EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+            EXPECT_TRUE(fs::exists(folder / "plate.zvo"));
+        } else if (c.found == kSetAside) {
+            EXPECT_EQ(again->RunSolver(), 0) << (ui.messages.empty() ? "" : ui.messages.back());
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].rfind("Diese Dateien neben dem Teil wurden für das Teil " +
+                                               (folder / "other" / "plate.nas").string(),
+                                           0),
+                      0u)
+                << ui.messages[0];
+            EXPECT_NE(ui.messages[0].find((folder / "plate.zvi").string() + " \u2192 plate.zvi.earlier"),
+                      std::string::npos)
+                << ui.messages[0];
+            EXPECT_EQ(ReadText(folder / "plate.zvi.earlier"), deck);
+            EXPECT_EQ(ReadText(folder / "plate.zvi.earlier.stamp"), ReadText(folder / "other" / "plate.zvi.stamp"));
             EXPECT_TRUE(fs::exists(folder / "plate.zvo"));
         } else {
             EXPECT_EQ(again->RunSolver(), 1);

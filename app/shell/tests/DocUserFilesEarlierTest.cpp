@@ -334,3 +334,65 @@ TEST_F(DocUserFilesEarlier, AFileSetAsideBeforeIsNotSetAsideTwice)
 }
 
 }  // namespace userfilesearlier
+
+namespace userfilesearlier {
+
+// A NASTRAN plate of nx by 4 quadrilaterals, 50 x 40 mm.
+std::string PlateMesh(int nx)
+{
+    std::string text = "BEGIN BULK\n";
+    for (int j = 0; j <= 4; ++j)
+        for (int i = 0; i <= nx; ++i)
+            text += "GRID," + std::to_string(1 + i + j * (nx + 1)) + ",," + std::to_string(50.0 * i / nx) + "," +
+                    std::to_string(-20 + 10 * j) + ",0\n";
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const int a = 1 + i + j * (nx + 1);
+            text += "CQUAD4," + std::to_string(1 + i + j * nx) + ",1," + std::to_string(a) + "," +
+                    std::to_string(a + 1) + "," + std::to_string(a + nx + 2) + "," + std::to_string(a + nx + 1) + "\n";
+        }
+    return text + "ENDDATA\n";
+}
+
+// The project copied without its stamps (left out of version control) and
+// given its part's next revision: nothing shows for which part its files were
+// written. The solve asks once, saying that their stamps are missing and what
+// a yes does; answered no, nothing is written; answered yes, they are set
+// aside whole as "<name>.earlier" (said), and the part is solved.
+TEST_F(DocUserFilesEarlier, FilesWhoseStampsAreMissingAreAskedForAndSetAsideOnAYes)
+{
+    const fs::path folder = Project("unstamped", "nas");
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".stamp") fs::remove(entry.path());
+    WriteText(folder / "part.nas", PlateMesh(5));
+    const std::map<std::string, std::string> before = FilesIn(folder);
+
+    auto doc = Program();
+    ASSERT_EQ(OpenAndMesh(*doc, folder / "part.nas"), "");
+    ui.messages.clear();
+    ui.answer = DocumentUi::kNo;
+    EXPECT_NE(doc->RunSolver(), 0);
+    const std::vector<std::string> asked = Said("fehlen die Vermerke");
+    ASSERT_EQ(asked.size(), 1u) << ::testing::PrintToString(ui.messages);
+    EXPECT_TRUE(Said(kQuestion).empty()) << asked[0];
+    for (const char* name : {"part.zvi", "part.zvo", "part.sum", "part.jad", "part.spi"})
+        EXPECT_NE(asked[0].find((folder / name).string() + " \u2192 " + name + ".earlier"), std::string::npos) << name;
+    EXPECT_EQ(FilesIn(folder), before);
+    EXPECT_EQ(doc->KeptUnstampedFiles().size(), 5u);
+
+    ui.messages.clear();
+    ui.answer = DocumentUi::kYes;
+    EXPECT_EQ(doc->RunSolver(), 0) << LastMessage();
+    EXPECT_EQ(Said("Diese Dateien ohne Vermerk wurden nicht überschrieben").size(), 1u)
+        << ::testing::PrintToString(ui.messages);
+    const std::map<std::string, std::string> after = FilesIn(folder);
+    for (const char* name : {"part.zvi", "part.zvo", "part.sum", "part.jad", "part.spi"})
+        EXPECT_EQ(after.at(std::string(name) + ".earlier"), before.at(name)) << name;
+    for (const auto& [name, text] : before)
+        if (!after.count(name + ".earlier")) {
+            EXPECT_EQ(after.at(name), text) << name;
+        }
+    EXPECT_TRUE(WorkFoldersIn(folder).empty());
+}
+
+}  // namespace userfilesearlier

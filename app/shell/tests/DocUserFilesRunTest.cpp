@@ -585,8 +585,9 @@ TEST_F(DocUserFilesRun, AnEarlierProjectTakesOnlyWhatItsRunsWrote)
 }
 
 // A deck and result without stamps beside the part, of another mesh (the
-// shipped example's deck beside its part, meshed otherwise): not the project's,
-// so the solve asks and, answered no, writes and deletes nothing.
+// shipped example's deck beside its part, meshed otherwise): nothing shows for
+// which part they were written, so the solve asks, saying that their stamps
+// are missing, and, answered no, writes and deletes nothing.
 TEST_F(DocUserFilesRun, AnUnstampedDeckOfAnotherMeshIsNotTaken)
 {
     const std::vector<std::string> names = {"square_cup.igs", "square_cup.zvi", "square_cup.zvo",
@@ -600,8 +601,10 @@ TEST_F(DocUserFilesRun, AnUnstampedDeckOfAnotherMeshIsNotTaken)
         EXPECT_EQ(note.find("Als Dateien dieses Projekts"), std::string::npos) << note;
     EXPECT_NE(doc->RunSolver(), 0);
     // One question naming the deck and its run files.
-    EXPECT_NE(LastMessage().find("nicht von diesem Projekt geschrieben"), std::string::npos) << LastMessage();
-    EXPECT_NE(LastMessage().find((project / "square_cup.zvi").string()), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find("fehlen die Vermerke"), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find((project / "square_cup.zvi").string() + " \u2192 square_cup.zvi.earlier"),
+              std::string::npos)
+        << LastMessage();
     EXPECT_EQ(Now(project, before), before);
     for (const std::string& name : names) EXPECT_FALSE(fs::exists(resultstamp::StampOf(project / name))) << name;
 }

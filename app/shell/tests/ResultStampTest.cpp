@@ -1,9 +1,11 @@
-// Which deck a stamp tells for the project's own: a project moved or copied
-// with its model, or its model written anew in its place or in the project
-// moved or copied with its runs' files, keeps its deck; another part's deck
-// beside a model of the same name, or a deck changed since it was written,
-// does not. Stamps written before name the model by its
-// absolute path alone, and still tell the deck where it was written.
+// Which model a stamp tells the deck to be of: a project moved or copied with
+// its model, or its model written anew in its place, keeps its deck; a project
+// moved or copied and its model then written anew there, and another part's
+// deck beside a model of the same name, are of the model elsewhere, run files
+// beside or not (nothing tells them apart); a deck changed since it was
+// written, or of a model of another name, is of none. Stamps written before
+// name the model by its absolute path alone, and still tell the deck where it
+// was written.
 #include "ResultStamp.h"
 #include "ShellTestSupport.h"
 
@@ -17,6 +19,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using resultstamp::DeckOwner;
+constexpr DeckOwner kThis = DeckOwner::ThisModel, kElsewhere = DeckOwner::ModelElsewhere, kNone = DeckOwner::None;
 
 const char* const kModel = "$ the part\nBEGIN BULK\nENDDATA\n";
 const char* const kOtherModel = "$ another part of the same name\nBEGIN BULK\nENDDATA\n";
@@ -53,52 +58,52 @@ TEST(ResultStamp, TellsTheProjectsOwnDeckWhereverTheProjectWent)
         // What became of the project written in root / "project": the folder
         // where the part is opened again.
         std::function<fs::path(const fs::path& root)> after;
-        bool own;
+        DeckOwner owner;
         const char* model = "part.nas";  // the model opened there
         SolvedBefore solved = kUnsolved;
     } cases[] = {
-        {"as written", [](const fs::path& root) { return root / "project"; }, true},
+        {"as written", [](const fs::path& root) { return root / "project"; }, kThis},
         {"the folder moved",
          [](const fs::path& root) {
              fs::rename(root / "project", root / "moved");
              return root / "moved";
          },
-         true},
+         kThis},
         {"the folder copied",
          [](const fs::path& root) {
              fs::copy(root / "project", root / "copy", fs::copy_options::recursive);
              return root / "copy";
          },
-         true},
+         kThis},
         {"its model written anew in its place",
          [](const fs::path& root) {
              WriteText(root / "project" / "part.nas", kOtherModel);
              return root / "project";
          },
-         true},
+         kThis},
         {"the folder moved and its model written anew",
          [](const fs::path& root) {
              fs::rename(root / "project", root / "moved");
              WriteText(root / "moved" / "part.nas", kOtherModel);
              return root / "moved";
          },
-         false},
+         kElsewhere},
         // The next revision of the part put into a copy of the project, or
-        // into the project moved: its runs' files came with the deck.
+        // into the project moved, its runs' files with the deck or not.
         {"the folder copied and its model written anew, the project's run files with it",
          [](const fs::path& root) {
              fs::copy(root / "project", root / "copy", fs::copy_options::recursive);
              WriteText(root / "copy" / "part.nas", kOtherModel);
              return root / "copy";
          },
-         true, "part.nas", kRunFilesBeside},
+         kElsewhere, "part.nas", kRunFilesBeside},
         {"the folder moved and its model written anew, the project's result with it",
          [](const fs::path& root) {
              fs::rename(root / "project", root / "moved");
              WriteText(root / "moved" / "part.nas", kOtherModel);
              return root / "moved";
          },
-         true, "part.nas", kResultBeside},
+         kElsewhere, "part.nas", kResultBeside},
         {"the folder copied and its model written anew, the run file changed since",
          [](const fs::path& root) {
              fs::copy(root / "project", root / "copy", fs::copy_options::recursive);
@@ -106,25 +111,25 @@ TEST(ResultStamp, TellsTheProjectsOwnDeckWhereverTheProjectWent)
              WriteText(root / "copy" / "part.sum", "the user's summary\n");
              return root / "copy";
          },
-         false, "part.nas", kRunFilesBeside},
+         kElsewhere, "part.nas", kRunFilesBeside},
         {"the deck changed since",
          [](const fs::path& root) {
              WriteText(root / "project" / "part.zvi", "the deck, changed\n");
              return root / "project";
          },
-         false},
+         kNone},
         {"deck and stamp copied beside another part of the same name",
          DeckAndStampBesideAnotherPart,
-         false},
+         kElsewhere},
         {"deck and stamp of a solved project copied beside another part of the same name",
          DeckAndStampBesideAnotherPart,
-         false, "part.nas", kRunFilesBeside},
+         kElsewhere, "part.nas", kRunFilesBeside},
         {"another model opened beside it",
          [](const fs::path& root) {
              WriteText(root / "project" / "plate.nas", kModel);
              return root / "project";
          },
-         false, "plate.nas", kRunFilesBeside},
+         kNone, "plate.nas", kRunFilesBeside},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,9 +146,11 @@ TEST(ResultStamp, TellsTheProjectsOwnDeckWhereverTheProjectWent)
         }
         const fs::path folder = c.after(root.path());
         const fs::path deck = folder / "part.zvi";
-        EXPECT_EQ(resultstamp::IsDeckOf(deck, folder / c.model, folder / "part.zvo"), c.own);
+        EXPECT_EQ(resultstamp::OwnerOf(deck, folder / c.model, folder / "part.zvo"), c.owner);
+        // What the deck's stamp records is of the model elsewhere as the deck is.
+        EXPECT_EQ(resultstamp::RecordsModelElsewhere(deck, folder / c.model), c.owner == kElsewhere);
         // The deck opened names the model where the project is now.
-        if (c.own) {
+        if (c.owner == kThis) {
             EXPECT_EQ(resultstamp::DeckModel(deck), folder / "part.nas");
         }
     }
@@ -203,7 +210,7 @@ TEST(ResultStamp, TheResultsStampAndStampsWrittenBeforeTellTheDeck)
             if (c.here) WriteText(folder / "part.nas", c.here);
         }
         const fs::path deck = folder / "part.zvi", result = folder / "part.zvo";
-        EXPECT_EQ(resultstamp::IsDeckOf(deck, folder / "part.nas", result), c.own);
+        EXPECT_EQ(resultstamp::OwnerOf(deck, folder / "part.nas", result) == kThis, c.own);
         if (c.own) {
             EXPECT_EQ(c.byResult ? resultstamp::ModelOf(deck, result) : resultstamp::DeckModel(deck),
                       folder / "part.nas");
