@@ -92,9 +92,18 @@ public:
     void ReopenMeshPanel() override {}
     void ReopenMaterialPanel() override {}
     void CancelViewMode() override {}
+    // A wait is said once as it begins; nobody here ends it.
+    bool Waiting(const std::string& text) override
+    {
+        if (!text.empty() && text != waitSaid) std::fprintf(stderr, "waiting: %s\n", text.c_str());
+        waitSaid = text;
+        return true;
+    }
 
     // The IGES file named no unit the document knows.
     bool unitsUnreadable = false;
+    // The wait said last.
+    std::string waitSaid;
     // The document's last message, one line: the reason of a step that failed.
     std::string lastMessage;
 };
@@ -408,6 +417,9 @@ int main(int argc, char** argv)
     const fs::path &igs = exports.blankIges, &dxf = exports.blankDxf, &nas = exports.resultsNastran,
                    &html = exports.report;
     ui.lastMessage.clear();
+    // Nothing is written once another run took the project over (this one was
+    // stopped for a while): its files are that run's.
+    if (doc.ProjectStillHeld() != 0) return fail("keeping the project");
     // Each file written is the project's: the next run may write it again.
     const int igesWritten = doc.ExportBlankIges(igs, 55, 58, 0);
     doc.RecordProjectFiles({igs});
@@ -428,12 +440,14 @@ int main(int argc, char** argv)
     doc.SetPictureSource(&view.Pictures());
     if (doc.ShowResult(kThicknessResult) != 0) return fail("showing the thickness");
     view.Paint();  // fits the camera to the result as the window does
+    if (doc.ProjectStillHeld() != 0) return fail("keeping the project");
     const int reported = doc.SaveReport(html.string());
     doc.RecordProjectFiles({html, exports.reportPicture});
     if (reported == 1) return fail("the report");
     if (reported == 2)
         std::fprintf(stderr, "the report's picture was not written: %s\n", view.Pictures().Error().c_str());
     const fs::path& pdf = exports.printedReport;
+    if (doc.ProjectStillHeld() != 0) return fail("keeping the project");
     const int printed = PrintReport(doc, view, pdf);
     doc.RecordProjectFiles({pdf});
     doc.SetPictureSource(nullptr);
