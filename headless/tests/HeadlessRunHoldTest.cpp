@@ -1,9 +1,10 @@
 // drevanto_headless's hold on its project while it runs: a run stopped (kill
 // -STOP) keeps its project, on a file system with locks and on one without
 // (flock failing, preloaded), and a second run writes nothing of it; a run
-// killed takes its child program with it, and the next run clears what it
-// left; a part revised while a run works on it ends with the results said
-// to belong to the part as it was (exit 3).
+// whose project another run took over writes no more; a run killed takes its
+// child program with it, and the next run clears what it left; a part revised
+// while a run works on it ends with the results said to belong to the part as
+// it was (exit 3).
 #include "ShellTestSupport.h"
 
 #include "ProjectLock.h"
@@ -171,6 +172,45 @@ TEST(HeadlessRunHold, AStoppedRunKeepsItsProject)
         EXPECT_TRUE(fs::is_regular_file(dir / "plate_report.pdf"));
         EXPECT_FALSE(fs::exists(mark));
         EXPECT_TRUE(WorkFoldersIn(dir).empty());
+    }
+}
+
+// A run whose project another run took over while it was stopped (on another
+// machine, past the other's watch): resumed, it writes nothing more beside the
+// project, says which run holds it now, and leaves that run's mark.
+TEST(HeadlessRunHold, ARunWhoseProjectWasTakenOverWritesNoMore)
+{
+    const std::string other = "drevanto project in use\nstem part\nhost workstation-7\npid 4242\n"
+                              "boot 0b5e55ed-0000-4000-8000-000000000000\nrenewed every 30 s\n";
+    for (const char* format : {"nas", "igs"}) {
+        SCOPED_TRACE(format);
+        testsupport::TempDir top("headless-taken");
+        const fs::path dir = top / "project";
+        fs::create_directory(dir);
+        const std::string part = std::string("part.") + format;
+        fs::copy_file(kEarlier / format / part, dir / part);
+        const fs::path mark = dir / ProjectLock::MarkName("part");
+        Running first(dir, part);
+        ASSERT_TRUE(WaitFor([&] { return MarkedPid(mark) > 0; }));
+        const long pid = MarkedPid(mark);
+        ::kill(static_cast<pid_t>(pid), SIGSTOP);
+        std::ofstream(mark, std::ios::binary) << other;  // taken over in place, as a run does
+        std::map<std::string, std::string> before;
+        for (const auto& [name, content] : Files(dir))
+            if (name[0] != '.') before[name] = content;
+        ::kill(static_cast<pid_t>(pid), SIGCONT);
+        const auto& run = first.Wait();
+        EXPECT_EQ(run.exitCode, 1) << run.describe() << run.out << run.err;
+        EXPECT_NE(run.err.find("failed: Das Projekt " + (dir / "part").string() + " wurde diesem Lauf genommen: "
+                               "sein Vermerk " + mark.string() + " nennt jetzt einen anderen Lauf (Prozess 4242 auf "
+                               "dem Rechner workstation-7)"),
+                  std::string::npos)
+            << run.err;
+        std::map<std::string, std::string> after;
+        for (const auto& [name, content] : Files(dir))
+            if (name[0] != '.') after[name] = content;
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(ReadText(mark), other);
     }
 }
 
