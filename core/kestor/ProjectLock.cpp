@@ -27,6 +27,8 @@ const long kLongestRenewal = 3600;
 const std::chrono::milliseconds kWatchSlice{100};
 // Watches of one take: a mark that changes at each is being written.
 const int kWatches = 3;
+// How often a watched mark is looked at while the watch lasts.
+const std::chrono::milliseconds kLookEvery{1000};
 // How soon a mark cut short is looked at again before it is watched.
 const std::chrono::milliseconds kGlance{200};
 
@@ -493,14 +495,25 @@ ProjectLock::State ProjectLock::Take()
                                                   : std::max<std::chrono::milliseconds>(every / 2, std::chrono::seconds(1));
                 Watch watch{m_path, m.owner, every + margin, std::chrono::milliseconds(0)};
                 const auto start = std::chrono::steady_clock::now();
+                // Looked at every second or so meanwhile: a mark renewed ends the watch at once.
+                const std::chrono::milliseconds everyLook = std::min<std::chrono::milliseconds>(
+                    kLookEvery, std::max<std::chrono::milliseconds>(watch.lasts / 4, kWatchSlice));
+                std::chrono::milliseconds looked{0};
                 for (;;) {
                     watch.waited = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - start);
                     if (m_renewal.waiting && !m_renewal.waiting(watch)) return State::Cancelled;
                     if (watch.waited >= watch.lasts) break;
+                    if (watch.waited - looked >= everyLook) {
+                        looked = watch.waited;
+                        Look now;
+                        if (!LookAgain(m_path, now) || !now.Unchanged(look)) break;
+                    }
                     std::this_thread::sleep_for(std::min(kWatchSlice, watch.lasts - watch.waited));
                 }
-                m_watched = std::chrono::duration_cast<std::chrono::seconds>(watch.waited + std::chrono::milliseconds(500));
+                m_watched = std::max<std::chrono::seconds>(
+                    std::chrono::seconds(1),
+                    std::chrono::duration_cast<std::chrono::seconds>(watch.waited + std::chrono::milliseconds(500)));
                 watched = look;
                 --take;  // a watch is no take of a mark that moved under this run
                 continue;

@@ -19,8 +19,9 @@
 // - without locks, one of this machine whose process has ended is;
 // - any other mark of this program's that its holder renews (another system's,
 //   an earlier boot's, one cut short in its writing) is watched: read, waited
-//   on for its renewal period and a margin, and read again; not renewed
-//   meanwhile, it is taken over;
+//   on for its renewal period and a margin (looked at again every second or
+//   so: renewed, the watch ends), and read again; not renewed meanwhile, it is
+//   taken over;
 // - a mark of an earlier version naming another machine, a file of that name
 //   the program did not write and a link there stand as they are; anything not
 //   a regular file there (a folder, a pipe) refuses the run, since no mark can

@@ -120,7 +120,7 @@ TEST(HeadlessProjectFolder, AMarkNoRunningRunCanHoldIsTakenOver)
         EXPECT_NE(run.err.find("taking the project failed: Das Projekt " + (dir / "plate").string() +
                                " wird gerade von einem anderen Lauf bearbeitet (Prozess " + std::to_string(ended) +
                                " auf dem Rechner workstation-7): er hat seinen Vermerk " + markFile.string() +
-                               " erneuert, während dieser Lauf 2 s darauf wartete."),
+                               " erneuert, während dieser Lauf 1 s darauf wartete."),
                   std::string::npos)
             << run.err;
         EXPECT_EQ(ReadText(markFile), c.text);

@@ -293,10 +293,11 @@ TEST_F(DocProjectRuns, ProjectInUseOnAnotherMachine)
         stop = true;
         holder.join();
         EXPECT_EQ(solved, CDrevantoDoc::kProjectInUse);
+        // Seen renewed at the watch's first look, half a second in.
         EXPECT_EQ(project.ui.messages,
                   std::vector<std::string>{"Das Projekt " + plate + " wird gerade von einem anderen Lauf bearbeitet "
                                            "(Prozess 4242 auf dem Rechner workstation-7): er hat seinen Vermerk " +
-                                           mark.string() + " erneuert, während dieser Lauf 2 s darauf wartete. Warten "
+                                           mark.string() + " erneuert, während dieser Lauf 1 s darauf wartete. Warten "
                                            "Sie, bis er beendet ist, und starten Sie dann erneut."});
         EXPECT_EQ(project.ui.waits, (std::vector<std::string>{watching, ""}));
         EXPECT_EQ(ReadText(mark), renewed);

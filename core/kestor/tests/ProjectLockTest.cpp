@@ -78,13 +78,16 @@ bool LocksKept(const fs::path& folder)
     return kept;
 }
 
+// How much longer than its renewal a mark is watched in the tests.
+constexpr std::chrono::milliseconds kMargin = 700ms;
+
 // Renewals as the tests watch them: a mark renewed every second is watched
-// for a second and a third.
+// for a second and kMargin.
 ProjectLock::Renewal Quick(std::function<bool(const ProjectLock::Watch&)> waiting = nullptr)
 {
     ProjectLock::Renewal renewal;
     renewal.every = 1s;
-    renewal.margin = 300ms;
+    renewal.margin = kMargin;
     renewal.waiting = std::move(waiting);
     return renewal;
 }
@@ -112,13 +115,16 @@ private:
 };
 
 // Another run's holder on the mark while a test looks: sets its time anew
-// every fifth of a second, after writing the mark whole where given one.
+// every fifth of a second, after writing the mark whole (a fifth of a second
+// in) where given one.
 class MarkRenewer {
 public:
     MarkRenewer(const fs::path& mark, std::string whole = std::string())
         : m_thread([this, mark, whole] {
-              std::this_thread::sleep_for(200ms);
-              if (!whole.empty()) std::ofstream(mark, std::ios::binary) << whole;
+              if (!whole.empty()) {
+                  std::this_thread::sleep_for(200ms);
+                  std::ofstream(mark, std::ios::binary) << whole;
+              }
               while (!m_stop) {
                   std::error_code ec;
                   fs::last_write_time(mark, fs::file_time_type::clock::now(), ec);
@@ -278,7 +284,7 @@ TEST(ProjectLock, AMarkIsJudgedByWhatTheRunSeesOfIt)
             fs::last_write_time(m, fs::file_time_type::clock::now() - age);
         };
     };
-    // Marks renewed every second, watched for a second and a third.
+    // Marks renewed every second, watched for a second and kMargin.
     const auto mark1 = [](const std::string& host, long pid, const std::string& boot = ThisBootId()) {
         return Mark("pan", host, pid, boot, 1);
     };
@@ -333,7 +339,7 @@ TEST(ProjectLock, AMarkIsJudgedByWhatTheRunSeesOfIt)
     const bool locks = LocksKept(probe.path());
     // Run with flock failing, the rows are those of a file system without locks.
     if (std::getenv("FLOCK_FAILS_WITH")) ASSERT_FALSE(locks);
-    // The rows look at once: a watch takes a second and a third.
+    // The rows look at once: a watch takes a second and kMargin.
     std::vector<std::thread> rows;
     for (const auto& c : cases) {
         rows.emplace_back([&c, locks, &here, &live] {
@@ -351,7 +357,7 @@ TEST(ProjectLock, AMarkIsJudgedByWhatTheRunSeesOfIt)
                 const ProjectLock lock(dir.path(), "pan", Quick([&](const ProjectLock::Watch& w) {
                     // What the run waits for: this mark, for its renewal and a margin.
                     EXPECT_EQ(w.mark, mark);
-                    EXPECT_EQ(w.lasts, 1300ms);
+                    EXPECT_EQ(w.lasts, 1s + kMargin);
                     ++told;
                     return true;
                 }));
