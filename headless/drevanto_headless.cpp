@@ -20,11 +20,14 @@
 // reasons for the surfaces it gave up on lines "mesher: ...". Results that
 // stand but are not whole (a punch force the solver could not compute,
 // elements whose thickness and strains are not the part's) are named on lines
-// "to confirm: ...". A step that fails is named with its reason.
+// "to confirm: ...". A step that fails is named with its reason. A wait for
+// another run's mark on the project (watched for its renewal) is said on a
+// line "waiting: ..." as it begins.
 // Exit status: 0 every step succeeded and nothing was lost; 1 a step failed
-// (the step is named; another run holding the project is such a step); 2 a
-// wrong command line; 3 every step succeeded but geometry was lost on the way,
-// or the results are to be confirmed.
+// (the step is named; another run holding the project, or taking it over while
+// this one was stopped, is such a step); 2 a wrong command line; 3 every step
+// succeeded but geometry was lost on the way, or the results are to be
+// confirmed (among them, a part revised while the run worked on it).
 #include "CDrevantoDoc.h"
 #include "DisplayMesh.h"
 #include "DocMessages.h"

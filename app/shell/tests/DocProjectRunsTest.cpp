@@ -12,6 +12,7 @@
 #include "ProjectLock.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
+#include "ReportData.h"
 #include "ResultStamp.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +335,34 @@ TEST_F(DocProjectRuns, ProjectInUseOnAnotherMachine)
         EXPECT_TRUE(fs::is_directory(mark));
         fs::remove(mark);
     }
+}
+
+// The part's file revised while the solver works on the part as opened: the
+// results stand, said to belong to the part as it was, in the solve's box of
+// cautions and in the report's cautions; a part left as it was says nothing.
+TEST_F(DocProjectRuns, APartRevisedDuringTheSolveIsSaid)
+{
+    const fs::path folder = f.dir / "revised";
+    fs::create_directories(folder);
+    PlateProject project(f, folder, runner);
+    ASSERT_TRUE(project.opened);
+    const fs::path part = folder / "plate.nas";
+    const std::string said = "Die Datei " + part.string() + " des Teils wurde geändert, während der Lauf daran "
+                             "arbeitete: die Ergebnisse gehören zum Teil, wie es vorher war, nicht zur Datei, wie sie "
+                             "jetzt ist. Öffnen Sie das Teil neu und rechnen Sie es erneut.";
+    WriteScript(f.Bin("kolvex"), "echo plate > \"${2%.zvi}.zvo\"\n");
+    ASSERT_EQ(project.doc->RunSolver(), 0) << Messages(project.ui);
+    EXPECT_TRUE(project.ui.messages.empty()) << Messages(project.ui);
+    EXPECT_TRUE(project.doc->PartChangedCaution().empty());
+
+    // The next revision saved over the part while the solver runs.
+    WriteScript(f.Bin("kolvex"), "echo plate > \"${2%.zvi}.zvo\"\necho '$ revised' >> \"" + part.string() + "\"\n");
+    project.doc->InvalidateResults();
+    ASSERT_EQ(project.doc->RunSolver(), 0) << Messages(project.ui);
+    EXPECT_EQ(project.ui.messages, std::vector<std::string>{said});
+    EXPECT_EQ(ReadText(folder / "plate.zvo"), "plate\n");
+    const std::vector<std::string>& cautions = project.doc->EnsureReportData().m_cautions;
+    EXPECT_NE(std::find(cautions.begin(), cautions.end(), said), cautions.end());
 }
 
 }  // namespace projectruns
