@@ -8,6 +8,7 @@
 #include "WorkFolder.h"
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -52,16 +53,16 @@ int CDrevantoDoc::TakeProject(const fs::path& folder, const std::string& stem, s
     // A mark this system cannot judge is watched for a while: the user is told
     // what the run waits for, and may end the wait.
     ProjectLock::Renewal renewal;
-    bool watched = false;
-    renewal.waiting = [this, project, &watched](const ProjectLock::Watch& watch) {
-        watched = true;
+    const auto watched = std::make_shared<bool>(false);
+    renewal.waiting = [this, project, watched](const ProjectLock::Watch& watch) {
+        *watched = true;
         if (!m_ui) return true;
         const long seconds = static_cast<long>((watch.lasts.count() + 999) / 1000);
         return m_ui->Waiting(FormatDocMessage(kMsgProjectMarkWatched, watch.mark.string().c_str(), project.c_str(),
                                               WhoseMark(watch.holder).c_str(), seconds));
     };
     auto lock = std::make_unique<ProjectLock>(folder, stem, renewal);
-    if (watched && m_ui) m_ui->Waiting(std::string());
+    if (*watched && m_ui) m_ui->Waiting(std::string());
     const std::string mark = lock->Path().string();
     switch (lock->GetState()) {
     case ProjectLock::State::Held:
