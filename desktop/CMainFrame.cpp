@@ -6,6 +6,7 @@
 #include "DisplaySettings.h"
 #include "DrevantoDocument.h"
 #include "DrevantoViewBase.h"
+#include "EscapeCancel.h"
 #include "FrameIds.h"
 #include "FrameResources.h"
 #include "PaneProgressCtrl.h"
@@ -482,6 +483,22 @@ int CMainFrame::MessageBox(const std::string& text, int style)
     default: type |= ui::MB_ICONERROR; break;
     }
     return ui::AfxMessageBox(QString::fromStdString(text), type);
+}
+
+bool CMainFrame::Waiting(const std::string& text)
+{
+    if (text.empty()) {
+        m_waitCancel.reset();
+        m_waitCursor.reset();
+        SetMessageText(ui::AFX_IDS_IDLEMESSAGE);
+        return true;
+    }
+    if (!m_waitCancel) {
+        m_waitCancel = std::make_unique<proc::EscapeCancel>();
+        m_waitCursor = std::make_unique<ui::WaitCursor>();
+    }
+    SetMessageText(QString::fromStdString(text));
+    return !m_waitCancel->Pump();
 }
 
 void CMainFrame::RunUnitsDialog(int& unitIndex)

@@ -14,6 +14,10 @@
 
 #include <QPointer>
 
+namespace proc {
+class EscapeCancel;
+}
+
 #include <array>
 #include <memory>
 
@@ -150,6 +154,12 @@ public:
     void RunSheetSideChoice(int& side) override;
     // The view from the top, shown as the current item of the views' drop-down.
     void ShowTopView() override;
+    // A wait said in the status bar with the wait cursor; Esc ends it.
+    bool Waiting(const std::string& text) override;
+
+    // The wait in progress (Waiting): its Esc watch and cursor.
+    std::unique_ptr<proc::EscapeCancel> m_waitCancel;
+    std::unique_ptr<ui::WaitCursor> m_waitCursor;
 
     float m_panelWidth = 229.0f;
     int m_clientCreated = 0;

@@ -20,11 +20,14 @@
 // reasons for the surfaces it gave up on lines "mesher: ...". Results that
 // stand but are not whole (a punch force the solver could not compute,
 // elements whose thickness and strains are not the part's) are named on lines
-// "to confirm: ...". A step that fails is named with its reason.
+// "to confirm: ...". A step that fails is named with its reason. A wait for
+// another run's mark on the project (watched for its renewal) is said on a
+// line "waiting: ..." as it begins.
 // Exit status: 0 every step succeeded and nothing was lost; 1 a step failed
-// (the step is named; another run holding the project is such a step); 2 a
-// wrong command line; 3 every step succeeded but geometry was lost on the way,
-// or the results are to be confirmed.
+// (the step is named; another run holding the project, or taking it over while
+// this one was stopped, is such a step); 2 a wrong command line; 3 every step
+// succeeded but geometry was lost on the way, or the results are to be
+// confirmed (among them, a part revised while the run worked on it).
 #include "CDrevantoDoc.h"
 #include "DisplayMesh.h"
 #include "DocMessages.h"
@@ -92,9 +95,18 @@ public:
     void ReopenMeshPanel() override {}
     void ReopenMaterialPanel() override {}
     void CancelViewMode() override {}
+    // A wait is said once as it begins; nobody here ends it.
+    bool Waiting(const std::string& text) override
+    {
+        if (!text.empty() && text != waitSaid) std::fprintf(stderr, "waiting: %s\n", text.c_str());
+        waitSaid = text;
+        return true;
+    }
 
     // The IGES file named no unit the document knows.
     bool unitsUnreadable = false;
+    // The wait said last.
+    std::string waitSaid;
     // The document's last message, one line: the reason of a step that failed.
     std::string lastMessage;
 };
@@ -449,6 +461,9 @@ int main(int argc, char** argv)
     const fs::path &igs = exports.blankIges, &dxf = exports.blankDxf, &nas = exports.resultsNastran,
                    &html = exports.report;
     ui.lastMessage.clear();
+    // Nothing is written once another run took the project over (this one was
+    // stopped for a while): its files are that run's.
+    if (doc.ProjectStillHeld() != 0) return fail("keeping the project");
     // Each file written is the project's: the next run may write it again.
     const int igesWritten = doc.ExportBlankIges(igs, 55, 58, 0);
     doc.RecordProjectFiles({igs});
@@ -469,12 +484,14 @@ int main(int argc, char** argv)
     doc.SetPictureSource(&view.Pictures());
     if (doc.ShowResult(kThicknessResult) != 0) return fail("showing the thickness");
     view.Paint();  // fits the camera to the result as the window does
+    if (doc.ProjectStillHeld() != 0) return fail("keeping the project");
     const int reported = doc.SaveReport(html.string());
     doc.RecordProjectFiles({html, exports.reportPicture});
     if (reported == 1) return fail("the report");
     if (reported == 2)
         std::fprintf(stderr, "the report's picture was not written: %s\n", view.Pictures().Error().c_str());
     const fs::path& pdf = exports.printedReport;
+    if (doc.ProjectStillHeld() != 0) return fail("keeping the project");
     const int printed = PrintReport(doc, view, pdf);
     doc.RecordProjectFiles({pdf});
     doc.SetPictureSource(nullptr);

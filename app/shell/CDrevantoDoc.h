@@ -643,6 +643,12 @@ public:
     // with the message shown.
     int TakeProjectForRun(bool& took);
     void EndProjectRun();
+    // Whether every project this document and its runs hold is still theirs:
+    // 0, or kProjectInUse with the message shown where another run took one
+    // over (this run had not renewed its mark for a while: it was stopped, or
+    // the folder out of reach). A run checks it before it writes the project's
+    // files, and writes none once it failed.
+    int ProjectStillHeld();
     // RunSolver's code for an active welded blank the deck cannot carry as
     // drawn (WeldedBlanksLeftOut: a region without material, points on no
     // element of the part): the message named it and points to the welded
@@ -802,8 +808,16 @@ public:
     std::shared_ptr<class SmoothingSettings> m_outlineSettings;
     // The file the current model was opened from: no clean-up deletes it.
     std::filesystem::path m_openedPath;
+    // Where the part's file was revised (or removed) since the open read it
+    // (a part, not a deck this project writes itself): the caution that the
+    // results belong to the part as it was opened, to confirm; else empty.
+    std::string PartChangedCaution() const;
 
 private:
+    // The part's file as the open read it (none for a deck opened), and the
+    // fingerprint of its content then (DocPartChanged.cpp).
+    std::filesystem::path m_partAsOpened;
+    std::string m_partPrint;
     // Whether the deck on disk is the project's: the deck this document read or
     // last wrote, or its stamp says it was written from the project's model
     // (m_deckModel).

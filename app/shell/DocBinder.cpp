@@ -442,6 +442,9 @@ int CDrevantoDoc::RunBinderSolver()
     if (code == 0)
         NameProjectFilesInSummary(work / m_runFiles[kBinderSum].filename(), m_runFiles[kBinderZvi].filename().string(),
                                   m_runFiles[kBinderZvi], result.filename().string(), m_runFiles[kBinderZvo]);
+    // Taken over while the solver ran: nothing of this run's comes beside the project.
+    if (code == 0)
+        if (const int held = ProjectStillHeld()) return held;
     // The deck first, its result last: a project result always has its deck beside it.
     if (code == 0 && TakeRunOutputs(work,
                                     {m_runFiles[kBinderZvi], m_runFiles[kBinderSum], m_runFiles[kBinderJad],

@@ -48,6 +48,8 @@ int CDrevantoDoc::SaveGeometryTo(const fs::path& target)
     if (!MayWriteGeometry(target)) return kGeometryKept;
     if (WriteGeometryFile(target) != 0) return 1;
     m_ownLinPrint = resultstamp::Fingerprint(target);
+    // The part's own file written by the user's save: the part is what it holds now.
+    if (!m_partAsOpened.empty() && SameFile(target, m_partAsOpened)) m_partPrint = m_ownLinPrint;
     m_geometryState.MatchFile();
     // The CAD file's LIN file beside it now holds the user's geometry, which the
     // next open of that file reads while the file stays as it was translated.

@@ -175,13 +175,33 @@ inline constexpr DocMessage kMsgSolverConsoleSays{63527};
 inline constexpr DocMessage kMsgProjectInUseHere{63560};
 inline constexpr DocMessage kMsgProjectInUseElsewhere{63561};
 inline constexpr DocMessage kMsgProjectInUseUnnamed{63562};
-// Another run holds the project, by a mark its holder renews: "%s" the
-// project, "%ld" the process, "%s" the machine, "%s" the mark's file, "%ld"
-// the seconds since its last renewal, "%ld" the minutes after which a mark not
-// renewed is taken over. A mark cut short in its writing: "%s" the project,
-// "%s" the file, "%ld" seconds since it was written, "%ld" those minutes.
+// Another run holds the project, by a mark its holder renewed while this run
+// watched it: "%s" the project, "%ld" the process, "%s" the machine, "%s" the
+// mark's file, "%ld" the seconds watched. A mark cut short in its writing, being
+// written: "%s" the project, "%s" the file.
 inline constexpr DocMessage kMsgProjectInUseRenewed{63580};
 inline constexpr DocMessage kMsgProjectInUseCutShort{63581};
+// Something not a file in the mark's place: "%s" the project, "%s" the mark's
+// path, "%s" what stands there (kMsgMarkPlaceFolder ...).
+inline constexpr DocMessage kMsgProjectMarkObstructed{63590};
+inline constexpr DocMessage kMsgMarkPlaceFolder{63591};
+inline constexpr DocMessage kMsgMarkPlacePipe{63592};
+inline constexpr DocMessage kMsgMarkPlaceSocket{63593};
+inline constexpr DocMessage kMsgMarkPlaceDevice{63594};
+inline constexpr DocMessage kMsgMarkPlaceOther{63595};
+// A mark watched before it is taken over: "%s" the mark's file, "%s" the
+// project, "%s" whose it is (kMsgMarkOfProcess, or kMsgMarkUnnamed), "%ld" the
+// seconds the run waits at most.
+inline constexpr DocMessage kMsgProjectMarkWatched{63596};
+// "%ld" the process, "%s" the machine; a mark that names no run.
+inline constexpr DocMessage kMsgMarkOfProcess{63597};
+inline constexpr DocMessage kMsgMarkUnnamed{63598};
+// The project taken from this run while it did not renew its mark: "%s" the
+// project, "%s" the mark's file, "%s" whose mark stands there now.
+inline constexpr DocMessage kMsgProjectTakenOver{63599};
+// The part's file changed (or went) while a run worked on the part as opened:
+// "%s" the file. As a result to confirm.
+inline constexpr DocMessage kMsgPartChangedDuringRun{63600};
 // A model path too long for the project's file names: "%s" the longest file
 // name derived from it, "%d" that file's path length, "%d" the most taken.
 inline constexpr DocMessage kMsgProjectPathTooLong{63582};

@@ -169,6 +169,9 @@ int CDrevantoDoc::OpenModel(const fs::path& givenPath)
     // A failed open leaves the old model under its own names, so that a later
     // Save cannot write it over the files of the model that did not open.
     const ProjectState saved = SaveProjectState();
+    // The part as the run takes it, before a byte of it is read: a revision
+    // written meanwhile is told at the run's end.
+    const std::string partPrint = kind == kInputDeck ? std::string() : resultstamp::Fingerprint(path);
     m_ownDeckPrint.clear();
     m_inputKind = kind;
     ReloadUnitsFile();
@@ -180,6 +183,8 @@ int CDrevantoDoc::OpenModel(const fs::path& givenPath)
         return refused();
     }
     m_openedPath = path;
+    m_partAsOpened = kind == kInputDeck ? fs::path() : path;
+    m_partPrint = partPrint;
     // A deck opened is written again for the model it was written from.
     m_deckModel = path;
     if (m_inputKind == kInputDeck) {

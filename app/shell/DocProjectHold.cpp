@@ -5,8 +5,10 @@
 
 #include "DocMessages.h"
 #include "ProjectLock.h"
+#include "WorkFolder.h"
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -36,46 +38,108 @@ std::string ShownHostName(const std::string& name)
     return shown;
 }
 
+// A machine's name as the words show it.
+std::string HostShown(const RunOwner& owner) { return owner.host.empty() ? std::string("?") : ShownHostName(owner.host); }
+
+// Whose a mark is, as the words about a watch or a run taken over say it.
+std::string WhoseMark(const RunOwner& owner)
+{
+    return owner.pid > 0 ? FormatDocMessage(kMsgMarkOfProcess, owner.pid, HostShown(owner).c_str())
+                         : ShellString(kMsgMarkUnnamed.id);
+}
+
+const DocMessage& MarkPlaceWords(ProjectLock::NotAFile what)
+{
+    switch (what) {
+    case ProjectLock::NotAFile::Folder: return kMsgMarkPlaceFolder;
+    case ProjectLock::NotAFile::Pipe: return kMsgMarkPlacePipe;
+    case ProjectLock::NotAFile::Socket: return kMsgMarkPlaceSocket;
+    case ProjectLock::NotAFile::Device: return kMsgMarkPlaceDevice;
+    case ProjectLock::NotAFile::Other: break;
+    }
+    return kMsgMarkPlaceOther;
+}
+
 }  // namespace
 
 int CDrevantoDoc::TakeProject(const fs::path& folder, const std::string& stem, std::unique_ptr<ProjectLock>& hold)
 {
     // No project named yet: nothing of one to write.
     if (stem.empty()) return 0;
-    auto lock = std::make_unique<ProjectLock>(folder, stem);
+    const std::string project = ((folder.empty() ? fs::path(".") : folder) / stem).lexically_normal().string();
+    // A mark this system cannot judge is watched for a while: the user is told
+    // what the run waits for, and may end the wait.
+    ProjectLock::Renewal renewal;
+    const auto watched = std::make_shared<bool>(false);
+    renewal.waiting = [this, project, watched](const ProjectLock::Watch& watch) {
+        *watched = true;
+        if (!m_ui) return true;
+        const long seconds = static_cast<long>((watch.lasts.count() + 999) / 1000);
+        return m_ui->Waiting(FormatDocMessage(kMsgProjectMarkWatched, watch.mark.string().c_str(), project.c_str(),
+                                              WhoseMark(watch.holder).c_str(), seconds));
+    };
+    auto lock = std::make_unique<ProjectLock>(folder, stem, renewal);
+    if (*watched && m_ui) m_ui->Waiting(std::string());
+    const std::string mark = lock->Path().string();
     switch (lock->GetState()) {
-    case ProjectLock::State::Held: hold = std::move(lock); return 0;
+    case ProjectLock::State::Held:
+        // What the run whose mark was taken over left of this project goes with
+        // it, whatever the machine was called then.
+        if (lock->TookOverFrom().pid > 0) WorkFolder::ClearLeftBy(folder, stem, lock->TookOverFrom());
+        hold = std::move(lock);
+        return 0;
     // No mark can be made in that folder: neither can the run's files, and the
     // run's own steps say why.
     case ProjectLock::State::Unmarked: return 0;
+    // The user ended the wait: nothing started, nothing to tell.
+    case ProjectLock::State::Cancelled: return kProjectInUse;
+    case ProjectLock::State::Obstructed:
+        if (m_ui)
+            m_ui->MessageBox(FormatDocMessage(kMsgProjectMarkObstructed, project.c_str(), mark.c_str(),
+                                              ShellString(MarkPlaceWords(lock->InMarkPlace()).id).c_str()),
+                             DocumentUi::kError);
+        return kProjectInUse;
     case ProjectLock::State::InUse: break;
     }
     if (m_ui) {
-        const std::string project = ((folder.empty() ? fs::path(".") : folder) / stem).lexically_normal().string();
         const RunOwner& holder = lock->Holder();
-        const std::string mark = lock->Path().string();
-        const std::string host = holder.host.empty() ? std::string("?") : ShownHostName(holder.host);
-        const long since = std::max<long>(0, static_cast<long>(lock->SinceRenewed().count()));
-        const long minutes = static_cast<long>((lock->TakenOverAfter().count() + 59) / 60);
+        const std::string host = HostShown(holder);
         std::string text;
         if (holder.pid > 0 && holder.OnThisHost())
             text = FormatDocMessage(kMsgProjectInUseHere, project.c_str(), holder.pid);
         else if (lock->GetFound() == ProjectLock::Found::CutShort)
-            text = FormatDocMessage(kMsgProjectInUseCutShort, project.c_str(), mark.c_str(), since, minutes);
+            text = FormatDocMessage(kMsgProjectInUseCutShort, project.c_str(), mark.c_str());
         else if (holder.pid <= 0)
             text = FormatDocMessage(kMsgProjectInUseUnnamed, project.c_str(), mark.c_str());
-        // A mark whose time lies ahead of this machine's clock (a folder unpacked from
-        // another time zone, clocks apart) tells nothing by its age: the words name
-        // the file to delete where nothing runs there, as for a mark never renewed.
-        else if (lock->GetFound() == ProjectLock::Found::Renewed && lock->SinceRenewed().count() >= 0)
+        // Renewed while this run watched it: its run goes on there.
+        else if (lock->GetFound() == ProjectLock::Found::Renewed && lock->Watched().count() > 0)
             text = FormatDocMessage(kMsgProjectInUseRenewed, project.c_str(), holder.pid, host.c_str(), mark.c_str(),
-                                    since, minutes);
+                                    static_cast<long>(lock->Watched().count()));
         else
             text = FormatDocMessage(kMsgProjectInUseElsewhere, project.c_str(), holder.pid, host.c_str(),
                                     mark.c_str());
         m_ui->MessageBox(text, DocumentUi::kError);
     }
     return kProjectInUse;
+}
+
+int CDrevantoDoc::ProjectStillHeld()
+{
+    std::vector<ProjectLock*> holds;
+    if (m_projectHold) holds.push_back(m_projectHold.get());
+    for (const auto& hold : m_runHolds) holds.push_back(hold.get());
+    for (ProjectLock* hold : holds) {
+        if (hold->StillHeld()) continue;
+        if (m_ui) {
+            const fs::path mark = hold->Path();
+            const fs::path project = mark.parent_path() / hold->Stem();
+            m_ui->MessageBox(FormatDocMessage(kMsgProjectTakenOver, project.string().c_str(), mark.string().c_str(),
+                                              WhoseMark(hold->Holder()).c_str()),
+                             DocumentUi::kError);
+        }
+        return kProjectInUse;
+    }
+    return 0;
 }
 
 bool CDrevantoDoc::HoldsProject(const fs::path& folder, const std::string& stem) const

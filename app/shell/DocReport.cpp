@@ -126,6 +126,7 @@ void CDrevantoDoc::FillReportData(ReportData& data)
     if (!data.ReadSummary(summary, material ? *material : none) && !toldBefore)
         ShowMessage(kStrSummaryUnreadable, DocumentUi::kError);
     data.m_cautions = ReadSolverRunNotes(summary).Cautions();
+    if (const std::string changed = PartChangedCaution(); !changed.empty()) data.m_cautions.push_back(changed);
     data.SetUnitSystem(m_units);
     const ResultData* results = m_partModel ? m_partModel->m_results : nullptr;
     if (results) {

@@ -116,6 +116,7 @@ int CDrevantoDoc::LoadResults()
     const bool toConfirm = !notes.resultsToConfirm.empty() || !notes.stoppedShort.empty();
     if (toConfirm) m_loadedCautions.push_back(ShellString(kMsgResultsToConfirm.id));
     if (!notes.punchForceMissing.empty()) m_loadedCautions.push_back(ShellString(kMsgPunchForceMissing.id));
+    if (const std::string changed = PartChangedCaution(); !changed.empty()) m_loadedCautions.push_back(changed);
     // Results laid onto the curved binder say so where the user reads the run's
     // outcome; results to confirm say that first.
     if (toConfirm)

@@ -87,14 +87,19 @@ void DropEmptyOutputs(const fs::path& work, const std::vector<fs::path>& files)
 // The open project held for one run of the document, let go when the run ends.
 class RunHold {
 public:
-    explicit RunHold(CDrevantoDoc& doc) : m_doc(doc) { m_code = doc.TakeProjectForRun(m_took); }
+    explicit RunHold(CDrevantoDoc& doc) : m_doc(doc)
+    {
+        m_code = doc.TakeProjectForRun(m_took);
+        // Held by the document from before (drevanto_headless's whole job): still its own.
+        if (m_code == 0) m_code = doc.ProjectStillHeld();
+    }
     ~RunHold()
     {
         if (m_took) m_doc.EndProjectRun();
     }
     RunHold(const RunHold&) = delete;
     RunHold& operator=(const RunHold&) = delete;
-    // 0, or kProjectInUse (said).
+    // 0, or kProjectInUse (said): another run holds the project, or took it over.
     int Code() const { return m_code; }
 
 private:
@@ -472,6 +477,7 @@ int CDrevantoDoc::RunSolver()
     std::vector<fs::path> outputs = messages;
     for (const fs::path& step : StepFiles()) outputs.push_back(step);
     outputs.push_back(m_runFiles[kZvo]);
+    if (const int held = ProjectStillHeld()) return held;
     DeleteProjectFiles(outputs);
     resultstamp::Remove(m_runFiles[kZvo]);
     m_state[kFormingResultsLoaded] = 0;
@@ -479,6 +485,9 @@ int CDrevantoDoc::RunSolver()
     const fs::path result = work / m_runFiles[kZvo].filename(), summary = work / m_runFiles[kSum].filename();
     const int judged = RunAndJudge(*this, argv, ChildRun::Forming, kMsgSolverMissing, kMsgSolverSubject, run, result,
                                    summary, m_solverOutput);
+    // Taken over while the solver ran (this run stopped for a while): the
+    // project's files are the other run's now, and nothing of this one's comes beside them.
+    if (const int held = ProjectStillHeld()) return held;
     // The summary names the deck and result as the project has them, not as
     // they were named in the work folder.
     NameProjectFilesInSummary(summary, deckName, m_deckPath, result.filename().string(), m_runFiles[kZvo]);
@@ -504,6 +513,9 @@ int CDrevantoDoc::RunSolver()
     // Results that stand with something to know of them: said in one box.
     std::string cautions;
     for (const std::string& caution : notes.Cautions()) cautions += (cautions.empty() ? "" : "\n") + caution;
+    // The part revised on disk while it was solved: the results are of the part as opened.
+    if (const std::string changed = PartChangedCaution(); !changed.empty())
+        cautions += (cautions.empty() ? "" : "\n") + changed;
     if (!cautions.empty() && GetUi()) GetUi()->MessageBox(cautions, DocumentUi::kWarning);
     if (!notes.pinchedOutline.empty() && GetUi())
         GetUi()->MessageBox("Kolvex: " + notes.pinchedOutline, DocumentUi::kInformation);
@@ -575,6 +587,7 @@ int CDrevantoDoc::RunSpringbackSolver()
     if (RunAndJudge(*this, argv, ChildRun::Springback, kMsgSpringbackMissing, kMsgSpringbackSubject, run, result,
                     fs::path(), m_solverOutput) != 0)
         return 1;
+    if (const int held = ProjectStillHeld()) return held;
     std::string failure;
     if (TakeRunOutputs(run.Path(), {m_runFiles[kSpo]}, failure) != 0) {
         if (m_ui) m_ui->MessageBox(ShellString(kMsgSolveFailed.id) + "\n" + failure, DocumentUi::kError);

@@ -363,6 +363,11 @@ int CDrevantoDoc::TranslateBeside(const fs::path& cad, int& kind, GeometryFile& 
     // file as it was. A file the user wrote or changed there stays.
     const bool free = !fs::exists(fs::symlink_status(twin, ec));
     const bool ours = stamp && stamp->holds == translationstamp::Stamp::Holds::Translation;
+    // A run whose project another run took over meanwhile writes nothing beside it (said).
+    if ((free || ours) && ProjectStillHeld() != 0) {
+        work.reset();
+        return 1;
+    }
     if (free || ours) {
         fs::rename(made, twin, ec);
         if (!ec) {

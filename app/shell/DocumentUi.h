@@ -46,4 +46,9 @@ public:
     virtual void RunSheetSideChoice(int& /*side*/) {}
     // The top view, shown as the current item of the view drop-down button.
     virtual void ShowTopView() {}
+    // A wait the user is told of while it lasts (a run watching another run's
+    // mark on the project): the text says what is waited for. Called again and
+    // again while it lasts, about every tenth of a second, and once with an
+    // empty text when it has ended. False: the user ends the wait (Esc).
+    virtual bool Waiting(const std::string& /*text*/) { return true; }
 };

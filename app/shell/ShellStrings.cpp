@@ -266,14 +266,33 @@ constexpr Entry kStrings[] = {
     {63563, "%s wurde durch das Signal %s beendet und hat kein Ergebnis geliefert."},
     {63564, "Der Solver"},
     {63565, "Das Programm für die Rückfederung"},
-    {63580, "Das Projekt %s wird gerade von einem anderen Lauf bearbeitet (Prozess %ld auf dem Rechner %s; er hat "
-            "seinen Vermerk %s vor %ld s erneuert). Warten Sie, bis er beendet ist, und starten Sie dann erneut. Ein "
-            "Vermerk, der %ld Minuten lang nicht erneuert wurde, wird vom nächsten Lauf übernommen."},
-    {63581, "Das Projekt %s ist als in Bearbeitung vermerkt, die Datei %s ist aber unvollständig (vor %ld s "
-            "geschrieben): ein Lauf schreibt sie gerade, oder er brach dabei ab. Warten Sie und starten Sie dann "
-            "erneut; nach %ld Minuten ohne Erneuerung wird sie vom nächsten Lauf übernommen."},
+    {63580, "Das Projekt %s wird gerade von einem anderen Lauf bearbeitet (Prozess %ld auf dem Rechner %s): er hat "
+            "seinen Vermerk %s erneuert, während dieser Lauf %ld s darauf wartete. Warten Sie, bis er beendet ist, "
+            "und starten Sie dann erneut."},
+    {63581, "Das Projekt %s ist als in Bearbeitung vermerkt, die Datei %s ist aber unvollständig: ein Lauf schreibt "
+            "sie gerade. Warten Sie und starten Sie dann erneut."},
     {63582, "Der Pfad des Projekts ist zu lang: seine Datei %s hätte einen Pfad von %d Zeichen, das Programm nimmt "
             "höchstens %d. Legen Sie das Projekt in einen Ordner mit kürzerem Pfad oder kürzen Sie seinen Namen."},
+    {63590, "Das Projekt %s kann nicht als in Bearbeitung vermerkt werden: wo der Vermerk %s stehen muss, steht "
+            "%s. Ohne Vermerk könnten zwei Läufe zugleich dieselben Dateien schreiben; es wird nichts gestartet. "
+            "Entfernen oder verschieben Sie es, und starten Sie dann erneut."},
+    {63591, "ein Ordner"},
+    {63592, "eine benannte Pipe"},
+    {63593, "ein Socket"},
+    {63594, "eine Gerätedatei"},
+    {63595, "etwas, das keine gewöhnliche Datei ist"},
+    {63596, "Der Vermerk %s nennt einen Lauf des Projekts %s (%s), den dieses System nicht sehen kann. Es wird bis "
+            "zu %ld s gewartet, ob er seinen Vermerk erneuert: tut er es nicht, läuft er nicht mehr, und dieser Lauf "
+            "übernimmt das Projekt. Esc bricht das Warten ab."},
+    {63597, "Prozess %ld auf dem Rechner %s"},
+    {63598, "der Vermerk ist unvollständig und nennt ihn nicht"},
+    {63599, "Das Projekt %s wurde diesem Lauf genommen: sein Vermerk %s nennt jetzt einen anderen Lauf (%s), der "
+            "ihn übernahm, als dieser Lauf ihn eine Zeit lang nicht erneuerte (er war angehalten, oder der Ordner "
+            "war nicht erreichbar). Dieser Lauf schreibt nichts mehr in das Projekt; was der andere Lauf schreibt, "
+            "bleibt ihm."},
+    {63600, "Die Datei %s des Teils wurde geändert, während der Lauf daran arbeitete: die Ergebnisse gehören zum "
+            "Teil, wie es vorher war, nicht zur Datei, wie sie jetzt ist. Öffnen Sie das Teil neu und rechnen Sie es "
+            "erneut."},
     {63611, "Der Name des Teils ist zu lang für die Dateien seines Projekts: die Datei %s hätte einen Namen von %d "
             "Zeichen, ein Dateiname in diesem Ordner hat höchstens %d. Kürzen Sie den Namen des Teils auf höchstens "
             "%d Zeichen."},

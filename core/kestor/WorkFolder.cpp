@@ -156,7 +156,12 @@ fs::path WorkFolder::Link(const fs::path& file, const std::string& name)
     return fs::path();
 }
 
-int WorkFolder::ClearLeftBehind(const fs::path& parent, const std::string& stem)
+namespace {
+
+// Removes the work folders of the stem's runs in the folder whose marker names
+// an owner the predicate gives up, but none this process holds; the number removed.
+template <class Ended>
+int ClearFolders(const fs::path& parent, const std::string& stem, Ended ended)
 {
     if (stem.empty()) return 0;
     const fs::path folder = parent.empty() ? fs::path(".") : parent;
@@ -166,15 +171,9 @@ int WorkFolder::ClearLeftBehind(const fs::path& parent, const std::string& stem)
         std::error_code typeError;
         if (!it->is_directory(typeError) || it->is_symlink(typeError)) continue;
         if (!HasWorkFolderName(it->path().filename().string(), stem)) continue;
-        // Only this machine can tell whether a process it names has ended: a
-        // folder of another machine sharing the project's folder stays. A
-        // marker of an earlier version names no machine and is judged by its
-        // process here, as that version judged it.
         RunOwner owner;
-        if (!MarkerOwner(it->path(), stem, owner) || (!owner.host.empty() && !owner.OnThisHost())) continue;
-        const bool ours = owner.pid == static_cast<long>(::getpid());
-        if (ours ? IsHeld(it->path()) : owner.ProcessRuns()) continue;
-        left.push_back(it->path());
+        if (!MarkerOwner(it->path(), stem, owner) || IsHeld(it->path())) continue;
+        if (ended(owner)) left.push_back(it->path());
     }
     int removed = 0;
     for (const fs::path& path : left) {
@@ -182,4 +181,27 @@ int WorkFolder::ClearLeftBehind(const fs::path& parent, const std::string& stem)
         if (fs::remove_all(path, removeError) > 0 && !removeError) ++removed;
     }
     return removed;
+}
+
+}  // namespace
+
+int WorkFolder::ClearLeftBehind(const fs::path& parent, const std::string& stem)
+{
+    return ClearFolders(parent, stem, [](const RunOwner& owner) {
+        // Only this machine can tell whether a process it names has ended: a
+        // folder of another machine sharing the project's folder stays. A
+        // marker of an earlier version names no machine and is judged by its
+        // process here, as that version judged it. This process's own folders
+        // that it no longer holds go.
+        if (!owner.host.empty() && !owner.OnThisHost()) return false;
+        return owner.pid == static_cast<long>(::getpid()) || !owner.ProcessRuns();
+    });
+}
+
+int WorkFolder::ClearLeftBy(const fs::path& parent, const std::string& stem, const RunOwner& ended)
+{
+    if (ended.pid <= 0) return 0;
+    return ClearFolders(parent, stem, [&ended](const RunOwner& owner) {
+        return owner.pid == ended.pid && owner.host == ended.host;
+    });
 }

@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <string>
 
+struct RunOwner;
+
 class WorkFolder {
 public:
     // The marker file in each work folder.
@@ -60,6 +62,11 @@ public:
     // earlier version's) by a process that has ended here (or by this one,
     // which no longer holds it). The number removed.
     static int ClearLeftBehind(const std::filesystem::path& parent, const std::string& stem);
+    // Removes the work folders of the stem's runs in the parent folder that the
+    // run named made (its machine as it was called then, and its process),
+    // once that run is shown to have ended: its mark on the project was taken
+    // over. The number removed.
+    static int ClearLeftBy(const std::filesystem::path& parent, const std::string& stem, const RunOwner& ended);
 
 private:
     std::filesystem::path m_path;

@@ -22,6 +22,7 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QPushButton>
@@ -252,6 +253,27 @@ TEST_F(FrameFixture, FileOpenDoesNothingWhileASolverRuns)
     Frame().m_ready = 1;
     Frame().SendCommand(kFileOpen);  // routed to the application
     EXPECT_EQ(dialogs.FileRequests().size(), asked + 1);
+}
+
+// A wait of the document (a run watching another run's mark on its project)
+// is said in the status bar with the wait cursor while it lasts; Esc ends it,
+// and the idle message comes back.
+TEST_F(FrameFixture, AWaitIsSaidInTheStatusBarAndEscEndsIt)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame& frame = Frame();
+    const std::string text = "Der Vermerk /p/.part.drevanto-in-use nennt einen Lauf des Projekts /p/part (Prozess 42 "
+                             "auf dem Rechner workstation-7), den dieses System nicht sehen kann.";
+    EXPECT_TRUE(frame.Waiting(text));
+    EXPECT_TRUE(frame.Waiting(text));
+    EXPECT_EQ(frame.m_wndStatusBar->GetPaneText(0), QString::fromStdString(text));
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QCoreApplication::postEvent(&frame, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_FALSE(frame.Waiting(text));
+    EXPECT_TRUE(frame.Waiting(std::string()));
+    EXPECT_EQ(frame.m_wndStatusBar->GetPaneText(0), ui::LoadString(ui::AFX_IDS_IDLEMESSAGE));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(FrameFixture, MissingHelpFileIsReported)

@@ -2,7 +2,7 @@
 // mesher's input, named by its path in the mesher's work folder, passed the
 // mesher's 255 characters (each format's part meshes and solves), and beside a
 // mark of a run that cannot be running any more (taken over) or of one that
-// runs elsewhere (left to it, and said so).
+// runs elsewhere and renews its mark (left to it, and said so).
 #include "ShellTestSupport.h"
 
 #include "ProjectLock.h"
@@ -14,10 +14,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -58,8 +60,9 @@ TEST(HeadlessProjectFolder, ADeepFolderRunsInEveryFormat)
 }
 
 // Marks beside the project that no run holds: the next run takes over those
-// that cannot be of a running run, and leaves one renewed by a run elsewhere
-// to it, byte for byte, saying whose it is.
+// that cannot be of a running run (at once where this system can tell, after
+// watching it for a renewal where only its holder can), and leaves one its run
+// elsewhere renews to it, byte for byte, saying whose it is.
 TEST(HeadlessProjectFolder, AMarkNoRunningRunCanHoldIsTakenOver)
 {
     const pid_t ended = ::fork();
@@ -68,20 +71,22 @@ TEST(HeadlessProjectFolder, AMarkNoRunningRunCanHoldIsTakenOver)
     const std::string otherBoot = "0b5e55ed-0000-4000-8000-000000000000";
     const auto mark = [&](const std::string& host, const std::string& boot) {
         return "drevanto project in use\nstem plate\n" + RunOwner{host, ended}.Lines() + "boot " + boot +
-               "\nrenewed every 30 s\n";
+               "\nrenewed every 1 s\n";
     };
     const struct {
         const char* what;
         std::string text;
         std::chrono::hours age;
+        bool renewed;  // its holder renews it while the run looks
         bool taken;
     } cases[] = {
         // A container's name changes at each start; its system does not.
         {"a run killed before this container's restart", mark("container-1f3a", ThisBootId()), std::chrono::hours(0),
-         true},
+         false, true},
         {"a folder unpacked with another machine's mark", mark("workstation-7", otherBoot), std::chrono::hours(24),
-         true},
-        {"a run on another machine, renewed just now", mark("workstation-7", otherBoot), std::chrono::hours(0), false},
+         false, true},
+        {"a run on another machine, renewing its mark", mark("workstation-7", otherBoot), std::chrono::hours(24), true,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,20 +95,32 @@ TEST(HeadlessProjectFolder, AMarkNoRunningRunCanHoldIsTakenOver)
         const fs::path markFile = dir / ProjectLock::MarkName("plate");
         WriteText(markFile, c.text);
         fs::last_write_time(markFile, fs::file_time_type::clock::now() - c.age);
+        std::atomic<bool> stop{false};
+        std::thread holder([&] {
+            while (c.renewed && !stop) {
+                fs::last_write_time(markFile, fs::file_time_type::clock::now());
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        });
         const auto run = RunHeadless(dir.path(), "plate.nas");
+        stop = true;
+        holder.join();
         if (c.taken) {
             EXPECT_EQ(run.exitCode, 0) << run.describe() << run.out << run.err;
             EXPECT_FALSE(fs::exists(markFile));
             continue;
         }
         EXPECT_EQ(run.exitCode, 1) << run.describe() << run.out;
-        EXPECT_NE(run.err.find("taking the project failed: Das Projekt " + (dir / "plate").string() +
-                               " wird gerade von einem anderen Lauf bearbeitet (Prozess " + std::to_string(ended) +
-                               " auf dem Rechner workstation-7; er hat seinen Vermerk " + markFile.string()),
+        EXPECT_NE(run.err.find("waiting: Der Vermerk " + markFile.string() + " nennt einen Lauf des Projekts " +
+                               (dir / "plate").string() + " (Prozess " + std::to_string(ended) +
+                               " auf dem Rechner workstation-7), den dieses System nicht sehen kann. Es wird bis zu 2 "
+                               "s gewartet"),
                   std::string::npos)
             << run.err;
-        EXPECT_NE(run.err.find("Ein Vermerk, der 5 Minuten lang nicht erneuert wurde, wird vom nächsten Lauf "
-                               "übernommen."),
+        EXPECT_NE(run.err.find("taking the project failed: Das Projekt " + (dir / "plate").string() +
+                               " wird gerade von einem anderen Lauf bearbeitet (Prozess " + std::to_string(ended) +
+                               " auf dem Rechner workstation-7): er hat seinen Vermerk " + markFile.string() +
+                               " erneuert, während dieser Lauf 1 s darauf wartete."),
                   std::string::npos)
             << run.err;
         EXPECT_EQ(ReadText(markFile), c.text);

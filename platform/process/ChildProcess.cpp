@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -25,52 +27,70 @@ void CloseFd(int& fd)
     fd = -1;
 }
 
-// The spawn attributes and file actions, released in every case.
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attr;
-    bool haveActions = false;
-    bool haveAttr = false;
-    ~SpawnSetup()
-    {
-        if (haveActions)
-            posix_spawn_file_actions_destroy(&actions);
-        if (haveAttr)
-            posix_spawnattr_destroy(&attr);
-    }
-};
-
-// The child starts with an empty signal mask and the default action for the
-// signals a desktop program may have ignored or caught.
-int PrepareAttributes(posix_spawnattr_t& attr)
+// The program file a name stands for: itself where it holds a "/", else the
+// first executable file of that name in a folder of PATH (an empty entry is
+// the current folder). Empty with the reason in error where there is none.
+std::string ProgramFile(const std::string& name, int& error)
 {
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGXFSZ})
-        sigaddset(&defaults, sig);
-    if (int e = posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                                    POSIX_SPAWN_SETSIGDEF))
-        return e;
-    if (int e = posix_spawnattr_setpgroup(&attr, 0))
-        return e;
-    if (int e = posix_spawnattr_setsigmask(&attr, &none))
-        return e;
-    return posix_spawnattr_setsigdefault(&attr, &defaults);
+    if (name.find('/') != std::string::npos)
+        return name;
+    const char* path = std::getenv("PATH");
+    const std::string folders = path ? path : "/bin:/usr/bin";
+    error = ENOENT;
+    for (std::size_t at = 0; at <= folders.size();) {
+        std::size_t end = folders.find(':', at);
+        if (end == std::string::npos)
+            end = folders.size();
+        const std::string folder = folders.substr(at, end - at);
+        const std::string file = (folder.empty() ? std::string(".") : folder) + "/" + name;
+        struct stat st {};
+        if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            if (::access(file.c_str(), X_OK) == 0)
+                return file;
+            error = EACCES;
+        }
+        at = end + 1;
+    }
+    return std::string();
 }
 
-int PrepareActions(posix_spawn_file_actions_t& actions, int writeFd, const std::string& dir)
+// In the child between fork and exec (only calls safe there): its own process
+// group, ended with the run that started it, an empty signal mask and the
+// default action for the signals a desktop program may have ignored or caught,
+// standard input /dev/null, standard output and error the pipe, the folder
+// given. Ends with 127 after writing errno to report where any step fails.
+[[noreturn]] void BecomeChild(pid_t parent, int writeFd, int report, const char* dir, const char* file,
+                              char* const* argv)
 {
-    if (int e = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0))
-        return e;
-    if (int e = posix_spawn_file_actions_adddup2(&actions, writeFd, 1))
-        return e;
-    if (int e = posix_spawn_file_actions_adddup2(&actions, writeFd, 2))
-        return e;
-    if (!dir.empty())
-        return posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    return 0;
+    auto fail = [report]() {
+        const int error = errno;
+        ssize_t ignored = ::write(report, &error, sizeof error);
+        (void)ignored;
+        ::_exit(127);
+    };
+    ::setpgid(0, 0);
+    // A run killed (kill -9, a crash) takes its child with it: the next run of
+    // the project finds no solver or mesher of the old one still writing.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
+        fail();
+    if (::getppid() != parent)
+        ::_exit(127);  // the run ended before the line above
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    sigemptyset(&defaults.sa_mask);
+    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGXFSZ})
+        ::sigaction(sig, &defaults, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int input = ::open("/dev/null", O_RDONLY);
+    const int output = ::fcntl(writeFd, F_DUPFD, 3);
+    if (input < 0 || output < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(output, 2) < 0)
+        fail();
+    if (dir[0] != '\0' && ::chdir(dir) != 0)
+        fail();
+    ::execve(file, argv, environ);
+    fail();
 }
 
 }  // namespace
@@ -98,23 +118,18 @@ bool ChildProcess::Start(const std::vector<std::string>& arguments, const std::f
     if (arguments.empty() || arguments.front().empty())
         return fail(EINVAL, "no program given");
 
+    int error = 0;
+    const std::string file = ProgramFile(arguments.front(), error);
+    if (file.empty())
+        return fail(error, "cannot start " + arguments.front());
     int fds[2] = {-1, -1};
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return fail(errno, "cannot create the output pipe");
     int readFd = fds[0], writeFd = fds[1];
-
-    SpawnSetup setup;
-    int e = posix_spawn_file_actions_init(&setup.actions);
-    setup.haveActions = e == 0;
-    if (e == 0) {
-        e = posix_spawnattr_init(&setup.attr);
-        setup.haveAttr = e == 0;
-    }
-    if (e == 0)
-        e = PrepareAttributes(setup.attr);
-    if (e == 0)
-        e = PrepareActions(setup.actions, writeFd, workDir.string());
-    if (e != 0) {
+    // The child tells through this pipe why it could not start; closed on its exec.
+    int reports[2] = {-1, -1};
+    if (::pipe2(reports, O_CLOEXEC) != 0) {
+        const int e = errno;
         CloseFd(readFd);
         CloseFd(writeFd);
         return fail(e, "cannot prepare the start of " + arguments.front());
@@ -125,15 +140,32 @@ bool ChildProcess::Start(const std::vector<std::string>& arguments, const std::f
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    const std::string dir = workDir.string();
 
-    pid_t pid = -1;
-    // glibc reports a program that cannot be executed (and a working folder that
-    // cannot be entered) as the spawn's own error.
-    e = posix_spawnp(&pid, argv[0], &setup.actions, &setup.attr, argv.data(), environ);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        BecomeChild(parent, writeFd, reports[1], dir.c_str(), file.c_str(), argv.data());
+    const int forkError = errno;
     CloseFd(writeFd);
-    if (e != 0) {
+    CloseFd(reports[1]);
+    if (pid < 0) {
         CloseFd(readFd);
-        return fail(e, "cannot start " + arguments.front());
+        CloseFd(reports[0]);
+        return fail(forkError, "cannot start " + arguments.front());
+    }
+    // A program that cannot be executed, a working folder that cannot be
+    // entered: the child's own reason, and nothing started.
+    int childError = 0;
+    ssize_t n;
+    while ((n = ::read(reports[0], &childError, sizeof childError)) < 0 && errno == EINTR) {
+    }
+    CloseFd(reports[0]);
+    if (n == static_cast<ssize_t>(sizeof childError)) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        CloseFd(readFd);
+        return fail(childError, "cannot start " + arguments.front());
     }
     pid_ = pid;
     readFd_ = readFd;

@@ -1,6 +1,7 @@
 // A child program started from an argument vector (no shell between), its
 // standard output and standard error merged into one pipe that the caller reads
-// in chunks, its termination and its exit status.
+// in chunks, its termination and its exit status. A child never outlives the
+// run that started it.
 #pragma once
 
 #include <sys/types.h>
@@ -41,7 +42,9 @@ public:
     // Starts arguments[0] with the whole vector as its argument list, in its own
     // process group; a program name without "/" is looked up on PATH. Standard
     // input is /dev/null. An empty workDir keeps the caller's current folder.
-    // False (nothing started) with StartError and ErrorText telling why.
+    // The child ends with the thread that started it: killed when that ends
+    // without ending it (the run killed, crashed), never left running after
+    // its run. False (nothing started) with StartError and ErrorText telling why.
     bool Start(const std::vector<std::string>& arguments, const std::filesystem::path& workDir = {});
     bool IsStarted() const { return pid_ > 0; }
     pid_t Pid() const { return pid_; }

@@ -12,6 +12,7 @@
 #include "ProjectLock.h"
 #include "QZVFEModel.h"
 #include "QZVMaterial.h"
+#include "ReportData.h"
 #include "ResultStamp.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -257,65 +260,109 @@ TEST_F(DocProjectRuns, ProjectInUseOnAnotherMachine)
     EXPECT_EQ(project.doc->RunSolver(), 0) << Messages(project.ui);
     EXPECT_EQ(ReadText(folder / "plate.zvo"), "here\n");
 
-    // A mark its holder renews is judged by its time: a run that renewed it 4
-    // minutes ago is waited for, and the words say when its mark is taken
-    // over; one not renewed for 6 minutes (ten of its renewals) is taken over.
-    // So is a mark cut short in its writing, which names no run.
+    // A mark of another system is watched for its renewal period and a
+    // margin (the user told what the run waits for), never judged by its time
+    // against this clock: renewed meanwhile, its run goes on; not renewed, it
+    // is taken over, and what its run left beside the project goes with it.
     const std::string plate = (folder / "plate").string();
     const std::string renewed = "drevanto project in use\nstem plate\nhost workstation-7\npid 4242\n"
-                                "boot 0b5e55ed-0000-4000-8000-000000000000\nrenewed every 30 s\n";
-    const std::string cutShort = "drevanto project in use\nstem plate\nhost workstation-7\n";
-    const auto inUse = [&](int seconds) {
-        return "Das Projekt " + plate + " wird gerade von einem anderen Lauf bearbeitet (Prozess 4242 auf dem Rechner "
-               "workstation-7; er hat seinen Vermerk " + mark.string() + " vor " + std::to_string(seconds) +
-               " s erneuert). Warten Sie, bis er beendet ist, und starten Sie dann erneut. Ein Vermerk, der 5 "
-               "Minuten lang nicht erneuert wurde, wird vom nächsten Lauf übernommen.";
+                                "boot 0b5e55ed-0000-4000-8000-000000000000\nrenewed every 1 s\n";
+    const fs::path left = folder / ".plate-solve-Ab12Cd", another = folder / ".plate-solve-Ef34Gh";
+    const auto leave = [](const fs::path& work, long pid) {
+        fs::create_directories(work);
+        WriteText(work / ".drevanto-work", "drevanto work folder\nstem plate\nhost workstation-7\npid " +
+                                               std::to_string(pid) + "\n");
+        WriteText(work / "velt.dat", "scratch\n");
     };
-    const auto unfinished = [&](int seconds) {
-        return "Das Projekt " + plate + " ist als in Bearbeitung vermerkt, die Datei " + mark.string() +
-               " ist aber unvollständig (vor " + std::to_string(seconds) + " s geschrieben): ein Lauf schreibt sie "
-               "gerade, oder er brach dabei ab. Warten Sie und starten Sie dann erneut; nach 5 Minuten ohne "
-               "Erneuerung wird sie vom nächsten Lauf übernommen.";
-    };
-    const struct {
-        const char* what;
-        std::string text;
-        int age;  // seconds since written or renewed
-        std::function<std::string(int)> refusal;  // none: taken over
-    } cases[] = {
-        {"renewed 4 minutes ago", renewed, 240, inUse},
-        {"not renewed for 6 minutes", renewed, 360, nullptr},
-        {"cut short a minute ago", cutShort, 60, unfinished},
-        {"cut short 6 minutes ago", cutShort, 360, nullptr},
-        // Its time 10 minutes ahead of this machine's clock: its age tells nothing.
-        {"renewed, its time ahead of this clock", renewed, -600,
-         [&](int) {
-             return "Das Projekt " + plate + " wird gerade von einem anderen Lauf bearbeitet (Prozess 4242 auf dem "
-                    "Rechner workstation-7). Warten Sie, bis er beendet ist, und starten Sie dann erneut. Läuft dort "
-                    "nichts mehr an diesem Projekt, löschen Sie die Datei " + mark.string() + ".";
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    const std::string watching = "Der Vermerk " + mark.string() + " nennt einen Lauf des Projekts " + plate +
+                                 " (Prozess 4242 auf dem Rechner workstation-7), den dieses System nicht sehen kann. "
+                                 "Es wird bis zu 2 s gewartet, ob er seinen Vermerk erneuert: tut er es nicht, läuft er "
+                                 "nicht mehr, und dieser Lauf übernimmt das Projekt. Esc bricht das Warten ab.";
+    {
+        SCOPED_TRACE("renewed while watched");
         fs::remove(folder / "plate.zvo");
         project.ui.messages.clear();
-        WriteText(mark, c.text);
-        fs::last_write_time(mark, fs::file_time_type::clock::now() - std::chrono::seconds(c.age));
+        WriteText(mark, renewed);
+        std::atomic<bool> stop{false};
+        std::thread holder([&] {
+            while (!stop) {
+                fs::last_write_time(mark, fs::file_time_type::clock::now());
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        });
         const int solved = project.doc->RunSolver();
-        if (!c.refusal) {
-            EXPECT_EQ(solved, 0) << Messages(project.ui);
-            EXPECT_EQ(ReadText(folder / "plate.zvo"), "here\n");
-            EXPECT_FALSE(fs::exists(mark));
-            continue;
-        }
+        stop = true;
+        holder.join();
         EXPECT_EQ(solved, CDrevantoDoc::kProjectInUse);
-        ASSERT_EQ(project.ui.messages.size(), 1u);
-        // Said within a second of the mark's time being set.
-        EXPECT_TRUE(project.ui.messages[0] == c.refusal(c.age) || project.ui.messages[0] == c.refusal(c.age + 1))
-            << project.ui.messages[0];
-        EXPECT_EQ(ReadText(mark), c.text);
+        // Seen renewed at the watch's first look, half a second in.
+        EXPECT_EQ(project.ui.messages,
+                  std::vector<std::string>{"Das Projekt " + plate + " wird gerade von einem anderen Lauf bearbeitet "
+                                           "(Prozess 4242 auf dem Rechner workstation-7): er hat seinen Vermerk " +
+                                           mark.string() + " erneuert, während dieser Lauf 1 s darauf wartete. Warten "
+                                           "Sie, bis er beendet ist, und starten Sie dann erneut."});
+        EXPECT_EQ(project.ui.waits, (std::vector<std::string>{watching, ""}));
+        EXPECT_EQ(ReadText(mark), renewed);
         EXPECT_FALSE(fs::exists(folder / "plate.zvo"));
     }
+    {
+        SCOPED_TRACE("not renewed while watched, its time a day ahead of this clock");
+        project.ui.messages.clear();
+        project.ui.waits.clear();
+        WriteText(mark, renewed);
+        fs::last_write_time(mark, fs::file_time_type::clock::now() + std::chrono::hours(24));
+        leave(left, 4242);
+        leave(another, 999);
+        EXPECT_EQ(project.doc->RunSolver(), 0) << Messages(project.ui);
+        EXPECT_EQ(project.ui.waits, (std::vector<std::string>{watching, ""}));
+        EXPECT_EQ(ReadText(folder / "plate.zvo"), "here\n");
+        EXPECT_FALSE(fs::exists(mark));
+        // The taken-over run's work folder goes; another run's of that machine stays.
+        EXPECT_FALSE(fs::exists(left));
+        EXPECT_TRUE(fs::exists(another / "velt.dat"));
+        fs::remove_all(another);
+    }
+    {
+        SCOPED_TRACE("a folder in the mark's place");
+        project.ui.messages.clear();
+        fs::create_directory(mark);
+        EXPECT_EQ(project.doc->RunSolver(), CDrevantoDoc::kProjectInUse);
+        EXPECT_EQ(project.ui.messages,
+                  std::vector<std::string>{"Das Projekt " + plate + " kann nicht als in Bearbeitung vermerkt werden: "
+                                           "wo der Vermerk " + mark.string() + " stehen muss, steht ein Ordner. Ohne "
+                                           "Vermerk könnten zwei Läufe zugleich dieselben Dateien schreiben; es wird "
+                                           "nichts gestartet. Entfernen oder verschieben Sie es, und starten Sie dann "
+                                           "erneut."});
+        EXPECT_TRUE(fs::is_directory(mark));
+        fs::remove(mark);
+    }
+}
+
+// The part's file revised while the solver works on the part as opened: the
+// results stand, said to belong to the part as it was, in the solve's box of
+// cautions and in the report's cautions; a part left as it was says nothing.
+TEST_F(DocProjectRuns, APartRevisedDuringTheSolveIsSaid)
+{
+    const fs::path folder = f.dir / "revised";
+    fs::create_directories(folder);
+    PlateProject project(f, folder, runner);
+    ASSERT_TRUE(project.opened);
+    const fs::path part = folder / "plate.nas";
+    const std::string said = "Die Datei " + part.string() + " des Teils wurde geändert, während der Lauf daran "
+                             "arbeitete: die Ergebnisse gehören zum Teil, wie es vorher war, nicht zur Datei, wie sie "
+                             "jetzt ist. Öffnen Sie das Teil neu und rechnen Sie es erneut.";
+    WriteScript(f.Bin("kolvex"), "echo plate > \"${2%.zvi}.zvo\"\n");
+    ASSERT_EQ(project.doc->RunSolver(), 0) << Messages(project.ui);
+    EXPECT_TRUE(project.ui.messages.empty()) << Messages(project.ui);
+    EXPECT_TRUE(project.doc->PartChangedCaution().empty());
+
+    // The next revision saved over the part while the solver runs.
+    WriteScript(f.Bin("kolvex"), "echo plate > \"${2%.zvi}.zvo\"\necho '$ revised' >> \"" + part.string() + "\"\n");
+    project.doc->InvalidateResults();
+    ASSERT_EQ(project.doc->RunSolver(), 0) << Messages(project.ui);
+    EXPECT_EQ(project.ui.messages, std::vector<std::string>{said});
+    EXPECT_EQ(ReadText(folder / "plate.zvo"), "plate\n");
+    const std::vector<std::string>& cautions = project.doc->EnsureReportData().m_cautions;
+    EXPECT_NE(std::find(cautions.begin(), cautions.end(), said), cautions.end());
 }
 
 }  // namespace projectruns

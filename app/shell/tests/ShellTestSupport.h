@@ -49,9 +49,16 @@ public:
     void ReopenMeshPanel() override { ++meshPanelReopened; }
     void ReopenMaterialPanel() override { ++materialPanelReopened; }
     void CancelViewMode() override { ++viewModesCancelled; }
+    bool Waiting(const std::string& text) override
+    {
+        if (waits.empty() || waits.back() != text) waits.push_back(text);
+        return true;
+    }
 
     std::string prompts[2];
     std::vector<int> styles;  // of each message, as messages
+    // The waits said, each as it began (an empty one: it ended).
+    std::vector<std::string> waits;
     std::vector<long> hints;
     std::vector<std::string> messages;
     // Called for each message before it is recorded (to look at the files then).

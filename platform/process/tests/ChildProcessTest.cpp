@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -157,6 +160,44 @@ TEST(ChildProcess, DestructorEndsARunningChild)
     }
     EXPECT_EQ(::kill(pid, 0), -1);
     EXPECT_EQ(errno, ESRCH);
+}
+
+// A run killed while its child runs (kill -9, a crash) takes the child with
+// it: no solver or mesher of a dead run goes on writing beside the project.
+TEST(ChildProcess, AChildEndsWithTheRunThatStartedIt)
+{
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t run = ::fork();
+    if (run == 0) {
+        ::close(told[0]);
+        ChildProcess child;
+        if (!child.Start({STUB_CHILD, "sleep", "30000"})) ::_exit(1);
+        const pid_t pid = child.Pid();
+        if (::write(told[1], &pid, sizeof pid) != static_cast<ssize_t>(sizeof pid)) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(told[1]);
+    pid_t child = -1;
+    ASSERT_EQ(::read(told[0], &child, sizeof child), static_cast<ssize_t>(sizeof child));
+    ::close(told[0]);
+    // A process that runs (a zombie waiting to be reaped has ended).
+    const auto runs = [](pid_t pid) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return false;
+        const std::size_t close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+    };
+    EXPECT_TRUE(runs(child));
+    ::kill(run, SIGKILL);
+    ::waitpid(run, nullptr, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    while (runs(child) && SecondsSince(t0) < 5.0)
+        ::usleep(10 * 1000);
+    EXPECT_FALSE(runs(child));
+    if (runs(child)) ::kill(child, SIGKILL);
 }
 
 }  // namespace
