@@ -155,7 +155,7 @@ BlankOutlineJudgement judge_blank_outline(const Solver& s) {
       if (std::fabs(area[l]) > std::fabs(area[outer])) outer = l;
     }
     const bool counterclockwise = loops.empty() || area[outer] >= 0.0;
-    // The deepest overlap of all loops, and how many there are.
+    // The worst overlap of all loops, and how many there are.
     std::size_t deepestLoop = 0, overlaps = 0;
     OutlineOverlap deepest;
     bool found = false;
@@ -168,7 +168,7 @@ BlankOutlineJudgement judge_blank_outline(const Solver& s) {
       overlaps += c.overlaps.size();
       if (c.overlaps.empty()) continue;
       const OutlineOverlap& o = c.overlaps.front();
-      if (!found || Share(o) > Share(deepest)) {
+      if (!found || Worse(o, deepest)) {
         deepest = o;
         deepestLoop = l;
         found = true;
@@ -187,11 +187,12 @@ BlankOutlineJudgement judge_blank_outline(const Solver& s) {
     }
     judged.state = BlankOutlineJudgement::State::Pinched;
     judged.words = kPinchedOutline + place.outline + " crosses itself " + place.words + " by " +
-                   number("%.4g", deepest.depth) + " in., " + number("%.2g", 100.0 * Share(deepest)) +
-                   " % of the shortest element side there (" + number("%.4g", deepest.size) +
-                   " in.), as where the edges of a slit or of a hole come to lie on each other; less than a quarter "
-                   "of an element is within the development's approximation, and the blank is taken as developed";
-    if (overlaps > 1) judged.words += " (it crosses itself so in " + std::to_string(overlaps) + " places, the others less deep)";
+                   number("%.4g", deepest.depth) + " in. along " + number("%.4g", deepest.length) +
+                   " in., as where the edges of a slit or of a hole come to lie on each other; edges that pass each "
+                   "other by less than a tenth of the length along which they lie over each other, or by less than "
+                   "a thousandth of the outline's size (" + number("%.4g", deepest.extent) +
+                   " in.), are within the development's approximation, and the blank is taken as developed";
+    if (overlaps > 1) judged.words += " (it crosses itself so in " + std::to_string(overlaps) + " places, the others less deep against their length)";
     return judged;
   } catch (const std::bad_alloc&) {
     judged.state = BlankOutlineJudgement::State::Folded;
