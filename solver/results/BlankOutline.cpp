@@ -129,6 +129,13 @@ Place placeOf(const Solver& s, const OutlineLoop& loop, bool outer, const Outlin
               " cross)"};
 }
 
+// How far the outline runs over the blank there, and along how long a region:
+// " by 0.04948 in. along 2.008 in." (a loop too tangled to measure: nothing).
+std::string reach(const OutlineOverlap& o) {
+  if (!std::isfinite(o.depth)) return "";
+  return " by " + number("%.4g", o.depth) + " in. along " + number("%.4g", o.length) + " in.";
+}
+
 }  // namespace
 
 BlankOutlineJudgement judge_blank_outline(const Solver& s) {
@@ -179,16 +186,15 @@ BlankOutlineJudgement judge_blank_outline(const Solver& s) {
     if (overlapKind(deepest) == OverlapKind::Fold) {
       judged.state = BlankOutlineJudgement::State::Folded;
       judged.words = "The developed blank is wrong: " + place.outline + " crosses itself " + place.words +
-                     ", so that the blank lies over itself there, as where the part folds back over a bend or the "
+                     reach(deepest) + ", so that the blank lies over itself there, as where the part folds back over a bend or the "
                      "edges of a slit come to overlap; develop the folded-back portion on its own, tip the part so "
                      "that no portion of it folds back over another, or cut the slit wider; the result is not "
                      "written";
       return judged;
     }
     judged.state = BlankOutlineJudgement::State::Pinched;
-    judged.words = kPinchedOutline + place.outline + " crosses itself " + place.words + " by " +
-                   number("%.4g", deepest.depth) + " in. along " + number("%.4g", deepest.length) +
-                   " in., as where the edges of a slit or of a hole come to lie on each other; edges that pass each "
+    judged.words = kPinchedOutline + place.outline + " crosses itself " + place.words + reach(deepest) +
+                   ", as where the edges of a slit or of a hole come to lie on each other; edges that pass each "
                    "other by less than a tenth of the length along which they lie over each other, or by less than "
                    "a thousandth of the outline's size (" + number("%.4g", deepest.extent) +
                    " in.), are within the development's approximation, and the blank is taken as developed";

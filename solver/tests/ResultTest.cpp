@@ -801,7 +801,7 @@ DeckMesh slitSaddle(int n, double rise, bool dome = false) {
 // build).
 TEST(SolverResults, ABlankIsRefusedForAFoldNotForAPinch) {
   const std::string said = "The developed blank is wrong: its outer outline crosses itself near node ";
-  const std::string end = " cross), so that the blank lies over itself there, as where the part folds back over a "
+  const std::string end = " in., so that the blank lies over itself there, as where the part folds back over a "
                           "bend or the edges of a slit come to overlap; develop the folded-back portion on its own, "
                           "tip the part so that no portion of it folds back over another, or cut the slit wider; the "
                           "result is not written\n";
@@ -919,34 +919,36 @@ TEST(SolverResults, ABlankIsRefusedForAFoldNotForAPinch) {
 // in. over 4 in., slit half way in, whose lips pass each other by 0.04 to 0.057
 // in. along 2 in. in 8 x 8 to 64 x 64 cells, is developed with the note at every
 // size (the elements' quarter refused it at 32 x 32 and finer); rising 0.5 in.,
-// its lips passing by a wedge, it is refused at every size; in inches and in mm.
+// its lips passing by a wedge of 0.29 to 0.36 in. along 2.07 in., it is refused
+// at every size, the refusal saying how deep along how long; in inches and in mm.
 TEST(SolverResults, ACrossingIsJudgedAlikeAtEveryElementSize) {
-  const std::string noted = " Note: the developed blank is pinched: its outer outline crosses itself near node ";
-  const std::string said = "The developed blank is wrong: its outer outline crosses itself near node ";
+  const struct {
+    double rise;
+    const char* said;
+    double depth[2], length;  // depth within, length within 1.5 %, in inches
+  } saddles[] = {
+      {0.18, " Note: the developed blank is pinched: its outer outline crosses itself near node ", {0.035, 0.06}, 2.0},
+      {0.5, "The developed blank is wrong: its outer outline crosses itself near node ", {0.28, 0.37}, 2.07},
+  };
   for (const int n : {8, 16, 32, 64}) {
-    for (const double rise : {0.18, 0.5}) {
+    for (const auto& saddle : saddles) {
       for (const double unit : {1.0, 25.4}) {
-        SCOPED_TRACE(std::to_string(n) + " x " + std::to_string(n) + ", rising " + std::to_string(rise) +
+        SCOPED_TRACE(std::to_string(n) + " x " + std::to_string(n) + ", rising " + std::to_string(saddle.rise) +
                      (unit == 1.0 ? " in inches" : " in mm"));
         const fs::path dir = test_folder("crossing_by_size");
-        const int merror = run_deck(dir, "part", mesh_deck(scaled(slitSaddle(n, rise), unit)));
+        const int merror = run_deck(dir, "part", mesh_deck(scaled(slitSaddle(n, saddle.rise), unit)));
         const std::string summary = read_text(dir / "part.sum");
-        if (rise == 0.5) {
-          EXPECT_EQ(merror, kErrUnsoundBlank) << summary;
-          EXPECT_NE(summary.find(said), std::string::npos) << summary;
-          continue;
-        }
-        ASSERT_EQ(merror, 0) << summary;
-        const std::size_t note = summary.find(noted);
-        ASSERT_NE(note, std::string::npos) << summary;
-        const std::size_t by = summary.find(" cross) by ", note), along = summary.find(" in. along ", note);
+        EXPECT_EQ(merror, saddle.rise == 0.5 ? kErrUnsoundBlank : 0) << summary;
+        const std::size_t said = summary.find(saddle.said);
+        ASSERT_NE(said, std::string::npos) << summary;
+        const std::size_t by = summary.find(" cross) by ", said), along = summary.find(" in. along ", said);
         ASSERT_NE(by, std::string::npos) << summary;
         ASSERT_NE(along, std::string::npos) << summary;
         const double depth = std::strtod(summary.c_str() + by + 11, nullptr) / unit;
         const double length = std::strtod(summary.c_str() + along + 11, nullptr) / unit;
-        EXPECT_GT(depth, 0.035);
-        EXPECT_LT(depth, 0.06);
-        EXPECT_NEAR(length, 2.0, 0.02);
+        EXPECT_GT(depth, saddle.depth[0]);
+        EXPECT_LT(depth, saddle.depth[1]);
+        EXPECT_NEAR(length, saddle.length, 0.015 * saddle.length);
       }
     }
   }
