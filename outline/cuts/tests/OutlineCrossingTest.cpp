@@ -115,6 +115,13 @@ Loop TurnedFlap(double width, double h)
                  h);
 }
 
+// A plate 8 by 8 in sides of h whose lower edge turns over on itself in a
+// twist 0.014 long and 0.003 across at its middle.
+Loop TwistedEdge(double h)
+{
+    return Sides({{0, 0}, {3.99, 0}, {4.004, 0.003}, {3.996, 0.003}, {4.01, 0}, {8, 0}, {8, 8}, {0, 8}}, h);
+}
+
 // How far apart the farthest two of the loop's points lie, pair by pair.
 double Farthest(const Loop& loop)
 {
@@ -170,7 +177,8 @@ TEST(OutlineCrossing, AnOverlapIsRoundOffAPinchOrAFold)
 // inches and mm, scaled by 1e-3, 1 and 1e3: one verdict, and the depth as deep
 // as the drawn outline passes (the slit's fold at least three quarters of its
 // lips' pass at the mouth, the flap at least 18); by a hair no crossing to speak
-// of.
+// of. An edge twisted over itself by a few thousandths, a speck on the plate,
+// is a pinch whatever its shape.
 TEST(OutlineCrossing, HowFarTheLoopRunsOverTheBlankAgainstTheRegionsLength)
 {
     const struct {
@@ -199,6 +207,8 @@ TEST(OutlineCrossing, HowFarTheLoopRunsOverTheBlankAgainstTheRegionsLength)
          LoopWay::Clockwise, [](double) { return 0.05; }, "pinch"},
         {"slot, edges passing by 0.8 along 4.7", [](double) { return Slot(0.4, 0.6); }, {0.5}, LoopWay::Clockwise,
          [](double) { return 0.8; }, "fold"},
+        {"plate whose edge is twisted by a speck", TwistedEdge, {0.5, 0.125}, LoopWay::Counterclockwise,
+         [](double) { return -0.001; }, "pinch"},
         {"flap 4 wide turned back", [](double h) { return TurnedFlap(4.0, h); }, {20.0, 5.0, 2.0},
          LoopWay::Counterclockwise, [](double) { return -18.0; }, "fold"},
     };
