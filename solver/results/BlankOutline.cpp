@@ -186,7 +186,8 @@ BlankOutlineJudgement judge_blank_outline(const Solver& s) {
     if (overlapKind(deepest) == OverlapKind::Fold) {
       judged.state = BlankOutlineJudgement::State::Folded;
       judged.words = "The developed blank is wrong: " + place.outline + " crosses itself " + place.words +
-                     reach(deepest) + ", so that the blank lies over itself there, as where the part folds back over a bend or the "
+                     reach(deepest) +
+                     ", so that the blank lies over itself there, as where the part folds back over a bend or the "
                      "edges of a slit come to overlap; develop the folded-back portion on its own, tip the part so "
                      "that no portion of it folds back over another, or cut the slit wider; the result is not "
                      "written";
@@ -198,7 +199,9 @@ BlankOutlineJudgement judge_blank_outline(const Solver& s) {
                    "other by less than a tenth of the length along which they lie over each other, or by less than "
                    "a thousandth of the outline's size (" + number("%.4g", deepest.extent) +
                    " in.), are within the development's approximation, and the blank is taken as developed";
-    if (overlaps > 1) judged.words += " (it crosses itself so in " + std::to_string(overlaps) + " places, the others less deep against their length)";
+    if (overlaps > 1)
+      judged.words += " (it crosses itself so in " + std::to_string(overlaps) +
+                      " places, the others less deep against their length)";
     return judged;
   } catch (const std::bad_alloc&) {
     judged.state = BlankOutlineJudgement::State::Folded;
