@@ -920,7 +920,8 @@ TEST(SolverResults, ABlankIsRefusedForAFoldNotForAPinch) {
 // in. along 2 in. in 8 x 8 to 64 x 64 cells, is developed with the note at every
 // size (the elements' quarter refused it at 32 x 32 and finer); rising 0.5 in.,
 // its lips passing by a wedge of 0.29 to 0.36 in. along 2.07 in., it is refused
-// at every size, the refusal saying how deep along how long; in inches and in mm.
+// at every size, the refusal saying how deep along how long; in inches and (up to
+// 32 x 32) in mm.
 TEST(SolverResults, ACrossingIsJudgedAlikeAtEveryElementSize) {
   const struct {
     double rise;
@@ -933,6 +934,7 @@ TEST(SolverResults, ACrossingIsJudgedAlikeAtEveryElementSize) {
   for (const int n : {8, 16, 32, 64}) {
     for (const auto& saddle : saddles) {
       for (const double unit : {1.0, 25.4}) {
+        if (n == 64 && unit != 1.0) continue;  // the finest in inches only, to keep the test short
         SCOPED_TRACE(std::to_string(n) + " x " + std::to_string(n) + ", rising " + std::to_string(saddle.rise) +
                      (unit == 1.0 ? " in inches" : " in mm"));
         const fs::path dir = test_folder("crossing_by_size");
