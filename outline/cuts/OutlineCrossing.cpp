@@ -286,7 +286,7 @@ bool Worse(const OutlineOverlap& a, const OutlineOverlap& b)
     const OverlapKind ka = overlapKind(a), kb = overlapKind(b);
     if (ka != kb)
         return static_cast<int>(ka) > static_cast<int>(kb);
-    return Share(a) > Share(b);
+    return ka == OverlapKind::Fold ? a.depth > b.depth : Share(a) > Share(b);
 }
 
 LoopCrossing JudgeLoopCrossing(const std::vector<PolygonVertex>& loop, LoopWay way, LoopEnds ends)

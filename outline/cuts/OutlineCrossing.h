@@ -74,8 +74,9 @@ inline constexpr OverlapRule kOverlapRules[] = {
 
 OverlapKind overlapKind(const OutlineOverlap& o);
 
-// Whether a is the worse of two overlaps: a fold before a pinch, then the one
-// deeper against its length.
+// Whether a is the worse of two overlaps: a fold before a pinch; of two folds
+// the deeper (where the blank lies over itself the most), of two pinches the one
+// deeper against its length (the nearer to a fold).
 bool Worse(const OutlineOverlap& a, const OutlineOverlap& b);
 
 // How a loop goes round its inside: the outline round a blank one way, a hole's

@@ -160,12 +160,17 @@ TEST(OutlineCrossing, AnOverlapIsRoundOffAPinchOrAFold)
         o.extent = c.extent;
         EXPECT_STREQ(KindName(overlapKind(o)), c.kind);
     }
-    // A fold is worse than any pinch, however thin against its length.
-    OutlineOverlap fold, pinch;
-    fold.depth = 0.2, fold.length = 1.0, fold.extent = 10.0;
-    pinch.depth = 0.005, pinch.length = 0.005, pinch.extent = 10.0;
-    EXPECT_TRUE(Worse(fold, pinch));
-    EXPECT_FALSE(Worse(pinch, fold));
+    // A fold is worse than any pinch, however deep against its length; of two
+    // folds the deeper, of two pinches the one deeper against its length.
+    const auto overlap = [](double depth, double length) {
+        OutlineOverlap o;
+        o.depth = depth, o.length = length, o.extent = 10.0;
+        return o;
+    };
+    EXPECT_TRUE(Worse(overlap(0.2, 1.0), overlap(0.005, 0.005)));
+    EXPECT_FALSE(Worse(overlap(0.005, 0.005), overlap(0.2, 1.0)));
+    EXPECT_TRUE(Worse(overlap(0.75, 2.5), overlap(0.19, 0.28)));
+    EXPECT_TRUE(Worse(overlap(0.05, 0.6), overlap(0.09, 2.0)));
 }
 
 // Lips of a slit 4 long passing each other, a slot's edges passing each other
