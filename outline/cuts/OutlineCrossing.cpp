@@ -1,5 +1,7 @@
 #include "OutlineCrossing.h"
 
+#include "ConvexHull.h"
+#include "QZVException.h"
 #include "SegmentIndex.h"
 
 #include <algorithm>
@@ -158,20 +160,29 @@ double DistanceToSegment(const PolygonVertex& p, const PolygonVertex& a, const P
     return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
 }
 
-// The widest distance of a point of one chain from the other chain, either way
-// (a point's distance is looked at no further once it is below the widest so far).
-double Width(const std::vector<PolygonVertex>& one, const std::vector<PolygonVertex>& other, double widest)
+// The farthest a point of one of the chains lies from the nearest of the
+// others (a point is looked at no further once it is nearer than the farthest
+// so far).
+double Reach(const std::vector<std::vector<PolygonVertex>>& chains)
 {
-    for (const PolygonVertex& p : one) {
-        double nearest = std::numeric_limits<double>::infinity();
-        for (std::size_t k = 0; k + 1 < other.size() && nearest > widest; ++k)
-            nearest = std::min(nearest, DistanceToSegment(p, other[k], other[k + 1]));
-        if (other.size() == 1)
-            nearest = std::hypot(p.x - other[0].x, p.y - other[0].y);
-        if (nearest > widest)
-            widest = nearest;
+    double farthest = 0.0;
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+        for (const PolygonVertex& p : chains[c]) {
+            double nearest = std::numeric_limits<double>::infinity();
+            for (std::size_t d = 0; d < chains.size() && nearest > farthest; ++d) {
+                const std::vector<PolygonVertex>& other = chains[d];
+                if (d == c || other.empty())
+                    continue;
+                if (other.size() == 1)
+                    nearest = std::min(nearest, std::hypot(p.x - other[0].x, p.y - other[0].y));
+                for (std::size_t k = 0; k + 1 < other.size() && nearest > farthest; ++k)
+                    nearest = std::min(nearest, DistanceToSegment(p, other[k], other[k + 1]));
+            }
+            if (nearest > farthest && std::isfinite(nearest))
+                farthest = nearest;
+        }
     }
-    return widest;
+    return farthest;
 }
 
 // The first crossing of a loop cut at its crossings (each such loop passes one).
@@ -182,8 +193,29 @@ std::size_t FirstCrossing(const std::vector<LoopPoint>& region)
     return at;
 }
 
-// How deep a region is: its loop parted at its first crossing and at its point
-// farthest from there into two edges, the widest distance between them.
+// The region's loop from point `from` on, in chains that end at each point
+// where `parts` holds (each such point ends one chain and starts the next).
+template <typename Parts>
+std::vector<std::vector<PolygonVertex>> Parted(const std::vector<LoopPoint>& region, std::size_t from, Parts parts)
+{
+    const std::size_t n = region.size();
+    std::vector<std::vector<PolygonVertex>> chains(1, std::vector<PolygonVertex>{region[from].at});
+    for (std::size_t k = 1; k <= n; ++k) {
+        const std::size_t i = (from + k) % n;
+        chains.back().push_back(region[i].at);
+        if (k < n && parts(i))
+            chains.push_back({region[i].at});
+    }
+    return chains;
+}
+
+// How far the loop runs over the blank in a region: the farthest a point of the
+// region's edge lies from the edge's other pieces. The edge is parted at its
+// first crossing and at its point farthest from there (so that a region of one
+// crossing, such as the lips of a slit passing each other from its tip, is
+// parted into its two edges), and at each of its crossings (so that a region
+// closed by several, such as a flap's end lying over the blank, is parted into
+// the pieces of the outline that bound it); the farther of the two.
 double Depth(const std::vector<LoopPoint>& region)
 {
     const std::size_t n = region.size(), from = FirstCrossing(region);
@@ -194,18 +226,36 @@ double Depth(const std::vector<LoopPoint>& region)
         if (d > farthest)
             farthest = d, far = i;
     }
-    std::vector<PolygonVertex> one, other;
-    for (std::size_t i = from;; i = (i + 1) % n) {
-        one.push_back(region[i].at);
-        if (i == far)
-            break;
+    const double halves = Reach(Parted(region, from, [&](std::size_t i) { return i == far; }));
+    const double pieces = Reach(Parted(region, from, [&](std::size_t i) { return region[i].crossing >= 0; }));
+    return std::max(halves, pieces);
+}
+
+// How far apart the farthest two of the points lie: of each side of their
+// convex hull, the hull's corner farthest from its line, walked round once.
+// Throws std::bad_alloc where memory runs out.
+double Extent(const std::vector<PolygonVertex>& points)
+{
+    Polygon2D all, hull;
+    for (const PolygonVertex& p : points)
+        if (!all.Append(p))
+            throw std::bad_alloc();
+    try {
+        ConvexHull(hull, all);
+    } catch (const QZVExceptionMemory&) {
+        throw std::bad_alloc();
     }
-    for (std::size_t i = far;; i = (i + 1) % n) {
-        other.push_back(region[i].at);
-        if (i == from)
-            break;
+    const int h = hull.GetCount();
+    const auto apart = [&](int i, int j) { return std::hypot(hull[j].x - hull[i].x, hull[j].y - hull[i].y); };
+    double widest = h == 2 ? apart(0, 1) : 0.0;
+    for (int i = 0, j = 1; h > 2 && i < h; ++i) {
+        const int next = (i + 1) % h;
+        while (std::fabs(Orient(hull[i], hull[next], hull[(j + 1) % h])) >
+               std::fabs(Orient(hull[i], hull[next], hull[j])))
+            j = (j + 1) % h;
+        widest = std::max({widest, apart(i, j), apart(next, j)});
     }
-    return Width(other, one, Width(one, other, 0.0));
+    return widest;
 }
 
 }  // namespace
@@ -214,12 +264,14 @@ double Share(const OutlineOverlap& o)
 {
     if (!(o.depth > 0.0))
         return 0.0;
-    return o.size > 0.0 && std::isfinite(o.size) ? o.depth / o.size : std::numeric_limits<double>::infinity();
+    return o.length > 0.0 && std::isfinite(o.length) ? o.depth / o.length : std::numeric_limits<double>::infinity();
 }
 
-bool roundOff(const OutlineOverlap& o) { return o.depth <= kRoundOffShare * o.size; }
+bool roundOff(const OutlineOverlap& o) { return o.depth <= kRoundOffShare * o.extent; }
 
-bool pinch(const OutlineOverlap& o) { return o.depth < kPinchShare * o.size; }
+bool speck(const OutlineOverlap& o) { return o.depth < kSpeckShare * o.extent; }
+
+bool sliver(const OutlineOverlap& o) { return o.depth < kSliverShare * o.length; }
 
 OverlapKind overlapKind(const OutlineOverlap& o)
 {
@@ -229,6 +281,14 @@ OverlapKind overlapKind(const OutlineOverlap& o)
     return OverlapKind::Fold;
 }
 
+bool Worse(const OutlineOverlap& a, const OutlineOverlap& b)
+{
+    const OverlapKind ka = overlapKind(a), kb = overlapKind(b);
+    if (ka != kb)
+        return static_cast<int>(ka) > static_cast<int>(kb);
+    return ka == OverlapKind::Fold ? a.depth > b.depth : Share(a) > Share(b);
+}
+
 LoopCrossing JudgeLoopCrossing(const std::vector<PolygonVertex>& loop, LoopWay way, LoopEnds ends)
 {
     LoopCrossing judged;
@@ -236,19 +296,12 @@ LoopCrossing JudgeLoopCrossing(const std::vector<PolygonVertex>& loop, LoopWay w
     const std::vector<SideCrossing> crossings = SideCrossings(loop, ends, n);
     if (crossings.empty())
         return judged;
-    // The sides' lengths; the way back of an open chain, and a side of no
-    // length (two points on one place), bound nothing.
-    std::vector<double> length(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        const PolygonVertex &a = loop[k], &b = loop[(k + 1) % n];
-        length[k] = std::hypot(b.x - a.x, b.y - a.y);
-        if (!(length[k] > 0.0) || (ends == LoopEnds::Open && k + 1 == n))
-            length[k] = std::numeric_limits<double>::infinity();
-    }
-    const auto overlapAt = [&](const SideCrossing& x, double depth, double size) {
+    const double extent = Extent(loop);
+    const auto overlapAt = [&](const SideCrossing& x, double depth, double length) {
         OutlineOverlap o;
         o.depth = depth;
-        o.size = size;
+        o.length = length;
+        o.extent = extent;
         o.first = x.first;
         o.second = x.second;
         o.at = x.at;
@@ -256,8 +309,7 @@ LoopCrossing JudgeLoopCrossing(const std::vector<PolygonVertex>& loop, LoopWay w
     };
     if (crossings.size() > n) {
         // Crossing itself more often than it has sides, the loop is tangled.
-        judged.overlaps.push_back(overlapAt(crossings.front(), std::numeric_limits<double>::infinity(),
-                                            *std::min_element(length.begin(), length.end())));
+        judged.overlaps.push_back(overlapAt(crossings.front(), std::numeric_limits<double>::infinity(), extent));
         judged.kind = OverlapKind::Fold;
         return judged;
     }
@@ -280,15 +332,15 @@ LoopCrossing JudgeLoopCrossing(const std::vector<PolygonVertex>& loop, LoopWay w
         }
         if (own)
             continue;
-        double shortest = std::numeric_limits<double>::infinity();
-        for (const LoopPoint& p : region) shortest = std::min(shortest, length[static_cast<std::size_t>(p.side)]);
+        std::vector<PolygonVertex> points;
+        points.reserve(region.size());
+        for (const LoopPoint& p : region) points.push_back(p.at);
         const SideCrossing& x = crossings[static_cast<std::size_t>(region[FirstCrossing(region)].crossing)];
-        OutlineOverlap o = overlapAt(x, Depth(region), shortest);
+        const OutlineOverlap o = overlapAt(x, Depth(region), Extent(points));
         if (overlapKind(o) != OverlapKind::RoundOff)
             judged.overlaps.push_back(o);
     }
-    std::sort(judged.overlaps.begin(), judged.overlaps.end(),
-              [](const OutlineOverlap& a, const OutlineOverlap& b) { return Share(a) > Share(b); });
+    std::sort(judged.overlaps.begin(), judged.overlaps.end(), Worse);
     if (!judged.overlaps.empty())
         judged.kind = overlapKind(judged.overlaps.front());
     return judged;

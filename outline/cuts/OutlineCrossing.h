@@ -16,16 +16,18 @@
 // in no other such loop are the outline's own; every other one encloses a
 // region where the loop lies over itself (inside another part of it going the
 // same way round) or runs the other way round (turned over). Each such region
-// is judged by how deep it is, the widest distance across it between its two
-// edges, against the size of the sides that bound it (the shortest of them:
-// where elements of several sizes meet, the finest decides): no length in the
-// outline's units decides, so an outline in inches and the same outline in
-// millimetres, or scaled by any factor, are judged alike.
+// is judged by lengths of the part, which settle as the mesh is refined and
+// scale with the outline: how far the outline runs over the blank there (the
+// region's depth, the farthest a point of its edge lies from the edge's other
+// pieces), how long the region is, and how large the loop is. The same part is
+// judged alike at every element size, and an outline in inches and the same
+// outline in millimetres, or scaled by any factor, are judged alike.
 
 // One region where the loop lies over itself or turned over.
 struct OutlineOverlap {
-    double depth = 0.0;  // how deep the loop crosses itself there
-    double size = 0.0;   // the length of the shortest of the loop's sides that bound it
+    double depth = 0.0;   // how far the outline runs over the blank there
+    double length = 0.0;  // how long the region is: the farthest two of its points lie apart
+    double extent = 0.0;  // how large the loop is: the farthest two of its points lie apart
     // Two sides of the loop (numbers of their first points) that cross at its
     // edge, and where.
     int first = -1;
@@ -33,24 +35,30 @@ struct OutlineOverlap {
     PolygonVertex at;
 };
 
-// How deep an overlap is against its size (0 for none, infinite for a depth
-// without a side to measure it by); the deepest overlap has the largest.
+// How deep an overlap is against its length (0 for none, infinite for a depth
+// without a length to measure it by).
 double Share(const OutlineOverlap& o);
 
 // What an overlap is, decided by the first rule of kOverlapRules that holds;
 // where none holds the overlap is a fold.
 enum class OverlapKind { RoundOff, Pinch, Fold };
 
-// Shallower than a millionth of its sides' size: the round-off of the figures
-// (two edges on one line, one of them a hair across), no crossing to speak of.
+// Shallower than a millionth of the loop: the round-off of the figures (two
+// edges on one line, one of them a hair across), no crossing to speak of.
 bool roundOff(const OutlineOverlap& o);
-// Shallower than a quarter of its sides' size: the edges of a slit or of a hole
-// passing each other by a fraction of an element, the development's own
-// approximation (the sides are the chords of the outline between its points).
-bool pinch(const OutlineOverlap& o);
+// Shallower than a thousandth of the loop: a speck, less than the outline's
+// own drawing can tell (two sides crossing at a node), whatever its shape.
+bool speck(const OutlineOverlap& o);
+// Shallower than a tenth of its length: two edges lying along each other (the
+// lips of a slit, the edges of a hole) that pass each other by a sliver, the
+// development's own approximation. A slit's lips passing by a wedge, a flap
+// turned back over the blank (it runs over the blank as far as it is long) and
+// a wall's edge run in over the bottom's go deeper.
+bool sliver(const OutlineOverlap& o);
 
-inline constexpr double kRoundOffShare = 1e-6;
-inline constexpr double kPinchShare = 0.25;
+inline constexpr double kRoundOffShare = 1e-6;  // of the loop's extent
+inline constexpr double kSpeckShare = 1e-3;     // of the loop's extent
+inline constexpr double kSliverShare = 0.1;     // of the region's length
 
 struct OverlapRule {
     const char* name;
@@ -60,10 +68,16 @@ struct OverlapRule {
 
 inline constexpr OverlapRule kOverlapRules[] = {
     {"round-off", roundOff, OverlapKind::RoundOff},
-    {"pinch", pinch, OverlapKind::Pinch},
+    {"speck", speck, OverlapKind::Pinch},
+    {"sliver", sliver, OverlapKind::Pinch},
 };
 
 OverlapKind overlapKind(const OutlineOverlap& o);
+
+// Whether a is the worse of two overlaps: a fold before a pinch; of two folds
+// the deeper (where the blank lies over itself the most), of two pinches the one
+// deeper against its length (the nearer to a fold).
+bool Worse(const OutlineOverlap& a, const OutlineOverlap& b);
 
 // How a loop goes round its inside: the outline round a blank one way, a hole's
 // the other; Own takes the way of the loop's signed area.
@@ -74,8 +88,8 @@ enum class LoopWay { Counterclockwise, Clockwise, Own };
 // a way back on which nothing crosses.
 enum class LoopEnds { Closed, Open };
 
-// The loop's overlaps, deepest first (those of the round-off left out), and the
-// kind of the deepest: RoundOff where the loop does not cross itself to speak of.
+// The loop's overlaps, worst first (those of the round-off left out), and the
+// kind of the worst: RoundOff where the loop does not cross itself to speak of.
 // A loop that crosses itself more often than it has sides is a fold without
 // being measured (its one overlap has an infinite depth). Throws std::bad_alloc
 // where memory runs out.
@@ -87,6 +101,6 @@ LoopCrossing JudgeLoopCrossing(const std::vector<PolygonVertex>& loop, LoopWay w
                                LoopEnds ends = LoopEnds::Closed);
 
 // Whether the closed outline folds over itself (an overlap of the kind Fold):
-// an outline pinched by a fraction of its sides is an outline still. Throws
+// an outline pinched by a sliver or a speck is an outline still. Throws
 // std::bad_alloc where memory runs out.
 bool OutlineCrossesItself(const Polygon2D& outline);

@@ -24,11 +24,15 @@ double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * 
 
 double distXY(const double a[3], const double b[2]) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
 
-// The element's z direction across segment seg, less its part along (a, b, 0), unit length.
+// The unit normal of the element across segment seg (of this element where no
+// element lies across), less its part along the path's in-plane normal (a, b, 0),
+// unit length: the normal as the vertical plane of the path sees it. The normal,
+// the path and the chord are all in the part's axes, so that the bend measured
+// does not depend on how the part is turned about z.
 void sideNormal(const Solver& s, const ElmWork& rec, int seg, double a, double b, double n[3]) {
   const int nb = seg >= 1 && seg <= 8 ? rec.neigh[seg - 1] : 0;
   const int e = nb != 0 ? nb : rec.ielem;
-  for (int i = 0; i < 3; ++i) n[i] = s.elzdir(i + 1, e);
+  for (int i = 0; i < 3; ++i) n[i] = s.elnorm(i + 1, e);
   const double along = a * n[0] + b * n[1];
   n[0] -= a * along;
   n[1] -= b * along;

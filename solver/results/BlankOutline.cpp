@@ -129,6 +129,13 @@ Place placeOf(const Solver& s, const OutlineLoop& loop, bool outer, const Outlin
               " cross)"};
 }
 
+// How far the outline runs over the blank there, and along how long a region:
+// " by 0.04948 in. along 2.008 in." (a loop too tangled to measure: nothing).
+std::string reach(const OutlineOverlap& o) {
+  if (!std::isfinite(o.depth)) return "";
+  return " by " + number("%.4g", o.depth) + " in. along " + number("%.4g", o.length) + " in.";
+}
+
 }  // namespace
 
 BlankOutlineJudgement judge_blank_outline(const Solver& s) {
@@ -155,7 +162,7 @@ BlankOutlineJudgement judge_blank_outline(const Solver& s) {
       if (std::fabs(area[l]) > std::fabs(area[outer])) outer = l;
     }
     const bool counterclockwise = loops.empty() || area[outer] >= 0.0;
-    // The deepest overlap of all loops, and how many there are.
+    // The worst overlap of all loops, and how many there are.
     std::size_t deepestLoop = 0, overlaps = 0;
     OutlineOverlap deepest;
     bool found = false;
@@ -168,7 +175,7 @@ BlankOutlineJudgement judge_blank_outline(const Solver& s) {
       overlaps += c.overlaps.size();
       if (c.overlaps.empty()) continue;
       const OutlineOverlap& o = c.overlaps.front();
-      if (!found || Share(o) > Share(deepest)) {
+      if (!found || Worse(o, deepest)) {
         deepest = o;
         deepestLoop = l;
         found = true;
@@ -179,6 +186,7 @@ BlankOutlineJudgement judge_blank_outline(const Solver& s) {
     if (overlapKind(deepest) == OverlapKind::Fold) {
       judged.state = BlankOutlineJudgement::State::Folded;
       judged.words = "The developed blank is wrong: " + place.outline + " crosses itself " + place.words +
+                     reach(deepest) +
                      ", so that the blank lies over itself there, as where the part folds back over a bend or the "
                      "edges of a slit come to overlap; develop the folded-back portion on its own, tip the part so "
                      "that no portion of it folds back over another, or cut the slit wider; the result is not "
@@ -186,12 +194,14 @@ BlankOutlineJudgement judge_blank_outline(const Solver& s) {
       return judged;
     }
     judged.state = BlankOutlineJudgement::State::Pinched;
-    judged.words = kPinchedOutline + place.outline + " crosses itself " + place.words + " by " +
-                   number("%.4g", deepest.depth) + " in., " + number("%.2g", 100.0 * Share(deepest)) +
-                   " % of the shortest element side there (" + number("%.4g", deepest.size) +
-                   " in.), as where the edges of a slit or of a hole come to lie on each other; less than a quarter "
-                   "of an element is within the development's approximation, and the blank is taken as developed";
-    if (overlaps > 1) judged.words += " (it crosses itself so in " + std::to_string(overlaps) + " places, the others less deep)";
+    judged.words = kPinchedOutline + place.outline + " crosses itself " + place.words + reach(deepest) +
+                   ", as where the edges of a slit or of a hole come to lie on each other; edges that pass each "
+                   "other by less than a tenth of the length along which they lie over each other, or by less than "
+                   "a thousandth of the outline's size (" + number("%.4g", deepest.extent) +
+                   " in.), are within the development's approximation, and the blank is taken as developed";
+    if (overlaps > 1)
+      judged.words += " (it crosses itself so in " + std::to_string(overlaps) +
+                      " places, the others less deep against their length)";
     return judged;
   } catch (const std::bad_alloc&) {
     judged.state = BlankOutlineJudgement::State::Folded;

@@ -2,16 +2,19 @@
 // the free boundary of its mesh (the elements' sides no other element shares,
 // through their mid-side nodes), one loop round the blank and one round each
 // hole, at the nodes' flat positions. Where a loop crosses itself the blank
-// lies over itself (or turned over) there; how deep, against the outline's
-// sides there, tells the development's own approximation from a fold (the rule
-// of OutlineCrossing.h, which the standard cut takes too):
-// - a pinch, shallower than a quarter of the shortest side there (the edges of
-//   a slit or of a hole passing each other by a fraction of an element): the
-//   blank stands, with a note that names the place and the depth;
-// - a fold, by rows of elements (a hem's return swung half round in the
-//   blank's plane over its base, a strip folded flat, a slit whose lips pass
-//   each other): no element lies turned over and the size passes the volume
-//   check, but it is no blank.
+// lies over itself (or turned over) there; how far the outline runs over the
+// blank, against how long the region is and how large the loop is, tells the
+// development's own approximation from a fold, by lengths of the part that
+// settle as the mesh is refined (the rule of OutlineCrossing.h, which the
+// standard cut takes too):
+// - a pinch, the edges of a slit or of a hole lying along each other and
+//   passing each other by less than a tenth of that length, or a crossing less
+//   than a thousandth of the outline across: the blank stands, with a note that
+//   names the place and the depth;
+// - a fold (a hem's return swung half round in the blank's plane over its
+//   base, a strip folded flat, a slit whose lips pass each other by a wedge, a
+//   wall's edge run in over the bottom's): no element lies turned over and the
+//   size passes the volume check, but it is no blank.
 // Each loop is judged against itself: loops that cross each other belong to
 // pieces not joined, which the mesh check names.
 #pragma once

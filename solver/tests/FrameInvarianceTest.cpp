@@ -206,6 +206,24 @@ TEST(FrameInvariance, CupsGiveTheSameBlankWhateverTheirAxes) {
   }
 }
 
+// Auto bending follows each point's flow path through the mesh and measures the
+// bend across each element it crosses between the normals of the elements on
+// either side, seen in the vertical plane of the path. The square cup with auto
+// bending on gives the same blank turned 0, 30, 45 and 90 degrees about z. With
+// the normals taken as the element frames see the z axis while the path's plane
+// was in the part's axes, the bends came out with the turn.
+TEST(FrameInvariance, AutoBendingGivesTheSameBlankWhateverTheTurn) {
+  const fs::path dir = test_folder("invariance_auto_bending");
+  QZVZviData deck = readDeck(read_text(fs::path(DREVANTO_SOURCE_DIR) / "examples" / "square_cup.zvi"), "square_cup");
+  deck.control.Set(59, 1);  // auto bending: value 5 of continuation line 5
+  const Outcome base = solve(dir, "base", deck);
+  EXPECT_NE(read_text(dir / "base.sum").find("Auto bending is ON"), std::string::npos);
+  for (const double turn : {30.0, 45.0, 90.0}) {
+    SCOPED_TRACE(turn);
+    expectSame(base, solve(dir, "turned", turned(deck, turn)));
+  }
+}
+
 // Three quarters of a cone standing 40 degrees from flat between the radii 1
 // and 3, its axis tipped 20 degrees about x and the whole turned about z, in
 // triangles or in quadrilaterals: where it faces up (less than 37 degrees from

@@ -779,24 +779,21 @@ DeckMesh slitSaddle(int n, double rise, bool dome = false) {
 }  // namespace
 
 // A developed blank whose outline crosses itself lies over itself there. How
-// deep, against the size of the outline's sides there, tells a fold from the
-// development's own approximation:
+// far the outline runs over the blank, against how long the region is, tells a
+// fold from the development's own approximation:
 // - folds, refused in words: the hem (its return swung half round in the blank's
 //   plane over its base; the previous builds completed with 3.2781, 3.2766
 //   turned over or turned half round about its bend), a strip folded flat back
 //   onto itself (1.5521 for 2.0, its first element twisted), a saddle slit
-//   along half its width whose lips pass each other by rows of elements (rising
-//   0.5 in. over 4 in.: by 1.4 elements), and one whose lips pass each other by
-//   three tenths of an element;
-// - pinches, developed with a note that names the place and the depth: the
-//   saddle whose lips pass each other by a fifth of an element, and nearly flat
-//   ones (rising 1 mm and 0.5 mm over 4 in., by a hundredth of an element and
-//   less: 16.0082 and 16.0021, their faceted areas, as the builds before gave);
-// - sound, developed as before: the slit on a dome, which opens; plates with
-//   holes, also where two holes touch at one node (cells meeting at a corner
-//   only) and where a hole touches the outer outline at one node; two plates
-//   apart, one over the other (each loop is judged against itself: outlines of
-//   pieces not joined are the mesh check's).
+//   along half its width whose lips pass each other by a wedge (rising 0.5 in.
+//   over 4 in.: by 0.35 in. along 2 in.);
+// - pinches, developed with a note that names the place and the depth: saddles
+//   whose lips pass each other by a sliver (rising 0.18 and 0.225 in. over 4
+//   in.: by 2.5 and 4 % of their length; the first was refused at fine element
+//   sizes, the second at all, where that length was more than a quarter of
+//   an element), and nearly flat ones (rising 1 mm and 0.5 mm, by a
+//   hundredth of an element and less: 16.0082 and 16.0021, their faceted areas,
+//   as the builds before gave);
 // Each in inches and in mm, scaled by 1e-3, 1 and 1e3: the same verdict (of
 // those the solver runs at all: in inches scaled by 1e-3 its elements, down to
 // 0.00006 in., are degenerate to the element check, merror 712; in mm scaled by
@@ -804,7 +801,7 @@ DeckMesh slitSaddle(int n, double rise, bool dome = false) {
 // build).
 TEST(SolverResults, ABlankIsRefusedForAFoldNotForAPinch) {
   const std::string said = "The developed blank is wrong: its outer outline crosses itself near node ";
-  const std::string end = " cross), so that the blank lies over itself there, as where the part folds back over a "
+  const std::string end = " in., so that the blank lies over itself there, as where the part folds back over a "
                           "bend or the edges of a slit come to overlap; develop the folded-back portion on its own, "
                           "tip the part so that no portion of it folds back over another, or cut the slit wider; the "
                           "result is not written\n";
@@ -840,10 +837,9 @@ TEST(SolverResults, ABlankIsRefusedForAFoldNotForAPinch) {
       {"hem turned 180 degrees about its bend", turnedAboutX(hem(), 180), Verdict::Folded, 0, 0},
       {"hem, linear strains", withSteps(hem(), 3, true), Verdict::Folded, 0, 0},
       {"strip folded flat", folded, Verdict::Folded, 0, 0},
-      {"saddle slit, lips passing by rows", slitSaddle(16, 0.5), Verdict::Folded, 0, 0},
-      {"saddle slit, lips passing by three tenths of an element", slitSaddle(16, 0.225), Verdict::Folded, 0, 0},
-      {"saddle slit, lips passing by a fifth of an element", slitSaddle(16, 0.18), Verdict::Pinched, 16.17,
-       0.049},
+      {"saddle slit, lips passing by a wedge", slitSaddle(16, 0.5), Verdict::Folded, 0, 0},
+      {"saddle rising 0.225 in., slit", slitSaddle(16, 0.225), Verdict::Pinched, 16.27, 0.076},
+      {"saddle rising 0.18 in., slit", slitSaddle(16, 0.18), Verdict::Pinched, 16.17, 0.049},
       {"saddle rising 1 mm, slit", slitSaddle(16, 1 / 25.4), Verdict::Pinched, 16.0082, 0.0024},
       {"saddle rising 0.5 mm, slit", slitSaddle(16, 0.5 / 25.4), Verdict::Pinched, 16.0021, 0.0006},
       {"dome, slit", slitSaddle(16, 0.2, true), Verdict::Sound, 16.2, 0},
@@ -917,6 +913,47 @@ TEST(SolverResults, ABlankIsRefusedForAFoldNotForAPinch) {
   EXPECT_EQ(crossing(moved, mx, my), found);
   EXPECT_NEAR(mx, 0.0, 1e-3);
   EXPECT_NEAR(my, 0.0, 1e-3);
+}
+
+// The same part is judged alike at every element size: the saddle rising 0.18
+// in. over 4 in., slit half way in, whose lips pass each other by 0.04 to 0.057
+// in. along 2 in. in 8 x 8 to 64 x 64 cells, is developed with the note at every
+// size (the elements' quarter refused it at 32 x 32 and finer); rising 0.5 in.,
+// its lips passing by a wedge of 0.29 to 0.36 in. along 2.07 in., it is refused
+// at every size, the refusal saying how deep along how long; in inches and (up to
+// 32 x 32) in mm.
+TEST(SolverResults, ACrossingIsJudgedAlikeAtEveryElementSize) {
+  const struct {
+    double rise;
+    const char* said;
+    double depth[2], length;  // depth within, length within 1.5 %, in inches
+  } saddles[] = {
+      {0.18, " Note: the developed blank is pinched: its outer outline crosses itself near node ", {0.035, 0.06}, 2.0},
+      {0.5, "The developed blank is wrong: its outer outline crosses itself near node ", {0.28, 0.37}, 2.07},
+  };
+  for (const int n : {8, 16, 32, 64}) {
+    for (const auto& saddle : saddles) {
+      for (const double unit : {1.0, 25.4}) {
+        if (n == 64 && unit != 1.0) continue;  // the finest in inches only, to keep the test short
+        SCOPED_TRACE(std::to_string(n) + " x " + std::to_string(n) + ", rising " + std::to_string(saddle.rise) +
+                     (unit == 1.0 ? " in inches" : " in mm"));
+        const fs::path dir = test_folder("crossing_by_size");
+        const int merror = run_deck(dir, "part", mesh_deck(scaled(slitSaddle(n, saddle.rise), unit)));
+        const std::string summary = read_text(dir / "part.sum");
+        EXPECT_EQ(merror, saddle.rise == 0.5 ? kErrUnsoundBlank : 0) << summary;
+        const std::size_t said = summary.find(saddle.said);
+        ASSERT_NE(said, std::string::npos) << summary;
+        const std::size_t by = summary.find(" cross) by ", said), along = summary.find(" in. along ", said);
+        ASSERT_NE(by, std::string::npos) << summary;
+        ASSERT_NE(along, std::string::npos) << summary;
+        const double depth = std::strtod(summary.c_str() + by + 11, nullptr) / unit;
+        const double length = std::strtod(summary.c_str() + along + 11, nullptr) / unit;
+        EXPECT_GT(depth, saddle.depth[0]);
+        EXPECT_LT(depth, saddle.depth[1]);
+        EXPECT_NEAR(length, saddle.length, 0.015 * saddle.length);
+      }
+    }
+  }
 }
 
 // A run that solves no step gives its start, the part laid flat, as its

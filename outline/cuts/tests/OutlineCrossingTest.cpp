@@ -1,9 +1,10 @@
 // How an outline loop crosses itself: the region where it lies over itself or
 // turned over, how deep, and whether that is a pinch or a fold, on outlines made
 // to cross by a known depth: the lips of a slit passing each other, a hole
-// whose edges pass each other in its middle, a loop turned over in a bow-tie;
-// each just inside and just outside the depth line, in millimetres and inches,
-// scaled by 1e-3, 1 and 1e3.
+// whose edges pass each other in its middle, a flap turned back over the blank,
+// a loop turned over in a bow-tie; each on both sides of its line, drawn in
+// sides of several lengths (the verdict is the part's, not the element size's),
+// in millimetres and inches, scaled by 1e-3, 1 and 1e3.
 #include "OutlineCrossing.h"
 #include "StandardCutHolder.h"
 #include "QZVException.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -48,19 +50,30 @@ Loop Scaled(Loop loop, double factor)
 
 // A plate of 8 by 8 in sides of h, slit from its left edge along y = 4 to (4, 4);
 // the part above the slit turned about the slit's tip so that its lip passes the
-// lower lip by `depth` at the mouth (counterclockwise round the plate). The
-// lower part's edge cuts the overlap off at the mouth: it is deepest at the
-// upper lip's first point in, `depth` (1 - h / 4).
+// lower lip by `depth` at the mouth (counterclockwise round the plate).
+PolygonVertex TurnedAboutTip(double x, double y, double depth)
+{
+    const double turn = std::asin(depth / 4.0), dx = x - 4, dy = y - 4;
+    return PolygonVertex(4 + dx * std::cos(turn) - dy * std::sin(turn), 4 + dx * std::sin(turn) + dy * std::cos(turn));
+}
+
 Loop SlitPlate(double h, double depth)
 {
-    const double turn = std::asin(depth / 4.0);
-    const PolygonVertex tip(4, 4);
-    const auto turned = [&](double x, double y) {
-        const double dx = x - tip.x, dy = y - tip.y;
-        return PolygonVertex(tip.x + dx * std::cos(turn) - dy * std::sin(turn),
-                             tip.y + dx * std::sin(turn) + dy * std::cos(turn));
-    };
-    return Sides({{0, 0}, {8, 0}, {8, 8}, turned(0, 8), turned(0, 4), tip, {0, 4}}, h);
+    return Sides({{0, 0}, {8, 0}, {8, 8}, TurnedAboutTip(0, 8, depth), TurnedAboutTip(0, 4, depth), {4, 4}, {0, 4}}, h);
+}
+
+// How deep the slit plate's lips pass each other where they lie over each
+// other: the lower part's left edge cuts the overlap off near the mouth, so that
+// of the upper lip's points (h apart) the deepest is the one farthest from both
+// the lower lip and that edge.
+double LipsPass(double h, double depth)
+{
+    double deepest = 0;
+    for (double x = 0; x < 4; x += h) {
+        const PolygonVertex p = TurnedAboutTip(x, 4, depth);
+        deepest = std::max(deepest, std::min(4 - p.y, p.x));
+    }
+    return deepest;
 }
 
 // A slot 6 long round (1, 4) to (7, 4) as the hole of a plate (clockwise), its
@@ -82,6 +95,42 @@ Loop Slot(double width, double bow)
     return Loop(corners.rbegin(), corners.rend());
 }
 
+// A plate 100 by 60 whose flap, `width` wide and 20.3 long beyond a bend 2 long
+// at the middle of its right edge, is swung half round in the plate's plane over
+// the plate (counterclockwise round the plate): the bend's sides cross each
+// other, and the flap lies over the plate as far as it is long.
+Loop TurnedFlap(double width, double h)
+{
+    const double root = width + 2.0, low = 30 - width / 2, high = 30 + width / 2, end = 102 - 20.3;
+    return Sides({{0, 0},
+                  {100, 0},
+                  {100, 30 - root / 2},
+                  {102, high},
+                  {end, high},
+                  {end, low},
+                  {102, low},
+                  {100, 30 + root / 2},
+                  {100, 60},
+                  {0, 60}},
+                 h);
+}
+
+// A plate 8 by 8 in sides of h whose lower edge turns over on itself in a
+// twist 0.014 long and 0.003 across at its middle.
+Loop TwistedEdge(double h)
+{
+    return Sides({{0, 0}, {3.99, 0}, {4.004, 0.003}, {3.996, 0.003}, {4.01, 0}, {8, 0}, {8, 8}, {0, 8}}, h);
+}
+
+// How far apart the farthest two of the loop's points lie, pair by pair.
+double Farthest(const Loop& loop)
+{
+    double farthest = 0;
+    for (const PolygonVertex& p : loop)
+        for (const PolygonVertex& q : loop) farthest = std::max(farthest, std::hypot(q.x - p.x, q.y - p.y));
+    return farthest;
+}
+
 const char* KindName(OverlapKind k)
 {
     return k == OverlapKind::RoundOff ? "none" : k == OverlapKind::Pinch ? "pinch" : "fold";
@@ -89,77 +138,110 @@ const char* KindName(OverlapKind k)
 
 }  // namespace
 
-// The named cases of an overlap, by its depth against its sides' size.
+// The named cases of an overlap: by its depth against its length, and against
+// the extent of its loop.
 TEST(OutlineCrossing, AnOverlapIsRoundOffAPinchOrAFold)
 {
     const struct {
-        double depth, size;
+        double depth, length, extent;
         const char* kind;
     } cases[] = {
-        {0.0, 1.0, "none"},      {0.9e-6, 1.0, "none"},   {1.1e-6, 1.0, "pinch"}, {0.249, 1.0, "pinch"},
-        {0.251, 1.0, "fold"},    {1.0, 1.0, "fold"},      {0.249e-3, 1e-3, "pinch"}, {0.251e3, 1e3, "fold"},
-        {INFINITY, 1.0, "fold"},
+        {0.0, 1.0, 10.0, "none"},          {0.9e-5, 1.0, 10.0, "none"},      {1.1e-5, 1.0, 10.0, "pinch"},
+        {0.0099, 0.01, 10.0, "pinch"},     {0.011, 0.012, 10.0, "fold"},    {0.099, 1.0, 10.0, "pinch"},
+        {0.101, 1.0, 10.0, "fold"},        {0.101e-3, 1e-3, 1e-2, "fold"},  {0.099e3, 1e3, 1e4, "pinch"},
+        {1.0, 1.0, 10.0, "fold"},          {INFINITY, 10.0, 10.0, "fold"},  {1e-3, 0.0, 10.0, "pinch"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.depth) + " of " + std::to_string(c.size));
+        SCOPED_TRACE(std::to_string(c.depth) + " along " + std::to_string(c.length) + " of " +
+                     std::to_string(c.extent));
         OutlineOverlap o;
         o.depth = c.depth;
-        o.size = c.size;
+        o.length = c.length;
+        o.extent = c.extent;
         EXPECT_STREQ(KindName(overlapKind(o)), c.kind);
     }
+    // A fold is worse than any pinch, however deep against its length; of two
+    // folds the deeper, of two pinches the one deeper against its length.
+    const auto overlap = [](double depth, double length) {
+        OutlineOverlap o;
+        o.depth = depth, o.length = length, o.extent = 10.0;
+        return o;
+    };
+    EXPECT_TRUE(Worse(overlap(0.2, 1.0), overlap(0.005, 0.005)));
+    EXPECT_FALSE(Worse(overlap(0.005, 0.005), overlap(0.2, 1.0)));
+    EXPECT_TRUE(Worse(overlap(0.75, 2.5), overlap(0.19, 0.28)));
+    EXPECT_TRUE(Worse(overlap(0.05, 0.6), overlap(0.09, 2.0)));
 }
 
-// Lips of a slit passing each other, and a slot's edges passing each other in
-// its middle: by a fifth of an element a pinch, by a third or by rows a fold,
-// measured as deep as they pass, whatever the unit and scale; by a hair (a
-// billionth of an element) no crossing to speak of.
-TEST(OutlineCrossing, HowDeepTheLoopCrossesItselfAgainstItsSides)
+// Lips of a slit 4 long passing each other, a slot's edges passing each other
+// in its middle, a flap 20.3 long turned back over the blank: the lips by a
+// twentieth of the slit a pinch, by a fifth a fold; the slot's edges by a
+// thirty-sixth of where they pass a pinch, by a sixth a fold; the flap, 4 wide,
+// runs over the blank some 18.7 of its 20.3, a fold. Each drawn in sides of
+// several lengths (the flap's as long as itself down to a tenth of it), in
+// inches and mm, scaled by 1e-3, 1 and 1e3: one verdict, and the depth as deep
+// as the drawn outline passes (the slit's fold at least three quarters of its
+// lips' pass at the mouth, the flap at least 18); by a hair no crossing to speak
+// of. An edge twisted over itself by a few thousandths, a speck on the plate,
+// is a pinch whatever its shape.
+TEST(OutlineCrossing, HowFarTheLoopRunsOverTheBlankAgainstTheRegionsLength)
 {
-    const double h = 0.5, lipIn = 1 - h / 4;
     const struct {
         const char* name;
-        Loop loop;
+        std::function<Loop(double)> loop;
+        std::vector<double> sides;
         LoopWay way;
-        double depth;  // 0: no overlap named; below 0: at least so deep
+        std::function<double(double)> depth;  // 0: no overlap named; below 0: at least so deep
         const char* kind;
     } cases[] = {
-        {"slit, lips apart", SlitPlate(h, -0.1), LoopWay::Counterclockwise, 0.0, "none"},
-        {"slit, lips passing by a hair", SlitPlate(h, 1e-9 * h), LoopWay::Counterclockwise, 0.0, "none"},
-        {"slit, lips passing by a fifth of an element", SlitPlate(h, 0.2 * h), LoopWay::Counterclockwise,
-         0.2 * h * lipIn, "pinch"},
-        {"slit, lips passing by three tenths of an element", SlitPlate(h, 0.3 * h / lipIn), LoopWay::Counterclockwise,
-         0.3 * h, "fold"},
-        {"slit, lips passing by three rows", SlitPlate(h, 3 * h), LoopWay::Counterclockwise, -2 * h, "fold"},
-        {"slit, its way round taken from its area", SlitPlate(h, 0.2 * h), LoopWay::Own, 0.2 * h * lipIn,
-         "pinch"},
-        {"slit, its tip given twice", Doubled(SlitPlate(h, 0.2 * h), 64), LoopWay::Counterclockwise,
-         0.2 * h * lipIn, "pinch"},
-        {"slot open", Slot(0.4, 0.1), LoopWay::Clockwise, 0.0, "none"},
-        {"slot, edges passing by a fifth of an element", Slot(0.4, 0.2 + 0.1 * h), LoopWay::Clockwise, 0.2 * h,
-         "pinch"},
-        {"slot, edges passing by three tenths of an element", Slot(0.4, 0.2 + 0.15 * h), LoopWay::Clockwise,
-         0.3 * h, "fold"},
+        {"slit, lips apart", [](double h) { return SlitPlate(h, -0.1); }, {0.5, 0.125}, LoopWay::Counterclockwise,
+         [](double) { return 0.0; }, "none"},
+        {"slit, lips passing by a hair", [](double h) { return SlitPlate(h, 1e-9); }, {0.5, 0.125},
+         LoopWay::Counterclockwise, [](double) { return 0.0; }, "none"},
+        {"slit, lips passing by a twentieth of it", [](double h) { return SlitPlate(h, 0.2); }, {1.0, 0.5, 0.125},
+         LoopWay::Counterclockwise, [](double h) { return LipsPass(h, 0.2); }, "pinch"},
+        {"slit, lips passing by a fifth of it", [](double h) { return SlitPlate(h, 0.8); }, {1.0, 0.5, 0.125},
+         LoopWay::Counterclockwise, [](double) { return -0.6; }, "fold"},
+        {"slit, its way round taken from its area", [](double h) { return SlitPlate(h, 0.2); }, {0.5},
+         LoopWay::Own, [](double h) { return LipsPass(h, 0.2); }, "pinch"},
+        {"slit, its tip given twice", [](double h) { return Doubled(SlitPlate(h, 0.2), 64); }, {0.5},
+         LoopWay::Counterclockwise, [](double h) { return LipsPass(h, 0.2); }, "pinch"},
+        {"slot open", [](double) { return Slot(0.4, 0.1); }, {0.5}, LoopWay::Clockwise,
+         [](double) { return 0.0; }, "none"},
+        {"slot, edges passing by 0.05 along 1.8", [](double) { return Slot(0.4, 0.225); }, {0.5},
+         LoopWay::Clockwise, [](double) { return 0.05; }, "pinch"},
+        {"slot, edges passing by 0.8 along 4.7", [](double) { return Slot(0.4, 0.6); }, {0.5}, LoopWay::Clockwise,
+         [](double) { return 0.8; }, "fold"},
+        {"plate whose edge is twisted by a speck", TwistedEdge, {0.5, 0.125}, LoopWay::Counterclockwise,
+         [](double) { return -0.001; }, "pinch"},
+        {"flap 4 wide turned back", [](double h) { return TurnedFlap(4.0, h); }, {20.0, 5.0, 2.0},
+         LoopWay::Counterclockwise, [](double) { return -18.0; }, "fold"},
     };
     for (const auto& c : cases) {
-        for (const double unit : {1.0, 25.4}) {
-            for (const double scale : {1e-3, 1.0, 1e3}) {
-                SCOPED_TRACE(std::string(c.name) + (unit == 1.0 ? " in inches" : " in mm") + ", scaled by " +
-                             std::to_string(scale));
-                const double factor = unit * scale;
-                const LoopCrossing judged = JudgeLoopCrossing(Scaled(c.loop, factor), c.way);
-                EXPECT_STREQ(KindName(judged.kind), c.kind);
-                if (c.depth == 0.0) {
-                    EXPECT_TRUE(judged.overlaps.empty());
-                    continue;
+        for (const double h : c.sides) {
+            for (const double unit : {1.0, 25.4}) {
+                for (const double scale : {1e-3, 1.0, 1e3}) {
+                    SCOPED_TRACE(std::string(c.name) + ", sides of " + std::to_string(h) +
+                                 (unit == 1.0 ? " in inches" : " in mm") + ", scaled by " + std::to_string(scale));
+                    const double factor = unit * scale, depth = c.depth(h);
+                    const Loop loop = Scaled(c.loop(h), factor);
+                    const LoopCrossing judged = JudgeLoopCrossing(loop, c.way);
+                    EXPECT_STREQ(KindName(judged.kind), c.kind);
+                    if (depth == 0.0) {
+                        EXPECT_TRUE(judged.overlaps.empty());
+                        continue;
+                    }
+                    ASSERT_FALSE(judged.overlaps.empty());
+                    const OutlineOverlap& o = judged.overlaps.front();
+                    if (depth < 0.0)
+                        EXPECT_GE(o.depth, -depth * factor * (1 - 1e-9));
+                    else
+                        EXPECT_NEAR(o.depth, depth * factor, 0.03 * depth * factor);
+                    EXPECT_NEAR(o.extent, Farthest(loop), 1e-12 * Farthest(loop));
+                    EXPECT_GT(o.length, 0.0);
+                    EXPECT_LE(o.length, o.extent);
+                    EXPECT_NE(o.first, o.second);
                 }
-                ASSERT_EQ(judged.overlaps.size(), 1u);
-                const OutlineOverlap& o = judged.overlaps.front();
-                if (c.depth < 0.0)
-                    EXPECT_GT(o.depth, -c.depth * factor);
-                else
-                    EXPECT_NEAR(o.depth, c.depth * factor, 0.03 * c.depth * factor);
-                EXPECT_NEAR(o.size, h * factor, 0.1 * h * factor);
-                EXPECT_NE(o.first, o.second);
             }
         }
     }
