@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <optional>
+
 using namespace ui;
 
 namespace {
@@ -161,16 +163,17 @@ TEST(MessageBoxTest, EscAndTheCloseButtonCancelABoxThatCanBeCancelled)
             boxes.AnswerByEscape();
         else
             boxes.AnswerByClosing();
-        QPushButton* defaultButton = nullptr;
+        // Read while the box is up: it is gone when AfxMessageBox returns.
+        std::optional<QString> defaultButton;
         QTimer::singleShot(0, [&defaultButton] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                defaultButton = box->defaultButton();
+                if (QPushButton* button = box->defaultButton()) defaultButton = button->text();
         });
         EXPECT_EQ(AfxMessageBox(QStringLiteral("Frage?"), c.type), c.answer) << c.type << " " << c.escape;
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Last().answer, c.answer);
-        ASSERT_NE(defaultButton, nullptr);
-        EXPECT_EQ(defaultButton->text(), LoadString(c.type & MB_DEFBUTTON2 ? AFX_IDS_NO : AFX_IDS_YES));
+        ASSERT_TRUE(defaultButton.has_value());
+        EXPECT_EQ(*defaultButton, LoadString(c.type & MB_DEFBUTTON2 ? AFX_IDS_NO : AFX_IDS_YES));
     }
 }
 
