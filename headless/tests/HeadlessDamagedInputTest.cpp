@@ -468,8 +468,8 @@ TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
 
 // The blank outline in a part of its own after the part's surfaces, as surfaces and as
 // lines: not meshed, no loss, the part's own blank. A part named near the outline's, as a
-// writer writes names: a part of its own, meshed and developed with the part, nothing lost
-// (the build before the damaged names' rule gave these results). Its PART record damaged so
+// writer writes names: a part of its own, meshed and developed with the part, nothing lost,
+// and said in a note (named BLANKPAR it would be the outline). Its PART record damaged so
 // that no writer writes it, whether passed over or read with its name damaged: the outline
 // is meshed and developed with the part, and the run says it may have been.
 TEST(HeadlessDamagedInput, TheBlankOutlineIsNoLossItsDamagedPartRecordIs)
@@ -530,6 +530,14 @@ TEST(HeadlessDamagedInput, TheBlankOutlineIsNoLossItsDamagedPartRecordIs)
                                  20000});
                 break;
             case PartRecordVerdict::Part: cases.push_back({record, outline(record), 0, "", 22500}); break;
+            case PartRecordVerdict::NearOutline: {
+                const std::string name = record.substr(5);
+                cases.push_back({record, outline(record), 0,
+                                 "note: record 53 '" + record + "': part '" + name +
+                                     "' is meshed and developed as a part: named BLANKPAR, it would be the blank outline",
+                                 22500});
+                break;
+            }
             case PartRecordVerdict::Damaged:
                 cases.push_back({record, outline(record), 3,
                                  "lost: Aus der Geometriedatei nicht übernommen: record 53 ", 22500});
