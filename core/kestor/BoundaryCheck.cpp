@@ -1392,8 +1392,8 @@ std::string BoundaryCheck::whyParted(const Parted& parted, const std::string& su
     const std::string follows = ": the mesh follows the (u,v) curve";
     const RecordsVerdict verdict = parted.rule ? parted.rule->verdict : RecordsVerdict::Unconfirmed;
     if (verdict == RecordsVerdict::CurveOrSurfaceOff)
-        return text + ": " + list(forCurve) + ", and the line lies off the surface: the (u,v) curve or the surface "
-                      "under it is off: the mesh follows the boundary line on the surface, to be confirmed";
+        return text + ": " + list(forCurve) + ": the (u,v) curve or the surface under it is off" + follows +
+               ", to be confirmed";
     if (!forLine.empty() && !forCurve.empty())
         return text + ": " + list(forLine) + ", but " + list(forCurve) + ": which of the two is right cannot be told" +
                follows + ", to be confirmed";

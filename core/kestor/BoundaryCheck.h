@@ -128,8 +128,8 @@ public:
         std::vector<Xyz3> onCurve; // the line's points where the curve gives them (uv curves only)
     };
     // A loop of a surface whose 3-D line and (u, v) curve part, a loss to confirm: the mesh
-    // made from the curve (nothing tells which is right) or from the line (the curve or the
-    // surface under it told off).
+    // made from the curve (nothing tells which is right, or the curve or the surface under it
+    // told off where the line lies off the surface).
     struct Parted {
         const RecordsRule* rule = nullptr;  // that decided
         PartedRecords facts;                 // of the loop

@@ -32,10 +32,7 @@ bool partAgreementsAddUp(const PartedRecords& p) { return withinModelling(p) && 
 
 bool nothingTells(const PartedRecords&) { return true; }
 
-bool meshFollowsLine(RecordsVerdict v) {
-    return v == RecordsVerdict::AgreeAlongLine || v == RecordsVerdict::CurveOff ||
-           v == RecordsVerdict::CurveOrSurfaceOff;
-}
+bool meshFollowsLine(RecordsVerdict v) { return v == RecordsVerdict::AgreeAlongLine || v == RecordsVerdict::CurveOff; }
 
 bool lostToConfirm(RecordsVerdict v) {
     return v == RecordsVerdict::CurveOrSurfaceOff || v == RecordsVerdict::Unconfirmed;

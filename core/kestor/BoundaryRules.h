@@ -78,7 +78,7 @@ bool lineToldOffThroughout(const PartedRecords& p);
 // The curve told off at every place where they part, the line lying on the surface.
 bool curveToldOffThroughout(const PartedRecords& p);
 // The curve told off at every place where they part, the line off the surface (the
-// surface may be off as well).
+// surface may be off as well, and the mesh cannot follow the line).
 bool curveOrSurfaceToldOff(const PartedRecords& p);
 // Within modelling tolerance, the part's agreements adding up.
 bool partAgreementsAddUp(const PartedRecords& p);
@@ -92,7 +92,8 @@ enum class RecordsVerdict {
     AgreeAlongLine,     // meshed from the line, nothing said
     LineOff,            // meshed from the curve, the line named in a note
     CurveOff,           // meshed from the line, the curve named in a note
-    CurveOrSurfaceOff,  // meshed from the line on the surface, named a loss to confirm
+    CurveOrSurfaceOff,  // meshed from the curve (the line lies off the surface: no mesh follows it
+                        // there), named a loss to confirm
     Unconfirmed,        // meshed from the curve, named a loss to confirm
 };
 // The mesh of a loop of that verdict follows its 3-D line.
