@@ -5,15 +5,17 @@
 // the curve or the surface under them is not what the file meant. Each 3-D line is matched
 // with its curve on the surface (a point for a point where the two hold as many, else the
 // nearest point of the curve), and the curve with the line; what tells which of the two is
-// right is measured (BoundaryRules.h): single points of the one off where the other runs
-// on, a curve leaving the surface's range, and, once the whole file is read, the edges of
-// the neighbouring surfaces (a line moved as a whole is found and said, but the surface
-// moved as a whole gives the same two records). The rules then
-// decide for the surface: its records agree (nothing said), its line is off (a note, the
-// mesh from the curves), or it is a loss to confirm, naming both records, how far they
-// part and the area between them (the mesh from the curves as ever). A line drawn coarser
-// than its curve (its points on the curve, its chords cutting the curve's bends) agrees,
-// named in a note where its chords run off.
+// right is measured at each place where they part (BoundaryRules.h): single points of the
+// one off where the other runs on, a curve leaving the surface's range, the surface's own
+// edge running along the line, and, once the whole file is read, the edges of the
+// neighbouring surfaces (a line moved as a whole is found and said, but the surface moved
+// as a whole gives the same two records). The rules then decide for each loop on its own
+// facts: its records agree (nothing said), its line is off (a note, the mesh from the
+// curve), its curve is off (a note, the mesh from the line's points on the surface), or it
+// is a loss to confirm, naming both records, how far they part and the area between them
+// (the mesh from the curve). A surface takes the worst of its loops' verdicts. A line drawn
+// coarser than its curve (its points on the curve, its chords cutting the curve's bends)
+// agrees, named in a note where its chords run off.
 // A surface without (u, v) curves is meshed over its parameter range, and its 3-D line
 // may run anywhere over it or around it (the binder's trim loop runs around its net): it
 // is refused where the line reaches past the surface's edge, beyond single points (of a
