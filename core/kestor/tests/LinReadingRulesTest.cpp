@@ -961,6 +961,44 @@ TEST(BoundaryCheck, PartedRecordsByTheirRule)
             }
 }
 
+// What the agreements of a part's loops change is summed over the part the surfaces were
+// read into, not over the file: four faces of a 5 x 2.5 part, each on a surface larger than
+// it, whose (u, v) curves lie 0.09 mm in along the part's outline (each within tolerance,
+// nothing telling which record is right) add up to 7.7 % of their part, beside a plate of
+// 1000 x 1000 in another part as alone; in the plate's part, to a share of it no more than
+// one exporter's tolerance changes.
+TEST(BoundaryCheck, AgreementsAddUpOverTheirOwnPart)
+{
+    for (const int platePart : {-1, 1, 0}) {
+        SCOPED_TRACE(platePart);
+        kestor::BoundaryCheck check(1.0);
+        int record = 0;
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i) {
+                const double x0 = 2.5 * i, y0 = 1.25 * j, x1 = x0 + 2.5, y1 = y0 + 1.25;
+                const double c0 = j == 0 ? y0 + 0.09 : y0, c1 = j == 1 ? y1 - 0.09 : y1;
+                auto at = [&](double x, double y) { return Xyz3{(x - x0 + 1) / 4.5, (y - y0 + 1) / 3.25, 0}; };
+                check.add(++record, flat(x0 - 1, y0 - 1, x1 + 1, y1 + 1), 1,
+                          {corners(x0, y0, x1, y1), {at(x0, c0), at(x1, c0), at(x1, c1), at(x0, c1), at(x0, c0)}}, 0);
+            }
+        if (platePart >= 0) check.add(5, flat(0, 10, 1000, 1010), 1, flatFace(0, 10, 1000, 1010).lines, platePart);
+        check.settle();
+        const bool addUp = platePart != 0;
+        for (int r = 1; r <= 4; ++r) {
+            ASSERT_NE(check.ruleOf(r), nullptr);
+            EXPECT_STREQ(check.ruleOf(r)->name, addUp ? "the part's agreements add up" : "within modelling tolerance");
+        }
+        ASSERT_EQ(check.parted().size(), addUp ? 4u : 0u);
+        if (!addUp) continue;
+        const std::string said = kestor::BoundaryCheck::whyParted(check.parted()[3], "surface 4");
+        EXPECT_NE(said.find(": each of the part's boundaries within the tolerance of its drawing, but together they "
+                            "change 0.8896 of its area of 11.6 and nothing tells which record is right: the mesh follows "
+                            "the (u,v) curve, to be confirmed"),
+                  std::string::npos)
+            << said;
+    }
+}
+
 // What is said of each verdict, with the figures the readers pass on: where and how far
 // the records part and the area between them, and what told; the line noted takes its
 // curve's points.
