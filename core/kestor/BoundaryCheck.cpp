@@ -1265,10 +1265,13 @@ void BoundaryCheck::settle() {
             m_notes.push_back(std::move(n));
         }
         if (meshFollowsLine(verdict)) m_followed.push_back({s.record, l.line, l.curve, l.curveLine, l.lineUv});
-        if (verdict == RecordsVerdict::LineOff || verdict == RecordsVerdict::CurveOff) {
+        if (verdict == RecordsVerdict::Agree && l.parts && !l.onCurve.empty())
+            m_ontoCurves.push_back({s.record, l.line, l.onCurve});
+        const bool curveNamed = verdict == RecordsVerdict::CurveOff || verdict == RecordsVerdict::AgreeAlongLine;
+        if (verdict == RecordsVerdict::LineOff || curveNamed) {
             LineNote n;
             n.record = s.record, n.line = l.line, n.curve = l.curve;
-            if (verdict == RecordsVerdict::CurveOff) {
+            if (curveNamed) {
                 n.kind = LineNote::Kind::CurveOff;
                 n.offBy = l.apart, n.point = l.point;
                 n.witness = j.facts.curveJumps        ? LineNote::Witness::Jumps

@@ -152,6 +152,15 @@ public:
         int line = 0, curve = 0, curveLine = 0;
         std::vector<Xyz3> uv;
     };
+    // A loop whose records agree within modelling tolerance though its 3-D line parts from
+    // the curve beyond where the two meet: the line takes `onCurve`, its points where the
+    // curve gives them, so that the boxes and the edges shared with the neighbours follow
+    // the mesh's curve (nothing said).
+    struct LineOntoCurve {
+        int record = 0;
+        int line = 0;
+        std::vector<Xyz3> onCurve;
+    };
     struct OpenLoop {
         int record = 0;
         int line = 0;     // the boundary line (1-based)
@@ -177,6 +186,7 @@ public:
     const std::vector<Parted>& parted() const { return m_parted; }
     // The loops meshed from their 3-D lines.
     const std::vector<FollowedLine>& followedLines() const { return m_followed; }
+    const std::vector<LineOntoCurve>& linesOntoCurves() const { return m_ontoCurves; }
     const std::vector<OpenLoop>& openLoops() const { return m_open; }
     // The gap of line `line` of surface `record` where it is a loop left open, else 0.
     double openGap(int record, int line) const;
@@ -208,6 +218,7 @@ private:
     std::vector<LineNote> m_notes;
     std::vector<Parted> m_parted;
     std::vector<FollowedLine> m_followed;
+    std::vector<LineOntoCurve> m_ontoCurves;
     std::vector<OpenLoop> m_open;
     std::vector<std::pair<int, const RecordsRule*>> m_rules;  // by record, once settled
 };

@@ -89,7 +89,8 @@ bool nothingTells(const PartedRecords& p);
 // From the least to the worst: a surface takes the worst of its loops'.
 enum class RecordsVerdict {
     Agree,              // meshed from the curve, nothing said
-    AgreeAlongLine,     // meshed from the line, nothing said
+    AgreeAlongLine,     // meshed from the line, the curve named in a note (no loss: the two lie
+                        // within modelling tolerance)
     LineOff,            // meshed from the curve, the line named in a note
     CurveOff,           // meshed from the line, the curve named in a note
     CurveOrSurfaceOff,  // meshed from the curve (the line lies off the surface: no mesh follows it

@@ -244,7 +244,7 @@ class LinReader {
   void judgeTheWhole();
   // A 3-D line named off its (u, v) curve takes the curve's points on the surface: the
   // mesh is made from the curve, and the boxes and orientation from the line.
-  void followCurve(int ns, const kestor::BoundaryCheck::LineNote& note);
+  void followCurve(int ns, int line, const std::vector<kestor::Xyz3>& onCurve);
   // A loop meshed from its 3-D line: its (u, v) curve takes the line's points on the
   // surface, stored as the reader stores every (u, v) curve of the surface; false where
   // the boundary point table cannot hold them (the curve is kept).
@@ -401,8 +401,10 @@ void LinReader::judgeTheWhole() {
     const int ns = surfaceOfRecord(note.record);
     if (ns == 0) continue;
     READ_NOTE(m_, kestor::inCapitals(kestor::BoundaryCheck::whyNoted(note, "surface " + std::to_string(ns))));
-    followCurve(ns, note);
+    followCurve(ns, note.line, note.onCurve);
   }
+  for (const auto& onto : boundaries_.linesOntoCurves())
+    if (const int ns = surfaceOfRecord(onto.record); ns != 0) followCurve(ns, onto.line, onto.onCurve);
   for (const auto& followed : boundaries_.followedLines()) {
     const int ns = surfaceOfRecord(followed.record);
     if (ns != 0 && !followLine(ns, followed))
@@ -470,15 +472,15 @@ bool LinReader::followLine(int ns, const kestor::BoundaryCheck::FollowedLine& fo
   return true;
 }
 
-void LinReader::followCurve(int ns, const kestor::BoundaryCheck::LineNote& note) {
-  if (note.onCurve.empty()) return;
+void LinReader::followCurve(int ns, int lineOfSurface, const std::vector<kestor::Xyz3>& onCurve) {
+  if (onCurve.empty()) return;
   LinMod& l = m_.lin;
-  const int line = m_.srf.SURF[ns][8] + note.line - 1;
+  const int line = m_.srf.SURF[ns][8] + lineOfSurface - 1;
   const int a = line <= 1 ? 1 : l.BLPT[line - 1] + 1, b = l.BLPT[line];
-  if (b - a + 1 != static_cast<int>(note.onCurve.size())) return;
+  if (b - a + 1 != static_cast<int>(onCurve.size())) return;
   const float f = m_.nod.UNITF;
   for (int p = a; p <= b; ++p) {
-    const kestor::Xyz3& q = note.onCurve[static_cast<std::size_t>(p - a)];
+    const kestor::Xyz3& q = onCurve[static_cast<std::size_t>(p - a)];
     l.BPT[p] = {static_cast<float>(q[0]) * f, static_cast<float>(q[1]) * f, static_cast<float>(q[2]) * f};
   }
 }

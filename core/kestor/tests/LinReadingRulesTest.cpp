@@ -691,7 +691,8 @@ TEST(BoundaryCheck, PartedRecordsByTheirRule)
         points{"the 3-D line told off", int(Kind::Points)}, moved{"the 3-D line told off", int(Kind::Shifted)},
         neighbours{"the 3-D line told off", int(Kind::Neighbours)},
         curve{"the (u,v) curve told off", int(Kind::CurveOff)}, curveOrSurface{"the (u,v) curve or the surface told off"},
-        alongLine{"within modelling tolerance, the (u,v) curve told off"}, addUp{"the part's agreements add up"},
+        alongLine{"within modelling tolerance, the (u,v) curve told off", int(Kind::CurveOff)},
+        addUp{"the part's agreements add up"},
         disagree{"witnesses disagree"}, nothing{"nothing tells"},
         // Two loops: the outer (u,v) curve told off by the surface's edge, a point of the
         // hole's 3-D line jumping.
