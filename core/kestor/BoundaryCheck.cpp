@@ -525,10 +525,11 @@ struct LoopMeasure {
 };
 
 // Matches the 3-D line `xyz` with the curve `uv` on the surface and finds what tells which
-// of the two is off where they part; `match` is how close the two must come to meet.
-// `border` is the surface's own edge (its parameter range's) drawn on it.
+// of the two is off where they part; `match` is how close the two must come to meet,
+// `modelling` how far two records of one edge may part. `border` is the surface's own edge
+// (its parameter range's) drawn on it.
 LoopMeasure measureLoop(const BSplinePatch& surface, const std::vector<Xyz3>& xyz, const std::vector<Xyz3>& uv,
-                        double match, double size, double loopLength, const double range[2][2],
+                        double match, double modelling, double size, double loopLength, const double range[2][2],
                         const std::vector<Xyz3>& border) {
     // Neighbours close together: a tenth of the surface's size apart.
     const double close = kNeighbourFactor * kBoundaryToleranceFactor * size;
@@ -867,10 +868,10 @@ LoopMeasure measureLoop(const BSplinePatch& surface, const std::vector<Xyz3>& xy
         m.edge = image.xyz;
         for (const Xyz3& p : image.xyz) m.box.grow(p);
         if (m.coarse && !m.pairedAlike) return m;
-        // Meeting within `match`, the two may still part by more than a quarter of it where
-        // the curve runs inside the surface's own edge and the line along it: the places
-        // for the mesh to follow the line.
-        const double near = 0.25 * match;
+        // Meeting within `match`, the two may still part by more than a quarter of it (and a
+        // tenth of what two records of one edge may part by) where the curve runs inside the
+        // surface's own edge and the line along it: the places for the mesh to follow the line.
+        const double near = std::max(0.25 * match, 0.1 * modelling);
         for (std::size_t j = 0; j < imageRing && m.places.size() < 64; ++j) {
             if (curveOff[j] > near && edgeOnLine(nearestOnLine[j], image.xyz[j], near))
                 m.places.push_back({nearestOnLine[j], image.xyz[j], true, true});
@@ -1169,7 +1170,8 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
         // curve stops short and is not measured against it.
         const LoopOnSurface loop = loopOnSurface(surface, uv);
         if (loopLeftOpen(loop.gap, loop.length, m_mmPerUnit)) continue;
-        LoopMeasure m = measureLoop(surface, xyz, uv, measured.match, measured.size, loop.length, range, border);
+        LoopMeasure m = measureLoop(surface, xyz, uv, measured.match, measured.modelling, measured.size, loop.length,
+                                    range, border);
         m.line = k + 1, m.curve = k + 1 - loops.natural;
         m.curveLine = static_cast<int>(curveLine) + 1;
         measured.loops.push_back(std::move(m));

@@ -837,7 +837,7 @@ TEST(BoundaryCheck, PartedRecordsByTheirRule)
         {"5 x 2.5 part of four faces, their (u,v) curves 0.09 mm in along its outline",
          fourFaces(5, 2.5, 0.09, 0), {alongLine, alongLine, curve}, true},
         {"50 x 25 part of four faces, their (u,v) curves 0.09 mm in along its outline",
-         fourFaces(50, 25, 0.09, 0), {alongLine, alongLine, curve}, true},
+         fourFaces(50, 25, 0.09, 0), {within, alongLine, curve}, true},
         {"50 x 25 part of four faces, their (u,v) curves 0.02 mm in along its outline, on larger surfaces",
          fourFaces(50, 25, 0.02, 1), {within, within, nothing}, true},
         // The 3-D line told off: it jumps at single points where the curve runs on, it lies off
