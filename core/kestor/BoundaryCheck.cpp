@@ -871,7 +871,7 @@ LoopMeasure measureLoop(const BSplinePatch& surface, const std::vector<Xyz3>& xy
         // Meeting within `match`, the two may still part by more than a quarter of it (and a
         // tenth of what two records of one edge may part by) where the curve runs inside the
         // surface's own edge and the line along it: the places for the mesh to follow the line.
-        const double near = std::max(0.25 * match, 0.1 * modelling);
+        const double near = std::max(0.25 * match, kFollowedShareOfModelling * modelling);
         for (std::size_t j = 0; j < imageRing && m.places.size() < 64; ++j) {
             if (curveOff[j] > near && edgeOnLine(nearestOnLine[j], image.xyz[j], near))
                 m.places.push_back({nearestOnLine[j], image.xyz[j], true, true});

@@ -15,7 +15,8 @@ bool curveToldOff(const PartedRecords& p) {
 bool agreementsAddUp(const PartedRecords& p) { return p.partAgreed - p.partLargest > kSmallShareOfPart * p.partArea; }
 
 bool withinCurveToldOff(const PartedRecords& p) {
-    return withinModelling(p) && curveToldOff(p) && !lineToldOff(p) && p.lineOnSurface;
+    return withinModelling(p) && p.apart > kFollowedShareOfModelling * p.modelling && curveToldOff(p) &&
+           !lineToldOff(p) && p.lineOnSurface;
 }
 
 bool withinAgreed(const PartedRecords& p) { return withinModelling(p) && (lineToldOff(p) || !agreementsAddUp(p)); }

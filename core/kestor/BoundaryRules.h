@@ -26,6 +26,11 @@ inline constexpr double kExporterToleranceMm = 0.05;
 // whatever its share of the part).
 inline constexpr double kSmallShareOfPart = 2e-2;
 
+// Within modelling tolerance, the mesh follows the line where a witness tells the curve off
+// only where they part by more than this share of what two records of one edge may: below
+// it the two are one edge drawn twice, whatever tells.
+inline constexpr double kFollowedShareOfModelling = 0.1;
+
 // One loop of a surface whose records part, as the rules see it (lengths in the file's unit).
 struct PartedRecords {
     double apart = 0;      // the farthest the line and the curve part (a line drawn coarser: its points)
@@ -65,8 +70,8 @@ bool curveToldOff(const PartedRecords& p);
 // others change more than a small share of the part.
 bool agreementsAddUp(const PartedRecords& p);
 
-// Within modelling tolerance, and a witness tells the curve off and none the line, the
-// line lying on the surface.
+// Within modelling tolerance but more than a tenth of it apart, and a witness tells the
+// curve off and none the line, the line lying on the surface.
 bool withinCurveToldOff(const PartedRecords& p);
 // Within modelling tolerance, where the curve is confirmed or the part's agreements do
 // not add up.

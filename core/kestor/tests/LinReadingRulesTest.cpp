@@ -835,7 +835,7 @@ TEST(BoundaryCheck, PartedRecordsByTheirRule)
         {"5 x 2.5 part of four faces, their (u,v) curves 0.09 mm in along its outline, on larger surfaces",
          fourFaces(5, 2.5, 0.09, 1), {addUp, addUp, nothing}, true},
         {"5 x 2.5 part of four faces, their (u,v) curves 0.09 mm in along its outline",
-         fourFaces(5, 2.5, 0.09, 0), {alongLine, alongLine, curve}, true},
+         fourFaces(5, 2.5, 0.09, 0), {within, alongLine, curve}, true},
         {"50 x 25 part of four faces, their (u,v) curves 0.09 mm in along its outline",
          fourFaces(50, 25, 0.09, 0), {within, alongLine, curve}, true},
         {"50 x 25 part of four faces, their (u,v) curves 0.02 mm in along its outline, on larger surfaces",
@@ -855,23 +855,23 @@ TEST(BoundaryCheck, PartedRecordsByTheirRule)
          {within, neighbours, neighbours}},
         // The (u, v) curve told off (and meshed, a loss to confirm).
         {"plate drawn finely, its (u,v) curve bent in by 3 at two points",
-         {fineWith([](auto& l) { l[1][5][1] = l[1][6][1] = 0.03; })}, {alongLine, curve, curve}},
-        {"plate, its (u,v) corner past the surface's range", {outOfRange}, {alongLine, curve, curve}},
+         {fineWith([](auto& l) { l[1][5][1] = l[1][6][1] = 0.03; })}, {within, curve, curve}},
+        {"plate, its (u,v) corner past the surface's range", {outOfRange}, {within, curve, curve}},
         {"two plates, the second's (u,v) corner at the shared edge moved 5 along", sideBySide(true),
-         {alongLine, curve, curve}},
+         {within, curve, curve}},
         // A surface moved as a whole: the neighbour in its hole runs along its inner line;
         // nothing tells of its outer one.
         {"plate with a hole moved 5 along, the plate in its hole in place", holed(5),
-         {alongLine, curveAndNothing, curveAndNothing}},
+         {within, curveAndNothing, curveAndNothing}},
         {"plate with a hole, the plate in its hole", holed(0), {within, within, within}},
         // The surface's own edge runs along the line where the curve parts: the curve off.
         {"200 x 100 plate, its (u,v) corner moved 6.5 along its edge",
          {{sheet(200, 100), 1, rectangleOutline(200, 100, -1, {}, {}, 1, {1 - 0.0325, 0, 0})}},
-         {alongLine, curve, curve}},
+         {within, curve, curve}},
         // Each loop on its own facts: the outer (u,v) corner told off by the surface's edge,
         // the hole's 3-D line by its point jumping.
         {"200 x 100 plate with a hole, its (u,v) corner moved 6 and a point of its hole's 3-D line 1 off",
-         holedPlate(6, 1), {alongLine, curveAndPoints, curveAndPoints}},
+         holedPlate(6, 1), {within, curveAndPoints, curveAndPoints}},
         {"200 x 100 plate with a hole, its (u,v) corner moved 20 and a point of its hole's 3-D line 1 off",
          holedPlate(20, 1), {alongLine, curveAndPoints, curveAndPoints}},
         {"200 x 100 plate with a hole, a point of its hole's 3-D line 1 off", holedPlate(0, 1), {within, points, points}},
