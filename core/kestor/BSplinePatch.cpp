@@ -98,6 +98,13 @@ double PatchDistance::of(const Xyz3& p, double enough, double* uv) const {
     return nearest;
 }
 
+double PatchDistance::from(const Xyz3& p, double* uv) const {
+    double u = std::clamp(uv[0], m_lo[0], m_hi[0]), v = std::clamp(uv[1], m_lo[1], m_hi[1]);
+    const double d = descend(p, u, v);
+    uv[0] = u, uv[1] = v;
+    return d;
+}
+
 double PatchDistance::gridU(int i) const { return m_lo[0] + (m_hi[0] - m_lo[0]) * i / (m_n[0] - 1); }
 double PatchDistance::gridV(int j) const { return m_lo[1] + (m_hi[1] - m_lo[1]) * j / (m_n[1] - 1); }
 

@@ -35,6 +35,10 @@ public:
     // search stops with what it has. The parameters of the nearest point found go to
     // `uv` when it is given.
     double of(const Xyz3& p, double enough, double* uv = nullptr) const;
+    // The distance of p from the surface near the parameters `uv` (in: where to begin, out:
+    // those of the nearest point found there), by steps from there alone: the point found
+    // keeps to the stretch of the surface it began on (no jump across a closed surface's seam).
+    double from(const Xyz3& p, double* uv) const;
     // The parameter range searched.
     void range(double lo[2], double hi[2]) const;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <optional>
 
 namespace kestor {
@@ -486,12 +487,25 @@ double uvArea(const std::vector<Xyz3>& curve) {
     return 0.5 * sum;
 }
 
+// A place where a loop's two records part: a point of the line and one of the curve, and
+// whether a witness of the loop's own explains it (the line jumps there, the curve jumps
+// there, the curve leaves the surface's range, the line lies off the surface) and whether
+// the surface's own edge runs along the line there, clear of the curve, or along either.
+struct Place {
+    Xyz3 line{0, 0, 0}, curve{0, 0, 0};
+    bool explained = false;
+    bool edgeOnLine = false;
+    bool edgeSeen = false;  // the surface's own edge runs along one of the two there
+};
+
 // A 3-D boundary line and its (u, v) curve on the surface, measured against each other.
 struct LoopMeasure {
     int line = 0, curve = 0;        // 1-based: the line among the lines, the curve among the curves
+    int curveLine = 0;              // the curve among all the boundary lines (1-based)
     double apart = 0;               // the farthest they part
     int point = 0, curvePoint = 0;  // where: the line's point, or the curve's (1-based; 0 none)
     double area = 0;                // between the two
+    double length = 0;              // of the loop
     bool parts = false;             // somewhere further apart than the two must come to meet
     bool coarse = false;            // the line's points on the curve, only its chords cut its bends
     bool pairedAlike = false;       // a point of the line for each of the curve, each on its own
@@ -502,19 +516,25 @@ struct LoopMeasure {
     int jumpPoint = 0, jumpPoints = 0;  // the line's farthest point off and the count where it jumps
     double jumpBy = 0;
     Xyz3 shift{0, 0, 0};            // where it moved alike
-    std::vector<std::array<Xyz3, 2>> places;  // a point of the line and one of the curve where they part
+    std::vector<Place> places;      // where they part, a few dozen at most
     std::vector<Xyz3> onCurve;      // the line's points where the curve gives them
+    std::vector<Xyz3> lineUv;       // where they part: the (u, v) of the line's points on the surface
+    bool lineOnSurface = false;     // and every one of them lies on it
     std::vector<Xyz3> edge;         // the loop as a neighbour may witness it (where the two agree)
     Box box;                        // of that
 };
 
 // Matches the 3-D line `xyz` with the curve `uv` on the surface and finds what tells which
-// of the two is off where they part; `match` is how close the two must come to meet.
+// of the two is off where they part; `match` is how close the two must come to meet,
+// `modelling` how far two records of one edge may part. `border` is the surface's own edge
+// (its parameter range's) drawn on it.
 LoopMeasure measureLoop(const BSplinePatch& surface, const std::vector<Xyz3>& xyz, const std::vector<Xyz3>& uv,
-                        double match, double size, double loopLength, const double range[2][2]) {
+                        double match, double modelling, double size, double loopLength, const double range[2][2],
+                        const std::vector<Xyz3>& border) {
     // Neighbours close together: a tenth of the surface's size apart.
     const double close = kNeighbourFactor * kBoundaryToleranceFactor * size;
     LoopMeasure m;
+    m.length = loopLength;
     const Image image = imageOf(surface, uv, match);
     // A point for a point where the two hold as many (a writer samples both at the same
     // places), else the nearest point of the curve.
@@ -793,22 +813,128 @@ LoopMeasure measureLoop(const BSplinePatch& surface, const std::vector<Xyz3>& xy
     } else if (!m.coarse && m.apart > 1e-2 * match) {
         m.area = areaBetween(xyz, lineOffAlong, alongFromCurve, image.xyz, curveOff, alongFromLine);
     }
+    // The surface's own edge runs along the line at a place, within `near` of it, and lies
+    // clear of the curve.
+    auto edgeOnLine = [&](const Xyz3& onLine, const Xyz3& onCurve, double near) {
+        if (border.size() < 2) return false;
+        const double toLine = nearestOn(border, onLine, 0, 0).d;
+        return toLine <= near && nearestOn(border, onCurve, 0, 0).d > toLine + near;
+    };
+    // The middles of the curve's steps drawn on the surface, and of the line's steps, each
+    // with the nearest point of the other record and how far that lies along the surface
+    // (two records meeting at their points may part between them: a side of the one
+    // running straight where the other's runs on by its corner).
+    struct Middle {
+        Xyz3 line{0, 0, 0}, curve{0, 0, 0};
+        double apart = 0;
+        double at = 0;  // where on the other record (its step index plus share)
+    };
+    auto curveMiddle = [&](std::size_t j) {
+        Middle h;
+        for (int c = 0; c < 3; ++c) h.curve[c] = 0.5 * (image.xyz[j][c] + image.xyz[j + 1][c]);
+        const Nearest n = nearestOn(xyz, h.curve, static_cast<std::size_t>(std::max(0.0, std::floor(nearestAt[j]))), match);
+        const auto q = image.uvAt(double(j) + 0.5);
+        h.line = n.q, h.at = n.at;
+        h.apart = n.d > 0 ? across(minus(n.q, h.curve), normalAt(surface, q[0], q[1], range[0], range[1])) : 0.0;
+        return h;
+    };
+    auto lineMiddle = [&](std::size_t i) {
+        Middle h;
+        for (int c = 0; c < 3; ++c) h.line[c] = 0.5 * (xyz[i][c] + xyz[i + 1][c]);
+        const Nearest n = nearestOn(image.xyz, h.line, static_cast<std::size_t>(at[i]), match);
+        const auto q = image.uvAt(n.at);
+        h.curve = n.q, h.at = n.at;
+        h.apart = n.d > 0 ? across(minus(h.line, n.q), normalAt(surface, q[0], q[1], range[0], range[1])) : 0.0;
+        return h;
+    };
+    // The line's points on the surface, each from where it meets the curve (so that it
+    // keeps to the stretch of the surface the curve runs over), for a mesh to follow it.
+    auto lineOnSurface = [&] {
+        if (!distanceTo) distanceTo.emplace(surface);
+        m.lineOnSurface = ring > 0;
+        for (std::size_t i = 0; i < xyz.size(); ++i) {
+            if (i >= ring && !m.lineUv.empty()) {  // a ring's last point is its first again
+                m.lineUv.push_back(m.lineUv.front());
+                continue;
+            }
+            const auto q = image.uvAt(at[i]);
+            double there[2] = {q[0], q[1]};
+            if (!(distanceTo->from(xyz[i], there) <= match)) m.lineOnSurface = false;
+            m.lineUv.push_back({there[0], there[1], 0});
+        }
+    };
     if (m.coarse || (lineApart <= match && curveApart <= match)) {
         m.chords = chords;
         m.edge = image.xyz;
         for (const Xyz3& p : image.xyz) m.box.grow(p);
+        if (m.coarse && !m.pairedAlike) return m;
+        // Meeting within `match`, the two may still part by more than a quarter of it (and a
+        // tenth of what two records of one edge may part by) where the curve runs inside the
+        // surface's own edge and the line along it: the places for the mesh to follow the line.
+        const double near = std::max(0.25 * match, kFollowedShareOfModelling * modelling);
+        for (std::size_t j = 0; j < imageRing && m.places.size() < 64; ++j) {
+            if (curveOff[j] > near && edgeOnLine(nearestOnLine[j], image.xyz[j], near))
+                m.places.push_back({nearestOnLine[j], image.xyz[j], true, true});
+            if (j + 1 >= image.xyz.size() || m.places.size() >= 64) continue;
+            const Middle h = curveMiddle(j);
+            if (h.apart > near && edgeOnLine(h.line, h.curve, near)) m.places.push_back({h.line, h.curve, true, true});
+        }
+        if (!m.places.empty()) lineOnSurface();
         return m;
     }
     m.parts = true;
+    // What the loop's own witnesses explain: the line's points where it jumps and the
+    // stretch of the curve beside them; the curve's points where it jumps and the stretch
+    // of it between their neighbours; all of it where the curve leaves the surface's range.
+    const std::size_t imageSize = image.xyz.size();
+    std::vector<char> lineTold(ring, m.curveOutOfRange), curveTold(imageSize, m.curveOutOfRange);
+    if (m.lineJumps)
+        for (std::size_t i = 0; i < ring; ++i) lineTold[i] = lineTold[i] || o.off[i] > match;
+    if (m.curveJumps)
+        for (std::size_t c = 0; c < curveRing; ++c) {
+            if (!(points.off[c] > match)) continue;
+            const std::size_t from = image.at[c > 0 ? c - 1 : closed ? curveRing - 1 : 0];
+            const std::size_t to = image.at[c + 1 < image.at.size() ? c + 1 : c];
+            if (from <= to)
+                for (std::size_t j = from; j <= to; ++j) curveTold[j] = 1;
+            else
+                for (std::size_t j = from; j < imageSize + to + 1; ++j) curveTold[j % imageSize] = 1;
+        }
+    auto toldAtCurve = [&](double place) {
+        const std::size_t a = std::min(static_cast<std::size_t>(std::floor(place)), imageSize - 1);
+        return curveTold[a] || curveTold[std::min(a + 1, imageSize - 1)];
+    };
+    auto toldAtLine = [&](double place) {
+        if (ring == 0) return false;
+        const std::size_t a = static_cast<std::size_t>(std::floor(place)) % ring;
+        return lineTold[a] || lineTold[(a + 1) % ring];
+    };
     // Where they part, for the neighbours to witness: every place, a few dozen at most.
-    std::vector<std::array<Xyz3, 2>> places;
+    std::vector<Place> places;
     for (std::size_t i = 0; i < ring; ++i)
-        if (o.off[i] > match && !zig[i]) places.push_back({xyz[i], asGiven.matched[i]});
+        if (o.off[i] > match && !zig[i])
+            places.push_back({xyz[i], asGiven.matched[i], lineTold[i] || toldAtCurve(at[i]), false});
     for (std::size_t j = 0; j < imageRing; ++j)
-        if (curveOff[j] > match) places.push_back({nearestOnLine[j], image.xyz[j]});
+        if (curveOff[j] > match)
+            places.push_back({nearestOnLine[j], image.xyz[j], curveTold[j] || toldAtLine(nearestAt[j]), false});
+    for (std::size_t i = 0; i + 1 < xyz.size() && i < ring; ++i)
+        if (const Middle h = lineMiddle(i); h.apart > match && !(zig[i] && zig[(i + 1) % ring]))
+            places.push_back({h.line, h.curve, lineTold[i] || lineTold[(i + 1) % ring] || toldAtCurve(h.at), false});
+    for (std::size_t j = 0; j + 1 < imageSize && j < imageRing; ++j)
+        if (const Middle h = curveMiddle(j); h.apart > match)
+            places.push_back({h.line, h.curve, curveTold[j] || curveTold[j + 1] || toldAtLine(h.at), false});
+    // A place where the line lies off the surface itself is the line's (no curve lies off
+    // its surface; where the surface moved, a witness elsewhere must still tell which).
     constexpr std::size_t kPlaces = 64;
-    for (std::size_t k = 0; k < std::min(kPlaces, places.size()); ++k)
-        m.places.push_back(places[k * places.size() / std::min(kPlaces, places.size())]);
+    if (!distanceTo) distanceTo.emplace(surface);
+    for (std::size_t k = 0; k < std::min(kPlaces, places.size()); ++k) {
+        Place p = places[k * places.size() / std::min(kPlaces, places.size())];
+        p.edgeOnLine = edgeOnLine(p.line, p.curve, match);
+        p.edgeSeen = border.size() >= 2 && std::min(nearestOn(border, p.line, 0, 0).d, nearestOn(border, p.curve, 0, 0).d) <= match;
+        p.explained = p.explained || !(distanceTo->of(p.line, match) <= match);
+        m.places.push_back(p);
+    }
+    lineOnSurface();
     return m;
 }
 
@@ -850,7 +976,7 @@ double nearestEdge(const std::vector<EdgeOf>& edges, const Xyz3& p, int record, 
 }  // namespace
 
 struct BoundaryCheck::Measured {
-    int record = 0;
+    int record = 0, part = 0;
     double match = 0, modelling = 0, size = 0;
     std::vector<LoopMeasure> loops;
 };
@@ -900,7 +1026,7 @@ LoopOnSurface loopOnSurface(const BSplinePatch& surface, const std::vector<Xyz3>
 }
 
 void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
-                        const std::vector<std::vector<Xyz3>>& lines) {
+                        const std::vector<std::vector<Xyz3>>& lines, int part) {
     if (!surface.complete()) return;
     const int count = static_cast<int>(lines.size());
     const LoopLines loops = loopLinesOf(paramFlag, count);
@@ -981,7 +1107,7 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
             return;
         }
         m_notes.insert(m_notes.end(), notes.begin(), notes.end());
-        m_partArea += area;
+        m_partArea[part] += area;
         // Its edges, for its neighbours: the edges of its parameter range.
         std::vector<Xyz3> edge;
         constexpr int kSteps = 32;
@@ -1012,6 +1138,7 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
     }
     Measured measured;
     measured.record = record;
+    measured.part = part;
     measured.size = ownSize(given, onSurface);
     double range[2][2];
     surface.range(range[0], range[1]);
@@ -1025,7 +1152,15 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
     const double precision = kNumbersPrecision * (magnitudeOf(given, onSurface) + uvShare * measured.size);
     measured.modelling = 2 * kExporterToleranceMm / m_mmPerUnit + precision;
     measured.match = std::min(measured.modelling, std::max(kBoundaryToleranceFactor * measured.size, precision));
-    m_partArea += trimmedArea(surface, curves);
+    m_partArea[part] += trimmedArea(surface, curves);
+    // The surface's own edge, drawn on it: a witness where the two records part.
+    std::vector<Xyz3> border;
+    {
+        const std::vector<Xyz3> corners = {{range[0][0], range[0][1], 0}, {range[1][0], range[0][1], 0},
+                                           {range[1][0], range[1][1], 0}, {range[0][0], range[1][1], 0},
+                                           {range[0][0], range[0][1], 0}};
+        border = imageOf(surface, corners, measured.match).xyz;
+    }
     for (int k = from; k < to; ++k) {
         const std::vector<Xyz3>& xyz = lines[static_cast<std::size_t>(k)];
         const std::size_t curveLine = static_cast<std::size_t>(loops.first - 1 + k - loops.natural);
@@ -1035,8 +1170,10 @@ void BoundaryCheck::add(int record, const BSplinePatch& surface, int paramFlag,
         // curve stops short and is not measured against it.
         const LoopOnSurface loop = loopOnSurface(surface, uv);
         if (loopLeftOpen(loop.gap, loop.length, m_mmPerUnit)) continue;
-        LoopMeasure m = measureLoop(surface, xyz, uv, measured.match, measured.size, loop.length, range);
+        LoopMeasure m = measureLoop(surface, xyz, uv, measured.match, measured.modelling, measured.size, loop.length,
+                                    range, border);
         m.line = k + 1, m.curve = k + 1 - loops.natural;
+        m.curveLine = static_cast<int>(curveLine) + 1;
         measured.loops.push_back(std::move(m));
     }
     m_measured.push_back(std::move(measured));
@@ -1060,82 +1197,115 @@ void BoundaryCheck::settle() {
         for (const Xyz3& p : m_edges[e]) box.grow(p);
         edges.push_back({&m_edges[e], box, m_edgeRecord[e]});
     }
+    // Each loop's facts: what its records part by, and what was seen where they part.
+    struct Judged {
+        const Measured* surface;
+        const LoopMeasure* loop;
+        PartedRecords facts;
+        const RecordsRule* rule = nullptr;
+    };
+    std::vector<Judged> judged;
     for (std::size_t k = m_settled; k < m_measured.size(); ++k) {
         const Measured& s = m_measured[k];
-        PartedRecords facts;
-        facts.modelling = s.modelling;
-        facts.partArea = m_partArea;
-        const LoopMeasure* worst = nullptr;
         for (const LoopMeasure& l : s.loops) {
-            facts.area += l.area;
-            facts.lineJumps = facts.lineJumps || l.lineJumps;
-            facts.curveJumps = facts.curveJumps || l.curveJumps;
-            facts.curveOutOfRange = facts.curveOutOfRange || (l.curveOutOfRange && l.parts);
-            if (!worst || l.apart > worst->apart) worst = &l;
-            facts.apart = std::max(facts.apart, l.apart);
+            PartedRecords f;
+            f.modelling = s.modelling;
+            f.apart = l.apart, f.area = l.area, f.length = l.length;
+            f.lineJumps = l.lineJumps;
+            f.curveJumps = l.curveJumps;
+            f.curveOutOfRange = l.curveOutOfRange && l.parts;
+            f.lineOnSurface = l.lineOnSurface;
+            // At each place: the neighbours' edges witness where they run along the one
+            // record and lie clear of the other; a place that no witness explains and near
+            // which neither a neighbour's edge nor the surface's own runs is untold.
+            for (const Place& place : l.places) {
+                const double reach = distance(place.line, place.curve) + s.match;
+                const double toLine = nearestEdge(edges, place.line, s.record, reach);
+                const double toCurve = nearestEdge(edges, place.curve, s.record, reach);
+                const bool onLine = toLine <= s.match && toCurve > toLine + s.match;
+                const bool onCurve = toCurve <= s.match && toLine > toCurve + s.match;
+                f.neighboursOnLine = f.neighboursOnLine || onLine;
+                f.neighboursOnCurve = f.neighboursOnCurve || onCurve;
+                f.edgeOnLine = f.edgeOnLine || place.edgeOnLine;
+                const bool seen = std::min(toLine, toCurve) <= reach;
+                if (!place.explained && !place.edgeSeen && !seen) f.untold = true;
+            }
+            judged.push_back({&s, &l, f});
         }
-        // The neighbours' edges witness where they run along the one record and lie clear of
-        // the other.
-        int onLine = 0, onCurve = 0;
-        if (!withinModelling(facts))
-            for (const LoopMeasure& l : s.loops)
-                for (const auto& place : l.places) {
-                    const double reach = distance(place[0], place[1]) + s.match;
-                    const double toLine = nearestEdge(edges, place[0], s.record, reach);
-                    const double toCurve = nearestEdge(edges, place[1], s.record, reach);
-                    if (toLine <= s.match && toCurve > toLine + s.match) ++onLine;
-                    if (toCurve <= s.match && toLine > toCurve + s.match) ++onCurve;
-                }
-        facts.neighboursOnLine = onLine > 0;
-        facts.neighboursOnCurve = onCurve > 0;
-        const RecordsRule& rule = partedRecordsRule(facts);
-        m_rules.emplace_back(s.record, &rule);
+    }
+    // What the agreements of each part change that no witness tells about, summed.
+    std::map<int, std::pair<double, double>> agreed;  // part: the sum and the largest
+    for (const Judged& j : judged)
+        if (withinModelling(j.facts) && !lineToldOff(j.facts) && !curveToldOff(j.facts)) {
+            auto& [sum, largest] = agreed[j.surface->part];
+            sum += j.facts.area;
+            largest = std::max(largest, j.facts.area);
+        }
+    for (Judged& j : judged) {
+        j.facts.partArea = m_partArea[j.surface->part];
+        if (const auto at = agreed.find(j.surface->part); at != agreed.end())
+            j.facts.partAgreed = at->second.first, j.facts.partLargest = at->second.second;
+        j.rule = &partedRecordsRule(j.facts);
+    }
+    // Each loop as its verdict says; the surface's the worst of its loops'.
+    for (const Judged& j : judged) {
+        const Measured& s = *j.surface;
+        const LoopMeasure& l = *j.loop;
+        const RecordsVerdict verdict = j.rule->verdict;
+        auto worst = std::find_if(m_rules.begin(), m_rules.end(), [&](const auto& r) { return r.first == s.record; });
+        if (worst == m_rules.end())
+            m_rules.emplace_back(s.record, j.rule);
+        else if (verdict > worst->second->verdict)
+            worst->second = j.rule;
         // A line drawn coarser than its curve is named where its chords run off by more
         // than a hundredth of the surface's size, whatever the verdict on the others.
-        auto noteCoarse = [&](const LoopMeasure& l) {
-            if (!l.coarse || l.pairedAlike || !(l.chords > std::max(s.match, kBoundaryToleranceFactor * s.size))) return;
+        if (l.coarse && !l.pairedAlike && l.chords > std::max(s.match, kBoundaryToleranceFactor * s.size)) {
             LineNote n;
             n.kind = LineNote::Kind::Coarse;
             n.record = s.record, n.line = l.line, n.curve = l.curve;
             n.offBy = l.chords, n.points = static_cast<int>(l.onCurve.size());
             m_notes.push_back(std::move(n));
-        };
-        if (rule.verdict == RecordsVerdict::Agree) {
-            for (const LoopMeasure& l : s.loops) noteCoarse(l);
-            continue;
         }
-        if (rule.verdict == RecordsVerdict::LineOff) {
-            for (const LoopMeasure& l : s.loops) {
-                noteCoarse(l);
-                if (!l.parts) continue;
-                LineNote n;
-                n.record = s.record, n.line = l.line, n.curve = l.curve;
+        if (meshFollowsLine(verdict)) m_followed.push_back({s.record, l.line, l.curve, l.curveLine, l.lineUv});
+        if (verdict == RecordsVerdict::Agree && l.parts && !l.onCurve.empty())
+            m_ontoCurves.push_back({s.record, l.line, l.onCurve});
+        const bool curveNamed = verdict == RecordsVerdict::CurveOff || verdict == RecordsVerdict::AgreeAlongLine;
+        if (verdict == RecordsVerdict::LineOff || curveNamed) {
+            LineNote n;
+            n.record = s.record, n.line = l.line, n.curve = l.curve;
+            if (curveNamed) {
+                n.kind = LineNote::Kind::CurveOff;
+                n.offBy = l.apart, n.point = l.point;
+                n.witness = j.facts.curveJumps        ? LineNote::Witness::Jumps
+                            : j.facts.curveOutOfRange ? LineNote::Witness::OutOfRange
+                            : j.facts.neighboursOnLine ? LineNote::Witness::Neighbours
+                                                       : LineNote::Witness::OwnEdge;
+            } else if (l.lineJumps) {
+                n.kind = LineNote::Kind::Points;
                 n.onCurve = l.onCurve;
-                if (l.lineJumps) {
-                    n.kind = LineNote::Kind::Points;
-                    n.offBy = l.jumpBy, n.point = l.jumpPoint, n.points = l.jumpPoints;
-                } else if (l.movedAlike) {
-                    n.kind = LineNote::Kind::Shifted;
-                    n.offBy = norm(l.shift), n.shift = l.shift;
-                } else {
-                    n.kind = LineNote::Kind::Neighbours;
-                    n.offBy = l.apart, n.point = l.point;
-                }
-                m_notes.push_back(std::move(n));
+                n.offBy = l.jumpBy, n.point = l.jumpPoint, n.points = l.jumpPoints;
+            } else if (l.movedAlike) {
+                n.kind = LineNote::Kind::Shifted;
+                n.onCurve = l.onCurve;
+                n.offBy = norm(l.shift), n.shift = l.shift;
+            } else {
+                n.kind = LineNote::Kind::Neighbours;
+                n.onCurve = l.onCurve;
+                n.offBy = l.apart, n.point = l.point;
             }
-            continue;
+            m_notes.push_back(std::move(n));
         }
-        Parted p;
-        p.rule = &rule;
-        p.facts = facts;
-        p.record = s.record;
-        if (worst) {
-            p.line = worst->line, p.curve = worst->curve;
-            p.apart = worst->apart, p.point = worst->point, p.curvePoint = worst->curvePoint;
-            p.area = worst->area;
-            p.movedAlike = worst->movedAlike, p.shift = worst->shift;
+        if (lostToConfirm(verdict)) {
+            Parted p;
+            p.rule = j.rule;
+            p.facts = j.facts;
+            p.record = s.record;
+            p.line = l.line, p.curve = l.curve;
+            p.apart = l.apart, p.point = l.point, p.curvePoint = l.curvePoint;
+            p.area = l.area;
+            p.movedAlike = l.movedAlike, p.shift = l.shift;
+            m_parted.push_back(p);
         }
-        m_parted.push_back(p);
     }
     m_settled = m_measured.size();
 }
@@ -1186,6 +1356,16 @@ std::string BoundaryCheck::whyNoted(const LineNote& note, const std::string& sur
     case LineNote::Kind::Neighbours:
         return line + " parts up to " + figure(note.offBy) + " from " + curve +
                ", along which the edges of the neighbouring surfaces run" + follows;
+    case LineNote::Kind::CurveOff: {
+        const char* witness = note.witness == LineNote::Witness::Jumps        ? "the curve jumps at single points"
+                              : note.witness == LineNote::Witness::OutOfRange ? "the curve leaves the surface's parameter range"
+                              : note.witness == LineNote::Witness::Neighbours
+                                  ? "the edges of the neighbouring surfaces run along the line"
+                                  : "the surface's own edge runs along the line";
+        return "(u,v) curve " + std::to_string(note.curve) + " of " + surface + " parts up to " + figure(note.offBy) +
+               " from its boundary line " + std::to_string(note.line) + ": " + witness +
+               ": the mesh follows the boundary line on the surface";
+    }
     case LineNote::Kind::PastEdge:
         return line + (note.points == 1 ? ": point " + std::to_string(note.point) + " reaches "
                                         : ": " + std::to_string(note.points) + " single points reach up to ") +
@@ -1208,28 +1388,31 @@ std::string BoundaryCheck::whyParted(const Parted& parted, const std::string& su
     if (f.curveJumps) forCurve.push_back("the curve jumps at single points");
     if (f.curveOutOfRange) forCurve.push_back("the curve leaves the surface's parameter range");
     if (f.neighboursOnLine) forCurve.push_back("the edges of the neighbouring surfaces run along the line");
+    if (f.edgeOnLine) forCurve.push_back("the surface's own edge runs along the line");
     auto list = [](const std::vector<std::string>& items) {
         std::string out;
         for (std::size_t i = 0; i < items.size(); ++i) out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
         return out;
     };
     const std::string follows = ": the mesh follows the (u,v) curve";
-    switch (parted.rule ? parted.rule->verdict : RecordsVerdict::Unconfirmed) {
-    case RecordsVerdict::CurveOff:
-        return text + ": " + list(forCurve) + ": the (u,v) curve or the surface under it is off" + follows + ", to be confirmed";
-    case RecordsVerdict::Unconfirmed:
-        if (!forLine.empty() && !forCurve.empty())
-            return text + ": " + list(forLine) + ", but " + list(forCurve) + ": which of the two is right cannot be told" +
-                   follows + ", to be confirmed";
-        break;
-    case RecordsVerdict::Agree:
-    case RecordsVerdict::LineOff:
-        break;
-    }
+    const RecordsVerdict verdict = parted.rule ? parted.rule->verdict : RecordsVerdict::Unconfirmed;
+    if (verdict == RecordsVerdict::CurveOrSurfaceOff)
+        return text + ": " + list(forCurve) + ": the (u,v) curve or the surface under it is off" + follows +
+               ", to be confirmed";
+    if (!forLine.empty() && !forCurve.empty())
+        return text + ": " + list(forLine) + ", but " + list(forCurve) + ": which of the two is right cannot be told" +
+               follows + ", to be confirmed";
+    if (parted.rule && partAgreementsAddUp(f))
+        return text + ": each of the part's boundaries within the tolerance of its drawing, but together they " +
+               "change " + figure(f.partAgreed) + " of its area of " + figure(f.partArea) +
+               " and nothing tells which record is right" + follows + ", to be confirmed";
+    std::string told;
+    if (!forLine.empty() || !forCurve.empty())
+        told = ", " + list(forLine.empty() ? forCurve : forLine) + " at some places, nothing at others";
     if (parted.movedAlike)
         text += ", all of the line moved alike by (" + figure(parted.shift[0]) + ", " + figure(parted.shift[1]) + ", " +
                 figure(parted.shift[2]) + "), as the line or the surface moved as a whole leaves it";
-    return text + ": nothing tells which of the two is right" + follows + ", to be confirmed";
+    return text + told + ": nothing tells which of the two is right" + follows + ", to be confirmed";
 }
 
 std::string BoundaryCheck::whyOpen(const OpenLoop& loop, const std::string& surface) {

@@ -5,15 +5,17 @@
 // the curve or the surface under them is not what the file meant. Each 3-D line is matched
 // with its curve on the surface (a point for a point where the two hold as many, else the
 // nearest point of the curve), and the curve with the line; what tells which of the two is
-// right is measured (BoundaryRules.h): single points of the one off where the other runs
-// on, a curve leaving the surface's range, and, once the whole file is read, the edges of
-// the neighbouring surfaces (a line moved as a whole is found and said, but the surface
-// moved as a whole gives the same two records). The rules then
-// decide for the surface: its records agree (nothing said), its line is off (a note, the
-// mesh from the curves), or it is a loss to confirm, naming both records, how far they
-// part and the area between them (the mesh from the curves as ever). A line drawn coarser
-// than its curve (its points on the curve, its chords cutting the curve's bends) agrees,
-// named in a note where its chords run off.
+// right is measured at each place where they part (BoundaryRules.h): single points of the
+// one off where the other runs on, a curve leaving the surface's range, the surface's own
+// edge running along the line, and, once the whole file is read, the edges of the
+// neighbouring surfaces (a line moved as a whole is found and said, but the surface moved
+// as a whole gives the same two records). The rules then decide for each loop on its own
+// facts: its records agree (nothing said), its line is off (a note, the mesh from the
+// curve), its curve is off (a note, the mesh from the line's points on the surface), or it
+// is a loss to confirm, naming both records, how far they part and the area between them
+// (the mesh from the curve). A surface takes the worst of its loops' verdicts. A line drawn
+// coarser than its curve (its points on the curve, its chords cutting the curve's bends)
+// agrees, named in a note where its chords run off.
 // A surface without (u, v) curves is meshed over its parameter range, and its 3-D line
 // may run anywhere over it or around it (the binder's trim loop runs around its net): it
 // is refused where the line reaches past the surface's edge, beyond single points (of a
@@ -26,6 +28,7 @@
 // share of the loop's own length (the IGES translator judges its loops by the same rule).
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,8 +114,12 @@ public:
             Coarse,      // drawn coarser than the curve: its chords run off it
             PastEdge,    // without (u, v) curves: single points past the surface's edge
             Neighbours,  // it parts from its curve, along which the neighbours' edges run
+            CurveOff,    // its (u, v) curve parts from it, told off by `witness`: the mesh follows the line
         };
+        // What told the curve off (CurveOff).
+        enum class Witness { Jumps, OutOfRange, Neighbours, OwnEdge };
         Kind kind = Kind::Points;
+        Witness witness = Witness::Neighbours;
         int record = 0;
         int line = 0;              // the 3-D line (1-based)
         int curve = 0;             // its (u, v) curve's number among the curves (0: none)
@@ -122,19 +129,37 @@ public:
         Xyz3 shift{0, 0, 0};       // Shifted: by how much the whole line lies off
         std::vector<Xyz3> onCurve; // the line's points where the curve gives them (uv curves only)
     };
-    // A surface whose 3-D line and (u, v) curve part with nothing telling that the line is
-    // the record off: a loss to confirm, the mesh made from the curve.
+    // A loop of a surface whose 3-D line and (u, v) curve part, a loss to confirm: the mesh
+    // made from the curve (nothing tells which is right, or the curve or the surface under it
+    // told off where the line lies off the surface).
     struct Parted {
         const RecordsRule* rule = nullptr;  // that decided
-        PartedRecords facts;                 // of the surface
+        PartedRecords facts;                 // of the loop
         int record = 0;
-        int line = 0, curve = 0;   // the loop where they part farthest
+        int line = 0, curve = 0;   // the loop
         double apart = 0;          // by how much
         int point = 0;             // the line's point there (0: between its points)
         int curvePoint = 0;        // the curve's point there (0: between its points)
         double area = 0;           // between the two on that loop
         bool movedAlike = false;   // all of the line lies moved alike from the curve there
         Xyz3 shift{0, 0, 0};       // by that
+    };
+    // A loop meshed from its 3-D line: its (u, v) curve, the `curveLine`-th of the surface's
+    // boundary lines (1-based), is to take the line's points on the surface, `uv` (u, v, 0)
+    // in the file's parameters, one for each point of the line.
+    struct FollowedLine {
+        int record = 0;
+        int line = 0, curve = 0, curveLine = 0;
+        std::vector<Xyz3> uv;
+    };
+    // A loop whose records agree within modelling tolerance though its 3-D line parts from
+    // the curve beyond where the two meet: the line takes `onCurve`, its points where the
+    // curve gives them, so that the boxes and the edges shared with the neighbours follow
+    // the mesh's curve (nothing said).
+    struct LineOntoCurve {
+        int record = 0;
+        int line = 0;
+        std::vector<Xyz3> onCurve;
     };
     struct OpenLoop {
         int record = 0;
@@ -144,12 +169,14 @@ public:
     };
 
     // A surface read whole, with its boundary lines as the file gives them (3-D lines,
-    // then (u, v, 0) curves); `record` is the count of its SURF record in the file. Its
-    // boundary is measured now (a surface without (u, v) curves judged).
-    void add(int record, const BSplinePatch& surface, int paramFlag, const std::vector<std::vector<Xyz3>>& lines);
-    // Judges the surfaces with (u, v) curves added since it was last called, once every
-    // surface of the file is added: the neighbours' edges are witnesses, and the part's
-    // area the measure of a share.
+    // then (u, v, 0) curves); `record` is the count of its SURF record in the file, `part`
+    // the part it belongs to (any number the reader gives each part). Its boundary is
+    // measured now (a surface without (u, v) curves judged).
+    void add(int record, const BSplinePatch& surface, int paramFlag, const std::vector<std::vector<Xyz3>>& lines,
+             int part = 0);
+    // Judges the loops of the surfaces with (u, v) curves added since it was last called,
+    // once every surface of the file is added: the neighbours' edges are witnesses, and
+    // what the agreements of each part change is summed over the part.
     void settle();
 
     // The surfaces refused, the 3-D lines named, the surfaces whose records part (losses
@@ -157,10 +184,14 @@ public:
     const std::vector<OffSurface>& offSurfaces() const { return m_off; }
     const std::vector<LineNote>& lineNotes() const { return m_notes; }
     const std::vector<Parted>& parted() const { return m_parted; }
+    // The loops meshed from their 3-D lines.
+    const std::vector<FollowedLine>& followedLines() const { return m_followed; }
+    const std::vector<LineOntoCurve>& linesOntoCurves() const { return m_ontoCurves; }
     const std::vector<OpenLoop>& openLoops() const { return m_open; }
     // The gap of line `line` of surface `record` where it is a loop left open, else 0.
     double openGap(int record, int line) const;
-    // The rule that decided on surface `record` (one with (u, v) curves), else nullptr.
+    // The rule that decided on surface `record` (one with (u, v) curves): that of the worst
+    // of its loops' verdicts; else nullptr.
     const RecordsRule* ruleOf(int record) const;
 
     // In words: "lies up to 99 off it (boundary line 1, point 3), beyond 1.4, a hundredth
@@ -178,7 +209,7 @@ public:
 
 private:
     double m_mmPerUnit = 1;
-    double m_partArea = 0;
+    std::map<int, double> m_partArea;        // the area of each part
     std::vector<Measured> m_measured;
     std::size_t m_settled = 0;               // of them judged
     std::vector<std::vector<Xyz3>> m_edges;  // the edges of the surfaces without (u, v) curves
@@ -186,6 +217,8 @@ private:
     std::vector<OffSurface> m_off;
     std::vector<LineNote> m_notes;
     std::vector<Parted> m_parted;
+    std::vector<FollowedLine> m_followed;
+    std::vector<LineOntoCurve> m_ontoCurves;
     std::vector<OpenLoop> m_open;
     std::vector<std::pair<int, const RecordsRule*>> m_rules;  // by record, once settled
 };

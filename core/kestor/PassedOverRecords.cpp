@@ -168,7 +168,9 @@ LinPartName linPartName(std::string_view record) {
     const std::string_view written = trimmedEnd(record.substr(std::min<std::size_t>(5, record.size())));
     const bool sound = record.size() > 5 && record[4] == ' ' && !written.empty() &&
                        std::all_of(written.begin(), written.end(), [](unsigned char c) { return c > ' ' && c < 127 && c != '*'; });
-    if (sound) return LinPartName::Part;
+    if (sound)
+        return editsBetween(trimmedEnd(record.substr(5, 8)), kBlankOutlinePart) <= 1 ? LinPartName::PartNearOutline
+                                                                                    : LinPartName::Part;
     std::string_view after = trimmedEnd(record.substr(std::min<std::size_t>(4, record.size())));
     after.remove_prefix(std::min(after.find_first_not_of(" \t"), after.size()));
     return editsBetween(after, kBlankOutlinePart) <= 1 || overwrittenFrom(after, kBlankOutlinePart)
@@ -189,6 +191,14 @@ std::string describeOutlineNameCut(int record, std::string_view text, bool capit
     return words("record " + std::to_string(record) + " '") + std::string(text) +
            words("': a part's name is read as its first 8 characters: " + std::string(kBlankOutlinePart) +
                  ", the blank outline's part, which is not meshed");
+}
+
+std::string describePartNearOutline(int record, std::string_view text, std::string_view part, bool capitals) {
+    const auto words = [&](std::string t) { return capitals ? inCapitals(std::move(t)) : t; };
+    return words("record " + std::to_string(record) + " '") + std::string(text) + words("': part '") +
+           std::string(part) +
+           words("' is meshed and developed as a part: named " + std::string(kBlankOutlinePart) +
+                 ", it would be the blank outline");
 }
 
 void PassedOverRecords::add(int record, std::string_view text, std::string_view whole, int fieldWidth,

@@ -59,8 +59,11 @@ enum class LinPartName {
     Outline,         // "BLANKPAR": the blank outline's part, read but not meshed
     OutlineCut,      // a longer name whose first eight characters are BLANKPAR ("BLANKPARK"):
                      // read as the outline's, which is said in a note
-    Part,            // any other name a writer writes ("BLANKPAD", "BLANKPA", "blankpar"), or
-                     // a damaged one not near the outline's: a part of its own, meshed
+    Part,            // any other name a writer writes, or a damaged one not near the outline's:
+                     // a part of its own, meshed
+    PartNearOutline, // a name a writer writes within one edit of the outline's, in any case
+                     // ("BLANKPAD", "BLANKPA", "blankpar"): a part of its own, meshed, which is
+                     // said in a note (named so, it would have been the outline)
     OutlineDamaged,  // a record no writer writes (an asterisk or another character no name
                      // holds, a blank inside the name or before it, none after the keyword)
                      // whose name, blanks aside and in any case, is the outline's but for one
@@ -76,6 +79,9 @@ LinPartName linPartName(std::string_view record);
 // text and the part's name when `capitals`.
 std::string describePartLikeTheOutline(int record, std::string_view text, std::string_view part, bool capitals);
 std::string describeOutlineNameCut(int record, std::string_view text, bool capitals);
+// What is said of a PART record of the kind PartNearOutline (a note) where a LINE or SURF
+// record is read into its part.
+std::string describePartNearOutline(int record, std::string_view text, std::string_view part, bool capitals);
 
 // What was being read when a run began.
 struct LinLineBefore {

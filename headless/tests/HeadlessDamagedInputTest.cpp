@@ -296,9 +296,10 @@ TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
         return BilinearLin(1, {{0, 0, 0}, {200, 0, 0}, {0, 100, 0}, {200, 100, 0}},
                            {xyz, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}}, true);
     };
-    // A 5 x 3 tab whose (u, v) corner is moved by 0.25 along its long edge and a 2 x 2 washer
-    // whose hole's (u, v) curve is drawn at radius 0.3 where its 3-D line says 0.5 (losses to
-    // confirm, meshed from their curves), and a 10 x 10 plate without (u, v) curves whose two
+    // A 5 x 3 tab whose (u, v) corner is moved by 0.25 along its long edge (the neighbour's
+    // edge along its 3-D line: meshed from the line, the whole tab), a 2 x 2 washer whose
+    // hole's (u, v) curve is drawn at radius 0.3 where its 3-D line says 0.5 (a loss to
+    // confirm, meshed from its curve), and a 10 x 10 plate without (u, v) curves whose two
     // control-point records are exchanged, its 3-D line one point (folded over itself, not
     // read); the tab and the washer each beside a plate at its edge, the plate beside a 10 x 10
     // plate.
@@ -350,12 +351,10 @@ TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
         // The plate beside the tab shares its edge: its corner, where the curve was moved, lies on
         // the plate's edge, and the mesher, given the curve, finds the gap there and leaves the
         // tab out (named too).
-        {"a tab whose (u, v) corner is moved by 0.25", head + tab + PlateLin(2, 5, 15, 0, 3), 3,
-         "lost: Aus der Geometriedatei nicht übernommen: boundary line 1 of surface 1 (record 3) and its (u,v) curve 1 "
-         "on the surface part by up to 0.2491 (point 3 of the line), an area of 0.3783 between them: the edges of the "
-         "neighbouring surfaces run along the line: the (u,v) curve or the surface under it is off: the mesh follows "
-         "the (u,v) curve, to be confirmed",
-         30},
+        {"a tab whose (u, v) corner is moved by 0.25", head + tab + PlateLin(2, 5, 15, 0, 3), 0,
+         "note: (u,v) curve 1 of surface 1 (record 3) parts up to 0.2491 from its boundary line 1: the edges of the "
+         "neighbouring surfaces run along the line: the mesh follows the boundary line on the surface",
+         45},
         {"a washer whose hole's (u, v) curve is drawn at radius 0.3", head + washer + PlateLin(2, 2, 12, 0, 2), 3,
          "lost: Aus der Geometriedatei nicht übernommen: boundary line 2 of surface 1 (record 3) and its (u,v) curve 2 "
          "on the surface part by up to 0.2",
@@ -468,8 +467,8 @@ TEST(HeadlessDamagedInput, EachSurfaceIsJudgedByItsOwnBoundary)
 
 // The blank outline in a part of its own after the part's surfaces, as surfaces and as
 // lines: not meshed, no loss, the part's own blank. A part named near the outline's, as a
-// writer writes names: a part of its own, meshed and developed with the part, nothing lost
-// (the build before the damaged names' rule gave these results). Its PART record damaged so
+// writer writes names: a part of its own, meshed and developed with the part, nothing lost,
+// and said in a note (named BLANKPAR it would be the outline). Its PART record damaged so
 // that no writer writes it, whether passed over or read with its name damaged: the outline
 // is meshed and developed with the part, and the run says it may have been.
 TEST(HeadlessDamagedInput, TheBlankOutlineIsNoLossItsDamagedPartRecordIs)
@@ -530,6 +529,14 @@ TEST(HeadlessDamagedInput, TheBlankOutlineIsNoLossItsDamagedPartRecordIs)
                                  20000});
                 break;
             case PartRecordVerdict::Part: cases.push_back({record, outline(record), 0, "", 22500}); break;
+            case PartRecordVerdict::NearOutline: {
+                const std::string name = record.substr(5);
+                cases.push_back({record, outline(record), 0,
+                                 "note: record 53 '" + record + "': part '" + name +
+                                     "' is meshed and developed as a part: named BLANKPAR, it would be the blank outline",
+                                 22500});
+                break;
+            }
             case PartRecordVerdict::Damaged:
                 cases.push_back({record, outline(record), 3,
                                  "lost: Aus der Geometriedatei nicht übernommen: record 53 ", 22500});

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -182,6 +184,8 @@ class LinReader {
     if (partToTell_.record == 0) return;
     if (partToTell_.kind == kestor::LinPartName::OutlineDamaged)
       lossMsg(kestor::describePartLikeTheOutline(partToTell_.record, partToTell_.text, partToTell_.part, true));
+    else if (partToTell_.kind == kestor::LinPartName::PartNearOutline)
+      READ_NOTE(m_, kestor::describePartNearOutline(partToTell_.record, partToTell_.text, partToTell_.part, true));
     else
       READ_NOTE(m_, kestor::describeOutlineNameCut(partToTell_.record, partToTell_.text, true));
     partToTell_ = {};
@@ -240,7 +244,16 @@ class LinReader {
   void judgeTheWhole();
   // A 3-D line named off its (u, v) curve takes the curve's points on the surface: the
   // mesh is made from the curve, and the boxes and orientation from the line.
-  void followCurve(int ns, const kestor::BoundaryCheck::LineNote& note);
+  void followCurve(int ns, int line, const std::vector<kestor::Xyz3>& onCurve);
+  // A loop meshed from its 3-D line: its (u, v) curve takes the line's points on the
+  // surface, stored as the reader stores every (u, v) curve of the surface; false where
+  // the boundary point table cannot hold them (the curve is kept).
+  bool followLine(int ns, const kestor::BoundaryCheck::FollowedLine& line);
+  // How a (u, v) curve's point (u, v, z as read) is stored: less the origin of the
+  // surface's knots, on its pieces as spaced, a side split where it crosses a piece end
+  // (`from`: the curve's point before it as stored, none for its first).
+  static std::vector<P3> storedCurvePoints(const double origin[2], const SpanMap spacing[2], const double p[3],
+                                           const std::array<double, 2>* from);
   // Takes the surface of SURF record `record` out of the table, named with the reason.
   void removeSurface(int record, const std::string& reason);
   // The surface of SURF record `record` in the table, 0 when there is none.
@@ -280,6 +293,7 @@ class LinReader {
     kestor::LinPartName kind = kestor::LinPartName::Part;
     std::string text, part;
   } partToTell_;                           // the PART record in force, where its kind is said
+  std::set<std::string> partsNearOutlineTold_;  // the parts named near the outline's, once said
   kestor::BoundaryCheck boundaries_;       // the boundaries of the surfaces of the mesh, told after the file
   kestor::BSplinePatch patch_;             // the surface being read, as the file gives it
   std::vector<std::vector<kestor::Xyz3>> rawLines_;  // and its boundary lines
@@ -291,6 +305,13 @@ class LinReader {
   double origin_[2] = {0.0, 0.0};
   SpanMap spacing_[2];
   std::array<double, 2> sideFrom_{};  // the last (u, v) point of the curve being read, as read
+  // Of each surface measured by its SURF record: its origin and spacing, for a curve the
+  // judgement of the whole file has follow the 3-D line.
+  struct CurveStore {
+    double origin[2] = {0.0, 0.0};
+    SpanMap spacing[2];
+  };
+  std::map<int, CurveStore> curveStores_;
 };
 
 void LinReader::onPart() {
@@ -303,11 +324,12 @@ void LinReader::onPart() {
   std::memcpy(name.data(), rec_ + 5, 8);
   partToTell_ = {};
   const kestor::LinPartName kind = kestor::linPartName(std::string_view(rec_, kRec));
-  if (kind == kestor::LinPartName::OutlineDamaged || kind == kestor::LinPartName::OutlineCut) {
-    std::string named(name.data(), 8);
-    named.erase(named.find_last_not_of(' ') + 1);
+  std::string named(name.data(), 8);
+  named.erase(named.find_last_not_of(' ') + 1);
+  // A part named near the outline's is said once, whatever records select it again.
+  if (kind == kestor::LinPartName::OutlineDamaged || kind == kestor::LinPartName::OutlineCut ||
+      (kind == kestor::LinPartName::PartNearOutline && partsNearOutlineTold_.insert(named).second))
     partToTell_ = {recNo_, kind, recordText(), named};
-  }
   int found = 0;
   for (int p = npart0_ + 1; p <= l.NPART; ++p)
     if (l.PARTNM[p] == name) {
@@ -379,7 +401,15 @@ void LinReader::judgeTheWhole() {
     const int ns = surfaceOfRecord(note.record);
     if (ns == 0) continue;
     READ_NOTE(m_, kestor::inCapitals(kestor::BoundaryCheck::whyNoted(note, "surface " + std::to_string(ns))));
-    followCurve(ns, note);
+    followCurve(ns, note.line, note.onCurve);
+  }
+  for (const auto& onto : boundaries_.linesOntoCurves())
+    if (const int ns = surfaceOfRecord(onto.record); ns != 0) followCurve(ns, onto.line, onto.onCurve);
+  for (const auto& followed : boundaries_.followedLines()) {
+    const int ns = surfaceOfRecord(followed.record);
+    if (ns != 0 && !followLine(ns, followed))
+      lossMsg("BOUNDARY POINT TABLE FULL: (U,V) CURVE " + std::to_string(followed.curve) + " OF SURFACE " +
+              std::to_string(ns) + " KEPT WHERE THE MESH WAS TO FOLLOW ITS BOUNDARY LINE");
   }
   // A surface whose 3-D line and (u,v) curve part with nothing telling that the line is
   // off: meshed from its curve, a loss to confirm.
@@ -403,15 +433,54 @@ void LinReader::judgeTheWhole() {
   }
 }
 
-void LinReader::followCurve(int ns, const kestor::BoundaryCheck::LineNote& note) {
-  if (note.onCurve.empty()) return;
+std::vector<P3> LinReader::storedCurvePoints(const double origin[2], const SpanMap spacing[2], const double p[3],
+                                             const std::array<double, 2>* from) {
+  const float z = static_cast<float>(p[2]);
+  const bool spaced = !spacing[0].empty() || !spacing[1].empty();
+  if (origin[0] == 0.0 && origin[1] == 0.0 && !spaced) return {{static_cast<float>(p[0]), static_cast<float>(p[1]), z}};
+  // A spaced curve's side is split where it crosses a piece end (spaceSide).
+  const std::array<double, 2> at{p[0] - origin[0], p[1] - origin[1]};
+  std::vector<P3> points;
+  for (const auto& q : spaceSide(spacing[0], spacing[1], from ? *from : at, at))
+    points.push_back({static_cast<float>(q[0]), static_cast<float>(q[1]), z});
+  return points;
+}
+
+bool LinReader::followLine(int ns, const kestor::BoundaryCheck::FollowedLine& followed) {
+  const auto store = curveStores_.find(followed.record);
+  if (store == curveStores_.end() || followed.uv.empty()) return true;
   LinMod& l = m_.lin;
-  const int line = m_.srf.SURF[ns][8] + note.line - 1;
+  const int line = m_.srf.SURF[ns][8] + followed.curveLine - 1;
+  if (followed.curveLine < 1 || followed.curveLine > m_.srf.SURF[ns][7] || line > l.NBLINE) return true;
+  std::vector<P3> points;
+  std::array<double, 2> from{};
+  for (std::size_t i = 0; i < followed.uv.size(); ++i) {
+    const double p[3] = {followed.uv[i][0], followed.uv[i][1], followed.uv[i][2]};
+    const auto stored = storedCurvePoints(store->second.origin, store->second.spacing, p, i > 0 ? &from : nullptr);
+    points.insert(points.end(), stored.begin(), stored.end());
+    from = {p[0] - store->second.origin[0], p[1] - store->second.origin[1]};
+  }
+  // The points of the boundary lines after it move up or down the table by the difference.
   const int a = line <= 1 ? 1 : l.BLPT[line - 1] + 1, b = l.BLPT[line];
-  if (b - a + 1 != static_cast<int>(note.onCurve.size())) return;
+  const int shift = static_cast<int>(points.size()) - (b - a + 1);
+  if (l.NBPT + shift > l.MAXBPT) return false;
+  if (shift != 0 && b < l.NBPT)
+    std::memmove(l.BPT.at(b + 1 + shift), l.BPT.at(b + 1), sizeof(P3) * static_cast<std::size_t>(l.NBPT - b));
+  for (std::size_t i = 0; i < points.size(); ++i) l.BPT[a + static_cast<int>(i)] = points[i];
+  for (int k = line; k <= l.NBLINE; ++k) l.BLPT[k] += shift;
+  l.NBPT += shift;
+  return true;
+}
+
+void LinReader::followCurve(int ns, int lineOfSurface, const std::vector<kestor::Xyz3>& onCurve) {
+  if (onCurve.empty()) return;
+  LinMod& l = m_.lin;
+  const int line = m_.srf.SURF[ns][8] + lineOfSurface - 1;
+  const int a = line <= 1 ? 1 : l.BLPT[line - 1] + 1, b = l.BLPT[line];
+  if (b - a + 1 != static_cast<int>(onCurve.size())) return;
   const float f = m_.nod.UNITF;
   for (int p = a; p <= b; ++p) {
-    const kestor::Xyz3& q = note.onCurve[static_cast<std::size_t>(p - a)];
+    const kestor::Xyz3& q = onCurve[static_cast<std::size_t>(p - a)];
     l.BPT[p] = {static_cast<float>(q[0]) * f, static_cast<float>(q[1]) * f, static_cast<float>(q[2]) * f};
   }
 }
@@ -785,7 +854,12 @@ bool LinReader::onSurf() {
       } else if (type == 1 && part_ > 0 && part_ <= l.NPART && l.PARTMESH[part_] > 0) {
         // A surface of the mesh: its boundary is measured against it, and judged
         // with the whole file's.
-        boundaries_.add(nSurfRec_, patch_, pcf, rawLines_);
+        boundaries_.add(nSurfRec_, patch_, pcf, rawLines_, part_);
+        if (pcf > 0) {
+          CurveStore& c = curveStores_[nSurfRec_];
+          c.origin[0] = origin_[0], c.origin[1] = origin_[1];
+          c.spacing[0] = spacing_[0], c.spacing[1] = spacing_[1];
+        }
       }
     } else {
       if (stored == 0) {
@@ -812,17 +886,11 @@ bool LinReader::onSurf() {
       }
       if (b <= nbl) rawLines_.back().push_back({p[0], p[1], p[2]});
       const bool curve = pcf > 0 && b > n3d;
-      const float f = curve ? 1.0f : m_.nod.UNITF;
-      const float z = static_cast<float>(p[2]);
-      std::vector<P3> points{{static_cast<float>(p[0]) * f, static_cast<float>(p[1]) * f, z * f}};
-      const bool spaced = !spacing_[0].empty() || !spacing_[1].empty();
-      if (curve && (origin_[0] != 0.0 || origin_[1] != 0.0 || spaced)) {
-        // A spaced curve's side is split where it crosses a piece end (spaceSide).
-        const std::array<double, 2> at{p[0] - origin_[0], p[1] - origin_[1]};
-        const auto side = spaceSide(spacing_[0], spacing_[1], l.NBPT > lineFirst ? sideFrom_ : at, at);
-        sideFrom_ = at;
-        points.clear();
-        for (const auto& q : side) points.push_back({static_cast<float>(q[0]), static_cast<float>(q[1]), z});
+      const float f = m_.nod.UNITF;
+      std::vector<P3> points{{static_cast<float>(p[0]) * f, static_cast<float>(p[1]) * f, static_cast<float>(p[2]) * f}};
+      if (curve) {
+        points = storedCurvePoints(origin_, spacing_, p, l.NBPT > lineFirst ? &sideFrom_ : nullptr);
+        sideFrom_ = {p[0] - origin_[0], p[1] - origin_[1]};
       }
       for (const P3& q : points) {
         if (l.NBPT + 1 > l.MAXBPT) {

@@ -662,9 +662,10 @@ TEST(ReadLin, ProgramJudgesEachSurfaceByItsOwnBoundary) {
   LinSurface cornerMoved = plate(1, 0, 200, 0, 100, 0, true), lineMoved = cornerMoved;
   cornerMoved.lines[0][1][0] += 5;
   for (auto& p : lineMoved.lines[0]) p[0] += 100;
-  // A 5 x 3 tab whose (u,v) corner is moved by 0.25 along its long edge, and a 2 x 2 washer
-  // whose hole's (u,v) curve is drawn at radius 0.3 where its 3-D line says 0.5: losses to
-  // confirm, meshed from their curves, beside a 10 x 10 plate.
+  // A 5 x 3 tab whose (u,v) corner is moved by 0.25 along its long edge, its 3-D line along
+  // the surface's own edge: the curve told off, meshed from the line; and a 2 x 2 washer
+  // whose hole's (u,v) curve is drawn at radius 0.3 where its 3-D line says 0.5: a loss to
+  // confirm, meshed from its curve; each beside a 10 x 10 plate.
   LinSurface tab = plate(1, 0, 5, 0, 3, 0, true), washer = plate(1, 0, 2, 0, 2, 0, true);
   tab.lines[1][2] = {0.95, 1, 0};
   std::vector<std::array<double, 3>> washerHole, washerHoleUv;
@@ -745,11 +746,13 @@ TEST(ReadLin, ProgramJudgesEachSurfaceByItsOwnBoundary) {
        "WHOLE LEAVES IT: NOTHING TELLS WHICH OF THE TWO IS RIGHT",
        3, 20000},
       {"5 x 3 tab, its (u,v) corner moved by 0.25, beside a plate", head + linSurface(tab) + small, "0.5",
-       "BOUNDARY LINE 1 OF SURFACE 1 AND ITS (U,V) CURVE 1 ON THE SURFACE PART BY UP TO 0.2491 (POINT 3 OF THE LINE)",
-       3, 114.625},
+       "NOTE: (U,V) CURVE 1 OF SURFACE 1 PARTS UP TO 0.2491 FROM ITS BOUNDARY LINE 1: THE SURFACE'S OWN EDGE RUNS ALONG "
+       "THE LINE: THE MESH FOLLOWS THE BOUNDARY LINE ON THE SURFACE",
+       0, 115},
       {"5 x 3 in tab, its (u,v) corner moved by 0.25 in, beside a plate", head + linSurface(tab) + small, "0.5",
-       "BOUNDARY LINE 1 OF SURFACE 1 AND ITS (U,V) CURVE 1 ON THE SURFACE PART BY UP TO 0.2491 (POINT 3 OF THE LINE)",
-       3, 114.625, "1"},
+       "NOTE: (U,V) CURVE 1 OF SURFACE 1 PARTS UP TO 0.2491 FROM ITS BOUNDARY LINE 1: THE SURFACE'S OWN EDGE RUNS ALONG "
+       "THE LINE: THE MESH FOLLOWS THE BOUNDARY LINE ON THE SURFACE",
+       0, 115, "1"},
       {"2 x 2 washer, its hole's (u,v) curve at radius 0.3, beside a plate", head + linSurface(washer) + small, "0.5",
        "BOUNDARY LINE 2 OF SURFACE 1 AND ITS (U,V) CURVE 2 ON THE SURFACE PART BY UP TO 0.2",
        3, 104 - M_PI * 0.09, "2", 5e-3},

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace lin {
@@ -159,8 +160,11 @@ public:
                 close_line();
                 m_part = part_name(rec);
                 m_partName = kestor::linPartName(rec);
+                // A part named near the outline's is said once, whatever records select it again.
                 const bool told = m_partName == kestor::LinPartName::OutlineDamaged ||
-                                  m_partName == kestor::LinPartName::OutlineCut;
+                                  m_partName == kestor::LinPartName::OutlineCut ||
+                                  (m_partName == kestor::LinPartName::PartNearOutline &&
+                                   m_partsNearOutlineTold.insert(part_name(rec)).second);
                 m_partToTell = told ? m_in.Record() : 0;
                 if (told) m_partToTellText = rec;
                 if (std::find(doc.parts.begin(), doc.parts.end(), m_part) == doc.parts.end())
@@ -231,6 +235,8 @@ private:
         if (m_partToTell == 0) return;
         if (m_partName == kestor::LinPartName::OutlineDamaged)
             doc.losses.push_back(kestor::describePartLikeTheOutline(m_partToTell, m_partToTellText, m_part, false));
+        else if (m_partName == kestor::LinPartName::PartNearOutline)
+            doc.notes.push_back(kestor::describePartNearOutline(m_partToTell, m_partToTellText, m_part, false));
         else
             doc.notes.push_back(kestor::describeOutlineNameCut(m_partToTell, m_partToTellText, false));
         m_partToTell = 0;
@@ -422,7 +428,8 @@ private:
         patch.u0 = s.u0, patch.u1 = s.u1, patch.v0 = s.v0, patch.v1 = s.v1;
         std::vector<std::vector<kestor::Xyz3>> lines;
         for (const Line& l : s.boundary) lines.emplace_back(l.points.begin(), l.points.end());
-        m_boundaries.add(surfRecord, patch, s.paramFlag, lines);
+        const auto part = m_partNumbers.emplace(s.part, static_cast<int>(m_partNumbers.size())).first->second;
+        m_boundaries.add(surfRecord, patch, s.paramFlag, lines, part);
         m_what[surfRecord] = what;
     }
 
@@ -446,6 +453,15 @@ private:
             doc.notes.push_back(kestor::BoundaryCheck::whyNoted(note, m_what[note.record]));
         for (const auto& parted : m_boundaries.parted())
             doc.losses.push_back(kestor::BoundaryCheck::whyParted(parted, m_what[parted.record]));
+        // A loop meshed from its 3-D line: its (u, v) curve takes the line's points on the
+        // surface, so that the model, its pieces and the mesher's input meet the line.
+        for (const auto& followed : m_boundaries.followedLines())
+            for (const auto& [record, index] : m_surfaceOfRecord) {
+                if (record != followed.record) continue;
+                Surface& s = doc.surfaces[index];
+                const std::size_t at = static_cast<std::size_t>(followed.curveLine - 1);
+                if (at < s.boundary.size()) s.boundary[at].points.assign(followed.uv.begin(), followed.uv.end());
+            }
         for (const auto& loop : m_boundaries.openLoops())
             if (!m_passedOver.endsLine(loop.record, loop.line))  // else told with the records
                 doc.losses.push_back(kestor::BoundaryCheck::whyOpen(loop, m_what[loop.record]));
@@ -461,9 +477,11 @@ private:
     kestor::LinPartName m_partName = kestor::LinPartName::Part;  // of the PART record in force
     int m_partToTell = 0;  // that record, where its kind is said
     std::string m_partToTellText;
+    std::set<std::string> m_partsNearOutlineTold;  // the parts named near the outline's, once said
     kestor::PassedOverRecords m_passedOver;
     kestor::BoundaryCheck m_boundaries;
     std::map<int, std::string> m_what;                       // surfaces measured, by SURF record
+    std::map<std::string, int> m_partNumbers;                // the parts of the surfaces measured
     std::vector<std::pair<int, size_t>> m_surfaceOfRecord;   // SURF record, index in the document
     size_t m_width = 10;
     long m_points = 0;

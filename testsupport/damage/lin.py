@@ -10,7 +10,8 @@ of them, or the first row only), two knots of a row exchanged; each kind's
 first number made NaN, infinite, longer than its field or of the other sign;
 a surface's first boundary loop opened by 0.1, 1 and 5 % of its own length
 (its (u,v) curve with it); one point of a (u,v) curve moved by 1 to 5 % of the
-surface's range, a surface's control points all moved. Variants that mean the same: a byte-order mark, a
+surface's range, of several surfaces' curves at once and of two loops of one
+surface, a surface's control points all moved. Variants that mean the same: a byte-order mark, a
 comment record (a line of text, or one beginning "$$") in front of each kind
 of record the reader looks for (PART, SURF, the second SURF, LINE, a
 boundary line and its (u,v) curve) and at the end, a misspelt header,
@@ -18,7 +19,8 @@ trailing blanks cut, the file name in upper and mixed case, the part scaled
 by 1e-3 and 1e3 (3-D points and control points; knots, ranges and (u,v)
 curves stay), a 3-D boundary line cut to its corners where its (u,v) curve
 is kept (the mesh is made from that), a 3-D boundary line moved 0.03 along
-its plane or across it (within an exporter's tolerance), the first meshed
+its plane or across it (within an exporter's tolerance), and 0.05 along it
+on the part scaled to 8 mm across, the first meshed
 part renamed in its PART records to a name within one edit of the blank
 outline's BLANKPAR (a letter changed, one left out, in lower case: a part of
 its own, meshed as before), the project folder moved. A LIN file names no
@@ -141,6 +143,7 @@ def mutants(data):
     out += knot_damage(lines, kind, joined)
     out += opened_loops(lines, kind, width, joined)
     out += parted_records(lines, kind, width, joined)
+    out += several_parted(lines, kind, width, joined)
     # Variants that lose nothing.
     if kind and kind[0] == "header":
         out.append(Mutant("comment", True, joined(lines[:1] + ["written by a user's own tool"] + lines[1:])))
@@ -396,6 +399,83 @@ def _rewritten(lines, width, changes):
         if text is None:
             return None
         out[i] = text + lines[i][3 * width:]
+    return out
+
+
+def _line_moved(lines, width, points, xyz, by):
+    """The lines with the 3-D line of those point records moved by `by` along its plane
+    (the direction in its plane across the axis its normal least leans to); None where
+    its points give no plane or a number fits no field."""
+    if len(xyz) < 3 or any(p is None for p in xyz):
+        return None
+    middle = [sum(p[c] for p in xyz) / len(xyz) for c in range(3)]
+    normal = [0.0, 0.0, 0.0]
+    for a, b in zip(xyz, xyz[1:]):
+        n = _cross([a[c] - middle[c] for c in range(3)], [b[c] - middle[c] for c in range(3)])
+        normal = [normal[c] + n[c] for c in range(3)]
+    normal = _unit(normal)
+    if normal is None:
+        return None
+    axis = min(range(3), key=lambda c: abs(normal[c]))
+    along = _unit(_cross(normal, [1.0 if c == axis else 0.0 for c in range(3)]))
+    return _rewritten(lines, width, {i: [p[c] + by * along[c] for c in range(3)] for i, p in zip(points, xyz)})
+
+
+def _uv_point_moved(lines, width, surface, curve, du, dv):
+    """The change that moves the second point of the surface's (u,v) curve towards the
+    middle of its parameter range by du and dv of the range: {index: values}, or {}."""
+    ranges = [point_of(lines[i], width) for i in surface["range"]]
+    point = point_of(lines[curve[1]], width) if len(curve) >= 3 else None
+    if point is None or not all(r is not None for r in ranges):
+        return {}
+    # Towards the middle of the range: a point on its edge stays on the surface.
+    toward = [(r[1] - r[0]) * (1 if point[c] < 0.5 * (r[0] + r[1]) else -1) for c, r in enumerate(ranges)]
+    return {curve[1]: [point[0] + du * toward[0], point[1] + dv * toward[1], point[2]]}
+
+
+def several_parted(lines, kind, width, joined):
+    """Records made to part at several places at once: one point of the first (u,v) curve
+    of each of the first three surfaces with (u,v) curves moved towards the middle of its
+    range by 1 % of it along u, and one point of each of the first two (u,v) curves of the
+    first surface with two loops (damaging: a loss to confirm, or the file's result); and
+    the part scaled to 8 mm across where it is larger, its first 3-D boundary line that has
+    a (u,v) curve moved 0.05 along its plane (one edge drawn twice within an exporter's
+    tolerance on a small part: harmless, read as the file)."""
+    out = []
+    surfaces = [s for s in surface_records(kind)
+                if any(l[2] == "uv" for l in s["lines"]) and len(s["range"]) == 2]
+    changes = {}
+    for surface in surfaces[:3]:
+        curve = [l for l in surface["lines"] if l[2] == "uv"][0][1]
+        changes.update(_uv_point_moved(lines, width, surface, curve, 0.01, 0.0))
+    if len(surfaces) >= 2 and len(changes) >= 2:
+        moved = _rewritten(lines, width, changes)
+        if moved is not None:
+            out.append(Mutant("uv1-several-uvpoint", False, joined(moved)))
+    for surface in surfaces:
+        curves = [l for l in surface["lines"] if l[2] == "uv"]
+        if len(curves) < 2:
+            continue
+        changes = {}
+        for _, curve, _ in curves[:2]:
+            changes.update(_uv_point_moved(lines, width, surface, curve, 0.01, 0.0))
+        moved = _rewritten(lines, width, changes) if len(changes) == 2 else None
+        if moved is not None:
+            out.append(Mutant("uv1-loops-uvpoint", False, joined(moved)))
+        break
+    if surfaces:
+        xyz = [point_of(l, width) for l, k in zip(lines, kind) if k in ("point", "bpoint", "ctrl-point")]
+        xyz = [p for p in xyz if p is not None]
+        if xyz:
+            across = math.sqrt(sum((max(p[c] for p in xyz) - min(p[c] for p in xyz)) ** 2 for c in range(3)))
+            scale = min(1.0, 8.0 / across) if across > 0 else 1.0
+            small = scaled(lines, kind, width, scale) if scale < 1.0 else list(lines)
+            threed = [l for l in surfaces[0]["lines"] if l[2] == "b"]
+            if small is not None and threed:
+                points = threed[0][1]
+                moved = _line_moved(small, width, points, [point_of(small[i], width) for i in points], 0.05)
+                if moved is not None:
+                    out.append(Mutant("small-along-bLINE", True, joined(moved), scale=scale))
     return out
 
 

@@ -356,7 +356,7 @@ TEST_F(DocPartNames, SaveOverTheFileOfAPartNamedNearTheOutline)
         text.insert(text.find("SURF     3"), std::string(c.record) + "\n");
         WriteText(part, text);
         const bool outline = c.verdict == PartRecordVerdict::Outline || c.verdict == PartRecordVerdict::OutlineCut;
-        const bool whole = c.verdict == PartRecordVerdict::Part;
+        const bool whole = c.verdict == PartRecordVerdict::Part || c.verdict == PartRecordVerdict::NearOutline;
         for (int open = 1; open <= 2; ++open) {
             SCOPED_TRACE(open);
             ASSERT_EQ(doc->OpenModel(part), 0) << LastMessage();

@@ -2,6 +2,7 @@
 // records passed over; and how it measures a boundary against its surface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -314,18 +315,18 @@ TEST(PassedOverRecords, WhatAPartRecordNames)
         {"PART BLANKPARK", LinPartName::OutlineCut},
         {"PART BLANKPAR2", LinPartName::OutlineCut},
         {"PART BLANKPAR*", LinPartName::OutlineCut},
-        // Names a writer writes, near the outline's or not.
+        // Names a writer writes, near the outline's (within one edit, in any case) or not.
         {"PART P1", LinPartName::Part},
         {"PART BLANK", LinPartName::Part},
         {"PART BLANKXXX", LinPartName::Part},
-        {"PART BLANKPAD", LinPartName::Part},
-        {"PART BLANKPA1", LinPartName::Part},
-        {"PART BLANKPA", LinPartName::Part},
-        {"PART LANKPAR", LinPartName::Part},
-        {"PART BLANKPRA", LinPartName::Part},
-        {"PART blankpar", LinPartName::Part},
+        {"PART BLANKPAD", LinPartName::PartNearOutline},
+        {"PART BLANKPA1", LinPartName::PartNearOutline},
+        {"PART BLANKPA", LinPartName::PartNearOutline},
+        {"PART LANKPAR", LinPartName::PartNearOutline},
+        {"PART BLANKPRA", LinPartName::PartNearOutline},
+        {"PART blankpar", LinPartName::PartNearOutline},
         {"PART Blank_Pa", LinPartName::Part},
-        {"PART BLANKPAD ", LinPartName::Part},
+        {"PART BLANKPAD ", LinPartName::PartNearOutline},
         // Records no writer writes: near the outline's, or not.
         {"PART", LinPartName::Part},
         {"PART BLANK*AR", LinPartName::OutlineDamaged},
@@ -353,11 +354,17 @@ TEST(PassedOverRecords, WhatAPartRecordNames)
         const LinPartName name = kestor::linPartName(c.record);
         switch (c.verdict) {
             case testsupport::PartRecordVerdict::Part: EXPECT_EQ(name, LinPartName::Part) << c.record; break;
+            case testsupport::PartRecordVerdict::NearOutline:
+                EXPECT_EQ(name, LinPartName::PartNearOutline) << c.record;
+                break;
             case testsupport::PartRecordVerdict::Outline: EXPECT_EQ(name, LinPartName::Outline) << c.record; break;
             case testsupport::PartRecordVerdict::OutlineCut: EXPECT_EQ(name, LinPartName::OutlineCut) << c.record; break;
             case testsupport::PartRecordVerdict::Damaged: EXPECT_EQ(name, LinPartName::OutlineDamaged) << c.record; break;
         }
     }
+    EXPECT_EQ(kestor::describePartNearOutline(53, "PART BLANKPA", "BLANKPA", false),
+              "record 53 'PART BLANKPA': part 'BLANKPA' is meshed and developed as a part: named BLANKPAR, it would be "
+              "the blank outline");
     EXPECT_EQ(kestor::describeOutlineNameCut(12, "PART BLANKPARK", true),
               "RECORD 12 'PART BLANKPARK': A PART'S NAME IS READ AS ITS FIRST 8 CHARACTERS: BLANKPAR, THE BLANK "
               "OUTLINE'S PART, WHICH IS NOT MESHED");
@@ -678,16 +685,24 @@ TEST(BoundaryCheck, PartedRecordsByTheirRule)
     const int none = -1;
     struct Outcome {
         const char* rule;
-        int note = -1;  // the kind of the note on the judged face, -1: none
+        int note = -1, note2 = -1;  // the kinds of the notes on the judged face, -1: none
     };
     const Outcome within{"within modelling tolerance"}, coarse{"within modelling tolerance", int(Kind::Coarse)},
         points{"the 3-D line told off", int(Kind::Points)}, moved{"the 3-D line told off", int(Kind::Shifted)},
-        neighbours{"the 3-D line told off", int(Kind::Neighbours)}, curve{"the (u,v) curve told off"},
-        disagree{"witnesses disagree"}, nothing{"nothing tells"};
+        neighbours{"the 3-D line told off", int(Kind::Neighbours)},
+        curve{"the (u,v) curve told off", int(Kind::CurveOff)}, curveOrSurface{"the (u,v) curve or the surface told off"},
+        alongLine{"within modelling tolerance, the (u,v) curve told off", int(Kind::CurveOff)},
+        addUp{"the part's agreements add up"},
+        disagree{"witnesses disagree"}, nothing{"nothing tells"},
+        // Two loops: the outer (u,v) curve told off by the surface's edge, a point of the
+        // hole's 3-D line jumping.
+        curveAndPoints{"the (u,v) curve told off", int(Kind::CurveOff), int(Kind::Points)},
+        curveAndNothing{"nothing tells", int(Kind::CurveOff)};
     struct Case {
         const char* name;
         std::vector<Face> faces;
-        Outcome at[3];  // at 1e-3, 1 and 1e3 of its size
+        Outcome at[3];          // at 1e-3, 1 and 1e3 of its size
+        bool everyFace = false;  // every face of the part judged alike (else the others agree)
     };
     const auto fine = fineOutline(100);
     auto fineWith = [&](auto change) {
@@ -745,6 +760,50 @@ TEST(BoundaryCheck, PartedRecordsByTheirRule)
     trapezoid.knotsU = {0, 0, 1, 100};
     trapezoid.points = {{0, 0, 0}, {1, 0, 0}, {0, 100, 0}, {100, 100, 0}};
 
+    // A 200 x 100 plate with a 20 x 20 hole drawn finely: its outer (u, v) corner (1, 0)
+    // moved `corner` along its edge, a point of the hole's 3-D line moved `hole` off it.
+    auto holedPlate = [](double corner, double hole) {
+        const auto outer = rectangleOutline(200, 100, -1, {}, {}, 1, {1 - corner / 200, 0, 0});
+        std::vector<Xyz3> line, uv;
+        for (int i = 0; i <= 32; ++i) {
+            const double t = (i % 32 % 8) * 2.5;
+            const Xyz3 sides[4] = {{90, 40 + t, 0}, {90 + t, 60, 0}, {110, 60 - t, 0}, {110 - t, 40, 0}};
+            line.push_back(sides[i % 32 / 8]);
+            uv.push_back({line.back()[0] / 200, line.back()[1] / 100, 0});
+        }
+        line[27][1] -= hole;
+        return std::vector<Face>{{sheet(200, 100), 1, {outer[0], line, outer[1], uv}}};
+    };
+    // Two 100 x 100 plates side by side, the first drawn finely: its 3-D line's side along
+    // the second moved `side` into it, and its (u, v) corner at (0, 1) moved (`corner`, -`corner`) mm.
+    auto sharedAndOuter = [&](double side, double corner) {
+        auto lines = fine;
+        for (Xyz3& p : lines[0])
+            if (p[0] == 100) p[0] += side;
+        lines[1][30] = {corner / 100, 1 - corner / 100, 0};
+        return std::vector<Face>{flatFace(100, 0, 200, 100), {square(100), 1, lines}};
+    };
+    // A w x h part of four faces, each a quarter, their 3-D lines exact and their (u, v)
+    // curves `in` in along the part's long sides; each face's surface its own rectangle, or
+    // one `margin` larger all round.
+    auto fourFaces = [](double w, double h, double in, double margin) {
+        std::vector<Face> faces;
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i) {
+                const double x0 = i * w / 2, x1 = x0 + w / 2, y0 = j * h / 2, y1 = y0 + h / 2;
+                const double sx0 = x0 - margin, sy0 = y0 - margin, sw = x1 - x0 + 2 * margin, sh = y1 - y0 + 2 * margin;
+                const double c0 = j == 0 ? y0 + in : y0, c1 = j == 1 ? y1 - in : y1;
+                auto at = [&](double x, double y) { return Xyz3{(x - sx0) / sw, (y - sy0) / sh, 0}; };
+                faces.push_back({flat(sx0, sy0, sx0 + sw, sy0 + sh), 1,
+                                 {corners(x0, y0, x1, y1),
+                                  {at(x0, c0), at(x1, c0), at(x1, c1), at(x0, c1), at(x0, c0)}}});
+            }
+        return faces;
+    };
+    // A face alone whose 3-D sides lie `out` outside its exact (u, v) curve all round.
+    auto outside = [](double a, double b, double out) {
+        return std::vector<Face>{flatFace(0, 0, a, b, corners(0, 0, a, b, out * std::sqrt(2.0)))};
+    };
     const Case cases[] = {
         // Two records of one edge, each within an exporter's tolerance: 0.1 mm apart at most.
         {"tab, its 3-D corners 0.099 mm out", tabPlate(corners(98, 58, 100, 60, 0.099)), {within, within, neighbours}},
@@ -757,10 +816,12 @@ TEST(BoundaryCheck, PartedRecordsByTheirRule)
          {within, within, moved}},
         {"tab, its 3-D line moved 0.102 mm along", tabPlate(corners(98, 58, 100, 60, 0, {0.102, 0, 0})),
          {within, moved, moved}},
-        // ... and no more of the part's area than a small share: on a small part alone, the
-        // same drawing is a loss to confirm.
+        // ... whatever the part's size: an exporter's tolerance on a small or narrow part.
         {"2 x 2 plate alone, its 3-D corners 0.099 mm out", {flatFace(98, 58, 100, 60, corners(98, 58, 100, 60, 0.099))},
-         {nothing, nothing, nothing}},
+         {within, within, nothing}},
+        {"2 x 2 face alone, its 3-D sides 0.05 mm out (10 %)", outside(2, 2, 0.05), {within, within, nothing}},
+        {"10 x 10 plate alone, its 3-D sides 0.05 mm out", outside(10, 10, 0.05), {within, within, nothing}},
+        {"1000 x 5 strip alone, its 3-D sides 0.05 mm out", outside(1000, 5, 0.05), {within, within, nothing}},
         {"20 x 20 face alone, its 3-D sides 0.045 mm out (0.9 %)", {inner(0.045 * std::sqrt(2.0))},
          {within, within, nothing}},
         {"20 x 20 face alone, its 3-D sides 0.055 mm out (1.1 %)", {inner(0.055 * std::sqrt(2.0))},
@@ -768,7 +829,17 @@ TEST(BoundaryCheck, PartedRecordsByTheirRule)
         {"5 x 5 face alone, its 3-D sides 0.02 mm out (1.6 %)", {innerOf(5, 0.02 * std::sqrt(2.0))},
          {within, within, nothing}},
         {"5 x 5 face alone, its 3-D sides 0.03 mm out (2.4 %)", {innerOf(5, 0.03 * std::sqrt(2.0))},
-         {nothing, nothing, nothing}},
+         {within, within, nothing}},
+        // Many faces each within it add up over the part, where nothing tells which record
+        // is right; the surface's own edge along the line tells the curve off.
+        {"5 x 2.5 part of four faces, their (u,v) curves 0.09 mm in along its outline, on larger surfaces",
+         fourFaces(5, 2.5, 0.09, 1), {addUp, addUp, nothing}, true},
+        {"5 x 2.5 part of four faces, their (u,v) curves 0.09 mm in along its outline",
+         fourFaces(5, 2.5, 0.09, 0), {within, alongLine, curve}, true},
+        {"50 x 25 part of four faces, their (u,v) curves 0.09 mm in along its outline",
+         fourFaces(50, 25, 0.09, 0), {within, alongLine, curve}, true},
+        {"50 x 25 part of four faces, their (u,v) curves 0.02 mm in along its outline, on larger surfaces",
+         fourFaces(50, 25, 0.02, 1), {within, within, nothing}, true},
         // The 3-D line told off: it jumps at single points where the curve runs on, it lies off
         // the surface once moved back, or the neighbours' edges run along the curve.
         {"plate drawn finely, its first 3-D point lifted by 3", {fineWith([](auto& l) { l[0][0][2] = 3; })},
@@ -778,27 +849,44 @@ TEST(BoundaryCheck, PartedRecordsByTheirRule)
         {"plate drawn finely, a 3-D point moved 3 in along the plate", {fineWith([](auto& l) { l[0][15][0] = 97; })},
          {within, points, points}},
         {"10 x 10 plate, its 3-D line zig-zagging by 0.3 across it", {zigzag(10, 0.3)}, {within, points, points}},
-        {"10 x 10 plate, its 3-D line zig-zagging by 0.75 across it", {zigzag(10, 0.75)}, {points, points, points}},
+        {"10 x 10 plate, its 3-D line zig-zagging by 0.75 across it", {zigzag(10, 0.75)}, {within, points, points}},
         {"2 x 2 plate, its 3-D line zig-zagging by 0.03 across it", {zigzag(2, 0.03)}, {within, within, points}},
         {"two plates, the second's 3-D corner at the shared edge moved 5 along", sideBySide(false),
          {within, neighbours, neighbours}},
         // The (u, v) curve told off (and meshed, a loss to confirm).
         {"plate drawn finely, its (u,v) curve bent in by 3 at two points",
          {fineWith([](auto& l) { l[1][5][1] = l[1][6][1] = 0.03; })}, {within, curve, curve}},
-        {"plate, its (u,v) corner past the surface's range", {outOfRange}, {curve, curve, curve}},
+        {"plate, its (u,v) corner past the surface's range", {outOfRange}, {within, curve, curve}},
         {"two plates, the second's (u,v) corner at the shared edge moved 5 along", sideBySide(true),
          {within, curve, curve}},
-        // A surface moved as a whole: the neighbour in its hole runs along its inner line.
-        {"plate with a hole moved 5 along, the plate in its hole in place", holed(5), {curve, curve, curve}},
+        // A surface moved as a whole: the neighbour in its hole runs along its inner line;
+        // nothing tells of its outer one.
+        {"plate with a hole moved 5 along, the plate in its hole in place", holed(5),
+         {within, curveAndNothing, curveAndNothing}},
         {"plate with a hole, the plate in its hole", holed(0), {within, within, within}},
+        // The surface's own edge runs along the line where the curve parts: the curve off.
+        {"200 x 100 plate, its (u,v) corner moved 6.5 along its edge",
+         {{sheet(200, 100), 1, rectangleOutline(200, 100, -1, {}, {}, 1, {1 - 0.0325, 0, 0})}},
+         {within, curve, curve}},
+        // Each loop on its own facts: the outer (u,v) corner told off by the surface's edge,
+        // the hole's 3-D line by its point jumping.
+        {"200 x 100 plate with a hole, its (u,v) corner moved 6 and a point of its hole's 3-D line 1 off",
+         holedPlate(6, 1), {within, curveAndPoints, curveAndPoints}},
+        {"200 x 100 plate with a hole, its (u,v) corner moved 20 and a point of its hole's 3-D line 1 off",
+         holedPlate(20, 1), {alongLine, curveAndPoints, curveAndPoints}},
+        {"200 x 100 plate with a hole, a point of its hole's 3-D line 1 off", holedPlate(0, 1), {within, points, points}},
+        // A witness at one place says nothing of another: the shared side's line told off
+        // by the neighbour, the outer corner's curve by the surface's edge.
+        {"two plates, the first's 3-D side along the second moved 3 and its outer (u,v) corner (3, -3)",
+         sharedAndOuter(3, 3), {within, disagree, disagree}},
+        {"two plates, the first's 3-D side along the second moved 3", sharedAndOuter(3, 0),
+         {within, neighbours, neighbours}},
         // Nothing tells: an outer edge, a line by its corners (its corner off, or the
         // surface's corner control point: mirror images), another surface than its boundary's.
-        {"200 x 100 plate, its (u,v) corner moved 6.5 along its edge",
-         {{sheet(200, 100), 1, rectangleOutline(200, 100, -1, {}, {}, 1, {1 - 0.0325, 0, 0})}}, {within, nothing, nothing}},
         {"2 x 2 washer, its hole's (u,v) curve at radius 0.3 for 0.5", {{square(2), 1, washerOutline(2, 0.5, 0.3)}},
-         {nothing, nothing, nothing}},
+         {within, nothing, nothing}},
         {"2 x 2 washer, its hole's (u,v) curve at radius 0.465 for 0.5", {{square(2), 1, washerOutline(2, 0.5, 0.465)}},
-         {nothing, nothing, nothing}},
+         {within, within, nothing}},
         {"200 x 100 plate by its corners, a 3-D corner moved 5 out along its edge",
          {{sheet(200, 100), 1, rectangleOutline(200, 100, 1, {5, 0, 0})}}, {within, nothing, nothing}},
         {"200 x 100 plate by its corners, a 3-D corner moved 5 in along its edge",
@@ -812,16 +900,18 @@ TEST(BoundaryCheck, PartedRecordsByTheirRule)
         {"20 x 20 plate, a corner control point lifted by 15, beside a 2000 x 1000 plate",
          {flatFace(0, 0, 2000, 1000), {twisted, 1, {corners(3000, 0, 3020, 20), kUnitSquare}}}, {within, nothing, nothing}},
         {"cylinder, its weights changed", {{weightsChanged, 1, cylinderOutline(50)}}, {within, nothing, nothing}},
-        {"plate, a knot and a control point swapped", {{trapezoid, 1, plateOutline(0)}}, {nothing, nothing, nothing}},
+        {"plate, a knot and a control point swapped", {{trapezoid, 1, plateOutline(0)}}, {within, nothing, nothing}},
         // A line moved as a whole, or the surface: alike.
+        // (A part a thousandth of the size, 0.2 mm across, lies within one exporter's
+        // tolerance whatever is moved.)
         {"200 x 100 plate by its corners, its 3-D line moved 5 in its plane",
-         {flatFace(0, 0, 200, 100, corners(0, 0, 200, 100, 0, {5, 0, 0}))}, {nothing, nothing, nothing}},
+         {flatFace(0, 0, 200, 100, corners(0, 0, 200, 100, 0, {5, 0, 0}))}, {within, nothing, nothing}},
         {"200 x 100 plate by its corners, its 3-D line moved 100 in its plane",
-         {flatFace(0, 0, 200, 100, corners(0, 0, 200, 100, 0, {100, 0, 0}))}, {nothing, nothing, nothing}},
+         {flatFace(0, 0, 200, 100, corners(0, 0, 200, 100, 0, {100, 0, 0}))}, {within, nothing, nothing}},
         {"plate, its 3-D line lifted by 2.5", {flatFace(0, 0, 100, 100, corners(0, 0, 100, 100, 0, {0, 0, 2.5}))},
          {within, nothing, nothing}},
         {"20 x 20 face in a larger surface, its 3-D line moved 3 within it",
-         {{flat(0, 0, 30, 30), 1, {corners(5, 5, 25, 25, 0, {3, 0, 0}), inner(0).lines[1]}}}, {nothing, nothing, nothing}},
+         {{flat(0, 0, 30, 30), 1, {corners(5, 5, 25, 25, 0, {3, 0, 0}), inner(0).lines[1]}}}, {within, nothing, nothing}},
         // A line drawn coarser than its curve: its points on it.
         {"quarter cylinder, its iso lines' 3-D line 3 chords a quarter arc",
          {{long200, 1, {chords, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}}}}, {coarse, coarse, coarse}},
@@ -845,18 +935,69 @@ TEST(BoundaryCheck, PartedRecordsByTheirRule)
                 const kestor::RecordsRule* rule = check.ruleOf(record);
                 ASSERT_NE(rule, nullptr);
                 EXPECT_STREQ(rule->name, c.at[at].rule);
-                int notes = 0, kind = none;
+                std::vector<int> kinds, expected;
                 for (const auto& n : check.lineNotes())
-                    if (n.record == record) ++notes, kind = int(n.kind);
-                EXPECT_EQ(notes, c.at[at].note == none ? 0 : 1);
-                EXPECT_EQ(kind, c.at[at].note);
-                // A loss to confirm is named; no other face of the part is judged off.
-                const bool lost = rule->verdict == kestor::RecordsVerdict::Unconfirmed ||
-                                  rule->verdict == kestor::RecordsVerdict::CurveOff;
-                EXPECT_EQ(check.parted().size(), lost ? 1u : 0u);
-                if (lost) EXPECT_EQ(check.parted()[0].record, record);
+                    if (n.record == record) kinds.push_back(int(n.kind));
+                for (const int k : {c.at[at].note, c.at[at].note2})
+                    if (k != none) expected.push_back(k);
+                std::sort(kinds.begin(), kinds.end());
+                std::sort(expected.begin(), expected.end());
+                EXPECT_EQ(kinds, expected);
+                // A loss to confirm is named; no other face of the part is judged off, or
+                // every one alike.
+                int lost = 0;
+                for (const auto& p : check.parted()) lost += p.record == record ? 1 : 0;
+                EXPECT_EQ(lost > 0, kestor::lostToConfirm(rule->verdict));
+                if (c.everyFace) {
+                    for (int r = 1; r < record; ++r) EXPECT_EQ(check.ruleOf(r), rule) << r;
+                } else {
+                    EXPECT_EQ(std::size_t(lost), check.parted().size());
+                }
+                // A loop meshed from its line is handed to the readers with the line's
+                // points on the surface.
+                bool followed = false;
+                for (const auto& f : check.followedLines()) followed = followed || f.record == record;
+                if (kestor::meshFollowsLine(rule->verdict)) EXPECT_TRUE(followed);
                 EXPECT_TRUE(check.offSurfaces().empty());
             }
+}
+
+// What the agreements of a part's loops change is summed over the part the surfaces were
+// read into, not over the file: four faces of a 5 x 2.5 part, each on a surface larger than
+// it, whose (u, v) curves lie 0.09 mm in along the part's outline (each within tolerance,
+// nothing telling which record is right) add up to 7.7 % of their part, beside a plate of
+// 1000 x 1000 in another part as alone; in the plate's part, to a share of it no more than
+// one exporter's tolerance changes.
+TEST(BoundaryCheck, AgreementsAddUpOverTheirOwnPart)
+{
+    for (const int platePart : {-1, 1, 0}) {
+        SCOPED_TRACE(platePart);
+        kestor::BoundaryCheck check(1.0);
+        int record = 0;
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i) {
+                const double x0 = 2.5 * i, y0 = 1.25 * j, x1 = x0 + 2.5, y1 = y0 + 1.25;
+                const double c0 = j == 0 ? y0 + 0.09 : y0, c1 = j == 1 ? y1 - 0.09 : y1;
+                auto at = [&](double x, double y) { return Xyz3{(x - x0 + 1) / 4.5, (y - y0 + 1) / 3.25, 0}; };
+                check.add(++record, flat(x0 - 1, y0 - 1, x1 + 1, y1 + 1), 1,
+                          {corners(x0, y0, x1, y1), {at(x0, c0), at(x1, c0), at(x1, c1), at(x0, c1), at(x0, c0)}}, 0);
+            }
+        if (platePart >= 0) check.add(5, flat(0, 10, 1000, 1010), 1, flatFace(0, 10, 1000, 1010).lines, platePart);
+        check.settle();
+        const bool addUp = platePart != 0;
+        for (int r = 1; r <= 4; ++r) {
+            ASSERT_NE(check.ruleOf(r), nullptr);
+            EXPECT_STREQ(check.ruleOf(r)->name, addUp ? "the part's agreements add up" : "within modelling tolerance");
+        }
+        ASSERT_EQ(check.parted().size(), addUp ? 4u : 0u);
+        if (!addUp) continue;
+        const std::string said = kestor::BoundaryCheck::whyParted(check.parted()[3], "surface 4");
+        EXPECT_NE(said.find(": each of the part's boundaries within the tolerance of its drawing, but together they "
+                            "change 0.8896 of its area of 11.6 and nothing tells which record is right: the mesh follows "
+                            "the (u,v) curve, to be confirmed"),
+                  std::string::npos)
+            << said;
+    }
 }
 
 // What is said of each verdict, with the figures the readers pass on: where and how far
@@ -875,14 +1016,12 @@ TEST(BoundaryCheck, WhatIsSaid)
     auto lifted = plateOutline(5000);
     for (Xyz3& p : lifted[0]) p[2] = 2.5;
     check.add(3, plate(5000), 1, lifted);
-    // The 200 x 100 plate whose (u, v) corner is moved by 6.5 along its long edge.
-    check.add(4, sheet(200, 100), 1, rectangleOutline(200, 100, -1, {}, {}, 1, {1 - 0.0325, 0, 0}));
     // A plate drawn finely whose first 3-D point is lifted by 3.
     auto firstOff = fineOutline(100);
     firstOff[0][0][2] = 3;
     check.add(5, square(100), 1, firstOff);
     check.settle();
-    ASSERT_EQ(check.parted().size(), 3u);
+    ASSERT_EQ(check.parted().size(), 2u);
     EXPECT_EQ(kestor::BoundaryCheck::whyParted(check.parted()[0], "surface 2"),
               "boundary line 1 of surface 2 and its (u,v) curve 1 on the surface part by up to 12 (point 3 of the line), "
               "an area of 154.7 between them: nothing tells which of the two is right: the mesh follows the (u,v) curve, "
@@ -892,13 +1031,30 @@ TEST(BoundaryCheck, WhatIsSaid)
               "an area of 0 between them, all of the line moved alike by (0, 0, 2.5), as the line or the surface moved "
               "as a whole leaves it: nothing tells which of the two is right: the mesh follows the (u,v) curve, to be "
               "confirmed");
-    EXPECT_NEAR(check.parted()[2].area, 325, 0.1 * 325);
-    EXPECT_NEAR(check.parted()[2].apart, 6.486, 1e-3);
     ASSERT_EQ(check.lineNotes().size(), 1u);
     EXPECT_EQ(kestor::BoundaryCheck::whyNoted(check.lineNotes()[0], "surface 5"),
               "boundary line 1 of surface 5: point 1 lies 3 off its (u,v) curve 1 on the surface: the mesh follows the "
               "(u,v) curve");
     EXPECT_EQ(check.lineNotes()[0].onCurve, fineOutline(100)[0]);
+    EXPECT_TRUE(check.followedLines().empty());
+    // The 200 x 100 plate whose (u, v) corner is moved by 6.5 along its long edge, its 3-D
+    // line along the surface's own edge: the curve takes the line's points on the
+    // surface, the plate's corners.
+    kestor::BoundaryCheck alone(1.0);
+    alone.add(4, sheet(200, 100), 1, rectangleOutline(200, 100, -1, {}, {}, 1, {1 - 0.0325, 0, 0}));
+    alone.settle();
+    EXPECT_TRUE(alone.parted().empty());
+    ASSERT_EQ(alone.lineNotes().size(), 1u);
+    EXPECT_EQ(kestor::BoundaryCheck::whyNoted(alone.lineNotes()[0], "surface 4"),
+              "(u,v) curve 1 of surface 4 parts up to 6.486 from its boundary line 1: the surface's own edge runs along "
+              "the line: the mesh follows the boundary line on the surface");
+    ASSERT_EQ(alone.followedLines().size(), 1u);
+    const auto& followed = alone.followedLines()[0];
+    EXPECT_EQ(followed.record, 4);
+    EXPECT_EQ(followed.curveLine, 2);
+    ASSERT_EQ(followed.uv.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i)
+        for (int c = 0; c < 2; ++c) EXPECT_NEAR(followed.uv[i][c], kUnitSquare[i][c], 1e-9) << i;
     // Told by the neighbours: the plate in the hole of a plate whose control points moved.
     kestor::BoundaryCheck shifted(1.0);
     const std::vector<Xyz3> hole = {{30, 30, 0}, {30, 70, 0}, {70, 70, 0}, {70, 30, 0}, {30, 30, 0}};
@@ -908,10 +1064,14 @@ TEST(BoundaryCheck, WhatIsSaid)
     shifted.settle();
     ASSERT_EQ(shifted.parted().size(), 1u);
     const std::string said = kestor::BoundaryCheck::whyParted(shifted.parted()[0], "surface 2");
-    EXPECT_NE(said.find(": the edges of the neighbouring surfaces run along the line: the (u,v) curve or the surface "
-                        "under it is off: the mesh follows the (u,v) curve, to be confirmed"),
+    EXPECT_NE(said.find("nothing tells which of the two is right: the mesh follows the (u,v) curve, to be confirmed"),
               std::string::npos)
         << said;
+    // Its hole's curve told off by the plate in it, the mesh follows the line there.
+    ASSERT_EQ(shifted.lineNotes().size(), 1u);
+    EXPECT_EQ(kestor::BoundaryCheck::whyNoted(shifted.lineNotes()[0], "surface 2"),
+              "(u,v) curve 2 of surface 2 parts up to 5 from its boundary line 2: the edges of the neighbouring "
+              "surfaces run along the line: the mesh follows the boundary line on the surface");
 }
 
 // A loop left open is judged by its gap against its own length: a gap that leaves out a

@@ -331,7 +331,8 @@ TEST(MesherLinCompat, TheBlankOutlinesPartRecordWholeOrDamaged) {
     for (const testsupport::PartRecordCase& c : testsupport::kPartRecordsNearTheOutline) {
         const bool outlineRead = c.verdict == PartRecordVerdict::Outline || c.verdict == PartRecordVerdict::OutlineCut;
         cases.push_back({c.record, outline(c.record), c.verdict == PartRecordVerdict::Damaged,
-                         c.verdict == PartRecordVerdict::OutlineCut ? 1 : 0, outlineRead ? 2 : 3});
+                         c.verdict == PartRecordVerdict::OutlineCut || c.verdict == PartRecordVerdict::NearOutline ? 1 : 0,
+                         outlineRead ? 2 : 3});
     }
     for (const int units : {2, 1}) {
         for (const Case& c : cases) {
