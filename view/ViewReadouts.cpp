@@ -9,6 +9,7 @@
 #include "ReportData.h"
 #include "ResultData.h"
 #include "StatusTexts.h"
+#include "ViewStrings.h"
 
 #include <algorithm>
 #include <limits>
@@ -21,11 +22,16 @@ void ViewCore::ShowResultAtCursor(int x, int y)
     if (!model || !model->m_results) return;
     ProjectDisplayObjects(modelView_, projection_);
     model->m_results->ProjectToScreen(doc_.m_viewState);
-    float value = 0.0f, thickness = 0.0f;
-    doc_.GetResultValueAtPoint(x, y, value, thickness);
-    const std::string text =
-        ResultProbeText(doc_.m_resultQuantity, value, thickness, doc_.m_units, doc_.m_strainMeasure == 1);
-    if (thickness > 0.0f)
+    const CDrevantoDoc::ResultProbe probe = doc_.ProbeResultAt(x, y);
+    if (probe.at == CDrevantoDoc::ResultProbe::At::OffThePart) {
+        doc_.SetStatusText(ViewString(kStrNoElementAtCursor), 0);
+        return;
+    }
+    const std::string text = probe.at == CDrevantoDoc::ResultProbe::At::Element
+                                 ? ResultProbeText(doc_.m_resultQuantity, probe.value, probe.thickness, doc_.m_units,
+                                                   doc_.m_strainMeasure == 1)
+                                 : std::string();
+    if (!text.empty())
         doc_.SetStatusText(text, 0);
     else
         doc_.ClearStatusText();

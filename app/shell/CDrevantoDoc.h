@@ -302,9 +302,19 @@ public:
     // A click: 603 after a mesh-node pick (pick kinds below 6), 604 when that
     // pick found no node, else 0. flag and code come from the view's measuring.
     int PickAt(int x, int y, int flag, int code);
-    // The displayed result and the thickness at the node nearest to a window
-    // point (within 8 pixels in x and y); both 0 without one.
-    void GetResultValueAtPoint(int x, int y, float& value, float& thickness);
+    // The displayed result at a window point (y from the bottom) as the view
+    // shows it: in the element drawn there nearest the viewer, interpolated
+    // from its nodes' values with the element's shape functions (a zone or
+    // formability code is its nearest corner's), the thickness beside it the
+    // same way; or that no element of the part lies there. The window
+    // positions are those of the document's view state.
+    struct ResultProbe {
+        enum class At { NoResults, OffThePart, Element };
+        At at = At::NoResults;
+        int element = 0;  // 1-based, at an element
+        float value = 0.0f, thickness = 0.0f;
+    };
+    ResultProbe ProbeResultAt(int x, int y) const;
     void SetSelectionMode(int mode);
     int GetSelectionMode() const;
     void ResetPickBuffer();
