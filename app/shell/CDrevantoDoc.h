@@ -8,6 +8,7 @@
 #include "OutlinePreviewOptions.h"
 #include "OutlineSmoothingOptions.h"
 #include "ProgramPaths.h"
+#include "ResultCautions.h"
 #include "ViewState.h"
 
 #include <array>
@@ -147,10 +148,10 @@ public:
     // The forming results loaded last laid the blank onto the curved binder
     // (their summary says so).
     bool ResultsOnBinder() const { return m_resultsOnBinder; }
-    // What the forming results loaded last lack, as their summary says it, one
-    // short line each for the result panel: results to confirm, a punch force
-    // not computed; empty for whole results or none loaded.
-    const std::vector<std::string>& LoadedResultCautions() const { return m_loadedCautions; }
+    // What the forming results loaded last lack, as their summary says it
+    // (a punch force not computed, results to confirm, a development stopped
+    // short); empty for whole results or none loaded.
+    const std::vector<ResultCaution>& LoadedResultCautions() const { return m_loadedCautions; }
     // True when the springback results on disk belong to the part as it is now.
     bool SpringbackResultsCurrent() const;
     // After the frame computed and loaded the forming results: the changes are
@@ -1124,7 +1125,7 @@ private:
     std::unique_ptr<SurfaceModel> m_meshedGeometry;
     std::string m_binderFailure;
     bool m_resultsOnBinder = false;
-    std::vector<std::string> m_loadedCautions;
+    std::vector<ResultCaution> m_loadedCautions;
     double m_geometryArea = 0.0;
     int m_lastMesherPercent = 0;
     PictureSource* m_pictures = nullptr;

@@ -211,8 +211,6 @@ inline constexpr DocMessage kMsgBinderMeshUnreadable{63348};
 inline constexpr DocMessage kMsgBinderRepairFailed{63349};
 // Results whose blank the solver laid onto the curved binder.
 inline constexpr DocMessage kMsgResultsOnBinder{63350};
-inline constexpr DocMessage kMsgResultsToConfirm{63352};
-inline constexpr DocMessage kMsgPunchForceMissing{63353};
 // A part of separate pieces, not developed: the heading with their count, one
 // line for each piece, the count of pieces not named, and what to do.
 inline constexpr DocMessage kMsgPartInPieces{63370};

@@ -399,9 +399,9 @@ int CDrevantoDoc::RunSolver()
         DeleteProjectFiles({m_runFiles[kZvo]});
         return 1;
     }
-    // Results that stand with something to know of them: said in one box.
-    std::string cautions;
-    for (const std::string& caution : notes.Cautions()) cautions += (cautions.empty() ? "" : "\n") + caution;
+    // Results that stand with something to know of them: said in one box, in
+    // the user's words with the solver's lines below.
+    const std::string cautions = CautionsMessage(ResultCautions(notes));
     if (!cautions.empty() && GetUi()) GetUi()->MessageBox(cautions, DocumentUi::kWarning);
     if (!notes.pinchedOutline.empty() && GetUi())
         GetUi()->MessageBox("Kolvex: " + notes.pinchedOutline, DocumentUi::kInformation);

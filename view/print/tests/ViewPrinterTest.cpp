@@ -150,7 +150,8 @@ TEST(ViewPrint, ReportOfAPlateWithoutConditionsIsOnePage)
 }
 
 // Results the solver marked are printed below the blank's figures, under
-// "Zu prüfen:", the report staying on its one page with its notes.
+// "Zu prüfen:", both of two cautions whole in the user's words, the report
+// staying on its one page with its notes.
 TEST(ViewPrint, ResultsToConfirmArePrintedBelowTheBlanksFigures)
 {
     PrintedPlate p;
@@ -165,7 +166,9 @@ TEST(ViewPrint, ResultsToConfirmArePrintedBelowTheBlanksFigures)
               "the blank, or thinned below a fifth or thickened above twice the sheet): their thickness and strains "
               "are not a formed part's, and the blank beside them is to be confirmed\n"
               " element 3: turned over in the blank; thickness 0.0038 to 0.709 of the sheet\n"
-              " element 6: thinned below a fifth of the sheet; thickness 0.103 to 0.835 of the sheet\n\n");
+              " element 6: thinned below a fifth of the sheet; thickness 0.103 to 0.835 of the sheet\n\n"
+              " The development stopped short: after 50 steps its elements still turn (the last step by 0.0512 % of "
+              "the part's area), so that its blank, thickness and strains are not yet the part's\n\n");
     doc.EnsureReportData();
     const std::string pdf = p.Print(false, "marked.pdf");
     EXPECT_EQ(PageCount(pdf), 1);
@@ -174,7 +177,9 @@ TEST(ViewPrint, ResultsToConfirmArePrintedBelowTheBlanksFigures)
     const std::size_t figures = text.find("Platinenfläche:"), title = text.find("Zu prüfen:");
     ASSERT_NE(title, std::string::npos) << text;
     EXPECT_GT(title, figures) << text;
-    for (const char* said : {"Kolvex: Results to confirm: 2 of the 8 elements", "(elements 3, 6)", "Anmerkung:"})
+    for (const char* said : {"Ergebnisse zu prüfen: 2 von 8 Elementen", "(Elemente 3, 6).",
+                             "Die Abwicklung kam nicht zur Ruhe: nach 50 Schritten", "noch nicht die des Teils.",
+                             "Anmerkung:"})
         EXPECT_NE(text.find(said, title), std::string::npos) << said << " missing in\n" << text;
 }
 
