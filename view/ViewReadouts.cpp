@@ -22,7 +22,9 @@ void ViewCore::ShowResultAtCursor(int x, int y)
     if (!model || !model->m_results) return;
     ProjectDisplayObjects(modelView_, projection_);
     model->m_results->ProjectToScreen(doc_.m_viewState);
-    const CDrevantoDoc::ResultProbe probe = doc_.ProbeResultAt(x, y);
+    // The pixel under the cursor: WindowY counts the rows from the drawing's
+    // top edge, one above the pixel's own row.
+    const CDrevantoDoc::ResultProbe probe = doc_.ProbeResultAt(x, y - 1);
     if (probe.at == CDrevantoDoc::ResultProbe::At::OffThePart) {
         doc_.SetStatusText(ViewString(kStrNoElementAtCursor), 0);
         return;

@@ -7,7 +7,7 @@
 #include <array>
 
 // A corner of a projected element: window x, y (pixels, y from the bottom) and
-// depth (0 near .. 1 far).
+// depth (ViewState::Project's).
 using WindowCorner = std::array<double, 3>;
 
 struct ElementHit {

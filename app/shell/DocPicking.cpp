@@ -85,7 +85,9 @@ CDrevantoDoc::ResultProbe CDrevantoDoc::ProbeResultAt(int x, int y) const
     probe.at = ResultProbe::At::OffThePart;
     const auto nodeCount = static_cast<int>(results.nodes.size());
     // The pixel's centre in each element as the view projects its corners;
-    // of those it lies in, the one nearest the viewer.
+    // of those it lies in, the one nearest the viewer, as the view draws it:
+    // its projection puts the near plane at the greater depth, which its
+    // depth test keeps (ViewCore::InitOpenGL, ComputeViewExtents).
     const double px = x + 0.5, py = y + 0.5;
     ElementHit best;
     int bestElement = 0;
@@ -114,7 +116,7 @@ CDrevantoDoc::ResultProbe CDrevantoDoc::ProbeResultAt(int x, int y) const
         if (!projected)
             continue;
         const ElementHit hit = LocateInElement(corners, count, px, py);
-        if (!hit.inside || (bestElement != 0 && !(hit.depth < best.depth)))
+        if (!hit.inside || (bestElement != 0 && !(hit.depth > best.depth)))
             continue;
         best = hit;
         bestElement = static_cast<int>(e) + 1;

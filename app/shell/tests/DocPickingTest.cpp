@@ -21,7 +21,8 @@ namespace {
 using Probe = CDrevantoDoc::ResultProbe;
 
 // Results on a grid of unit squares seen from the top: model (x, y) at window
-// (100 x, 100 y), the pixel's centre at half a pixel on.
+// (100 x, 100 y), the pixel's centre at half a pixel on; the near plane at the
+// greater depth, as the view's projection has it.
 struct ProbedGrid {
     ProbedGrid(int nx, int ny, const std::function<std::array<double, 3>(int, int)>& at = UnitSquares)
         : doc(f.Paths())
@@ -31,7 +32,7 @@ struct ProbedGrid {
         auto* r = new ResultData;
         r->Build(*mesh);
         doc.m_partModel->m_results = r;
-        const double ortho[16] = {2.0 / 3.0, 0, 0, 0, 0, 2.0 / 3.0, 0, 0, 0, 0, -0.1, 0, -1, -1, 0, 1};
+        const double ortho[16] = {2.0 / 3.0, 0, 0, 0, 0, 2.0 / 3.0, 0, 0, 0, 0, 0.1, 0, -1, -1, 0, 1};
         std::copy(ortho, ortho + 16, doc.m_viewState.projection);
         doc.m_viewState.viewport[2] = doc.m_viewState.viewport[3] = 300;
     }
