@@ -349,10 +349,14 @@ void ViewCore::DrawModel(bool exportFlag)
     if (Panel() == kPanelSpringbackResults) DrawSpringback();
     DrawVectorDisplays(*model);
     DrawBlankOutlines(*model);
-    if (settings.displayType == kTypeBlank && !measureAngle_ && !measureDistance_) ShowBlankInfo();
+    if (settings.displayType == kTypeBlank && !measureAngle_ && !measureDistance_)
+        ShowBlankInfo();
+    else if (settings.displayType == kTypeContour || settings.displayType == kTypePartAndBlank)
+        ShowResultsMark();
     if (pickCount_ > 0 && ((measureDistance_ && pickCount_ < 2) || (measureAngle_ && pickCount_ < 3)))
         DrawMeasureNodes();
     DrawResultLines(exportFlag);
+    if (renderer && settings.displayType == kTypeContour) MarkLegend();
     if (renderer && settings.displayType == kTypeContour)
         renderer->DrawLegend(gl_, model->m_results, &legend_, settings, {viewport_.x, viewport_.y, viewport_.width,
                              viewport_.height}, exportFlag, &fonts_);

@@ -55,9 +55,13 @@ void ViewCore::ShowBlankInfo()
     f.utilisation = results.GetCutUtilisation();
     f.rectangleCut = results.HasRectangleCut();
     const PaneTexts texts = BlankInfoTexts(f, doc_.m_units);
-    doc_.SetStatusText(texts.pane0, 0);
+    // Figures of results out of date or to be confirmed say so first.
+    const std::string mark = doc_.ShownResultsMark();
+    doc_.SetStatusText(mark.empty() ? texts.pane0 : mark + "   " + texts.pane0, 0);
     doc_.SetStatusText(texts.pane1, 1);
 }
+
+void ViewCore::ShowResultsMark() { doc_.SetStatusText(doc_.ShownResultsMark(), 1); }
 
 void ViewCore::ShowMinimumDistance()
 {

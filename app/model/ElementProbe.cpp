@@ -19,7 +19,9 @@ bool InTriangle(const std::array<WindowCorner, 4>& c, int i, int j, int k, doubl
     const WindowCorner p{x, y, 0.0};
     const double whole = Area2(c[i], c[j], c[k]);
     if (std::fabs(whole) < 1e-9) return false;
-    const double wi = Area2(p, c[j], c[k]) / whole, wj = Area2(c[i], p, c[k]) / whole, wk = Area2(c[i], c[j], p) / whole;
+    const double wi = Area2(p, c[j], c[k]) / whole;
+    const double wj = Area2(c[i], p, c[k]) / whole;
+    const double wk = Area2(c[i], c[j], p) / whole;
     constexpr double kSlack = -1e-6;
     if (wi < kSlack || wj < kSlack || wk < kSlack) return false;
     w = {};

@@ -145,6 +145,17 @@ public:
     void DiscardFormingResults();
     // True when the forming (and binder) results on disk belong to the part as it is now.
     bool FormingResultsCurrent() const;
+    // The forming results loaded, as every place that shows them marks them:
+    // none; those of the part as it stands; or out of date, solved before a
+    // change of the part's set-up since (material or gauge, conditions,
+    // orientation, mesh, binder), so that their contours and the blank's
+    // figures are no longer the part's. (Saved under another name, the
+    // results are still the part's, though the project has none on disk.)
+    enum class ShownResults { None, Current, OutOfDate };
+    ShownResults ShownResultsState() const;
+    // What a status line says beside the results shown: out of date, then the
+    // reasons to confirm them; empty for current whole results and none.
+    std::string ShownResultsMark() const;
     // The forming results loaded last laid the blank onto the curved binder
     // (their summary says so).
     bool ResultsOnBinder() const { return m_resultsOnBinder; }
@@ -993,6 +1004,8 @@ public:
     std::unique_ptr<DisplaySettings> m_displaySettings;
 
 private:
+    // The part's set-up changed since the forming results on disk were solved.
+    bool FormingSetUpChanged() const;
     // After a rotation of the part model: mesh orientation, finite-element
     // part, display and the view's refit.
     void FinishRotation();

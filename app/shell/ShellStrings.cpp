@@ -203,6 +203,7 @@ constexpr Entry kStrings[] = {
     {63372, "... und %d weitere Stücke."},
     {63373, "Berechnen Sie jedes Stück für sich: löschen Sie die Flächen der anderen Stücke (Geometrie, Flächen "
             "löschen) und vernetzen Sie das Teil neu, oder öffnen Sie jedes Stück aus einer Datei für sich."},
+    {63374, "Ergebnisse veraltet: das Teil wurde seit ihrer Berechnung geändert."},
     {63380, "Die Datei %s existiert nicht."},
     {63381, "%s ist ein Ordner und keine Datei: öffnen Sie eine Datei darin."},
     {63382, "%s ist keine gewöhnliche Datei und lässt sich nicht öffnen."},

@@ -115,7 +115,8 @@ protected:
     void SetUp() override
     {
         if (xwdtest::NoPrivateScreen()) GTEST_SKIP() << xwdtest::PrivateScreenError();
-        screen = std::make_unique<ExampleOnScreen>("reading-welded", "square_cup.zvi", std::initializer_list<const char*>{".zvi"});
+        screen = std::make_unique<ExampleOnScreen>("reading-welded", "square_cup.zvi",
+                                                   std::initializer_list<const char*>{".zvi"});
         ASSERT_TRUE(screen->Start());
         PartModel& model = Model();
         model.m_materials.front()->m_thickness = 0.8 * kMm;
@@ -128,7 +129,9 @@ protected:
         // "Dicke": solved, and the contour shown.
         Frame().SendCommand(frameid::kThickness);
         ASSERT_TRUE(uitest::RunUntil(
-            [&] { return Frame().m_childProcess == 0 && Model().m_results != nullptr && Doc().FormingResultsCurrent(); },
+            [&] {
+                return Frame().m_childProcess == 0 && Model().m_results != nullptr && Doc().FormingResultsCurrent();
+            },
             4 * kLimitMs));
         ASSERT_EQ(Doc().m_displaySettings->resultQuantity, 0);
         QZVZviReader deck;
@@ -167,7 +170,8 @@ protected:
         const std::vector<int>& own = Model().m_results->nodes[static_cast<std::size_t>(node)]->elements;
         for (int dx = -2; dx <= 2; ++dx)
             for (int dy = -2; dy <= 2; ++dy) {
-                const CDrevantoDoc::ResultProbe probe = Doc().ProbeResultAt(pixel.x() + dx, height - 1 - pixel.y() - dy);
+                const CDrevantoDoc::ResultProbe probe =
+                    Doc().ProbeResultAt(pixel.x() + dx, height - 1 - pixel.y() - dy);
                 if (std::find(own.begin(), own.end(), probe.element) == own.end()) return false;
             }
         return true;
@@ -196,7 +200,8 @@ protected:
     QPoint Hover(QPoint pixel)
     {
         const qreal ratio = View().devicePixelRatioF();
-        const QPoint at(static_cast<int>(std::lround(pixel.x() / ratio)), static_cast<int>(std::lround(pixel.y() / ratio)));
+        const QPoint at(static_cast<int>(std::lround(pixel.x() / ratio)),
+                        static_cast<int>(std::lround(pixel.y() / ratio)));
         frametest::ViewMouse mouse(View(), QPointF(at));
         mouse.Move();
         return {static_cast<int>(at.x() * ratio), static_cast<int>(at.y() * ratio)};
@@ -220,7 +225,8 @@ protected:
                         weld = weld || !thickness::SameThickness(around->GetMaterial()->m_thickness, sheet);
             if (weld) continue;
             const QPoint pixel = PixelOf(i, picture.height());
-            if (pixel.x() < 10 || pixel.y() < 10 || pixel.x() > picture.width() * 4 / 5 || pixel.y() > picture.height() - 10)
+            if (pixel.x() < 10 || pixel.y() < 10 || pixel.x() > picture.width() * 4 / 5 ||
+                pixel.y() > picture.height() - 10)
                 continue;
             const CDrevantoDoc::ResultProbe probe = Doc().ProbeResultAt(pixel.x(), picture.height() - 1 - pixel.y());
             if (probe.at != CDrevantoDoc::ResultProbe::At::Element) continue;
@@ -258,11 +264,13 @@ TEST_F(WeldedCupOnScreen, TheContourAtANodeIsTheBarsColourOfItsReadOut)
             SCOPED_TRACE("sheet of " + std::to_string(gauge / 10.0) + " mm");
             ASSERT_GE(nodes.size(), 5u);
             int compared = 0;
-            for (std::size_t k = 0; k < nodes.size() && compared < 8; k += std::max<std::size_t>(1, nodes.size() / 16)) {
+            for (std::size_t k = 0; k < nodes.size() && compared < 8;
+                 k += std::max<std::size_t>(1, nodes.size() / 16)) {
                 if (!OwnElementsAround(nodes[k], PixelOf(nodes[k], picture.height()), picture.height())) continue;
                 Frame().m_wndPromptBar->SetPaneText(0, QString());
                 const QPoint pixel = Hover(PixelOf(nodes[k], picture.height()));
-                ASSERT_TRUE(uitest::RunUntil([&] { return !std::isnan(ThicknessRead(ReadOut())); }, kLimitMs)) << ReadOut();
+                ASSERT_TRUE(uitest::RunUntil([&] { return !std::isnan(ThicknessRead(ReadOut())); }, kLimitMs))
+                    << ReadOut();
                 const double read = ThicknessRead(ReadOut());
                 const double drawn = bar.ValueOfColour(uitest::PixelAt(picture, pixel.x(), pixel.y()));
                 ASSERT_FALSE(std::isnan(drawn)) << "node " << nodes[k] + 1 << ": a colour not on the bar";
@@ -299,7 +307,8 @@ TEST_F(WeldedCupOnScreen, EveryClickOnTheRegionReadsAValue)
             mouse.Click(600);
             ASSERT_TRUE(uitest::RunUntil([&] { return !ReadOut().empty(); }, kLimitMs));
             read.push_back(ThicknessRead(ReadOut()));
-            EXPECT_FALSE(std::isnan(read.back())) << "a click at " << pixel.x() << ", " << pixel.y() << ": " << ReadOut();
+            EXPECT_FALSE(std::isnan(read.back()))
+                << "a click at " << pixel.x() << ", " << pixel.y() << ": " << ReadOut();
             picture = SettledPicture();
             ASSERT_FALSE(picture.isNull());
         }

@@ -134,7 +134,9 @@ TEST(DocPicking, TheThinningProbedIsTheThicknessProbedBesideIt)
 {
     const float mm = 1.0f / 25.4f;
     // Three nodes in a row of window x 100, 200, 300 at y 100 (on pixels' centres).
-    ProbedGrid grid(2, 1, [](int i, int j) { return std::array<double, 3>{(100.5 + 100 * i) / 100.0, (100.5 + j) / 100.0, 0.0}; });
+    ProbedGrid grid(2, 1, [](int i, int j) {
+        return std::array<double, 3>{(100.5 + 100 * i) / 100.0, (100.5 + j) / 100.0, 0.0};
+    });
     CDrevantoDoc& doc = grid.doc;
     PartModel& model = *doc.m_partModel;
     struct Node {

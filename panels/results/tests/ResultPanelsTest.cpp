@@ -77,7 +77,8 @@ TEST(ResultPanelsTest, ResultButtonsAndMaterialTypeWithoutASolverRun)
     EXPECT_EQ(p.host.back, 1);
     // What the loaded results lack stands below the buttons, and goes with them.
     EXPECT_EQ(form.GetDlgItemText(2213), QString());
-    DocTestAccess::SetLoadedCautions(p.doc, {{"Ergebnisse zu prüfen: a", "a", "Kolvex: a"}, {"Die Stempelkraft: b", "b", "Kolvex: b"}});
+    DocTestAccess::SetLoadedCautions(p.doc,
+                                     {{"Ergebnisse zu prüfen: a", "a", "Kolvex: a"}, {"Die Stempelkraft: b", "b", "Kolvex: b"}});
     form.OnUpdate(nullptr, 0, nullptr);
     EXPECT_EQ(form.GetDlgItemText(2213).toStdString(), "Zu prüfen:\na\nb");
     DocTestAccess::SetLoadedCautions(p.doc, {});
