@@ -80,14 +80,17 @@ struct PrintedPlate {
     }
 
     // Prints through the view's command (on A4 with margins of 10 mm); the PDF's path.
-    std::string Print(bool blank, const char* name)
+    // On A4 with margins of 10 mm, or on the printer's own page as the
+    // print preview takes it.
+    std::string Print(bool blank, const char* name, bool printersPage = false)
     {
         const std::string pdf = (plate.dir.path() / name).string();
         QPrinter device(QPrinter::HighResolution);
         device.setOutputFormat(QPrinter::PdfFormat);
         device.setOutputFileName(QString::fromStdString(pdf));
-        device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                         QPageLayout::Millimeter));
+        if (!printersPage)
+            device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                             QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
         ui::PrintJob::SetDefaultPrinter(&device);
         if (blank)
             hooks.OnPrintBlank(false);
@@ -151,7 +154,8 @@ TEST(ViewPrint, ReportOfAPlateWithoutConditionsIsOnePage)
 
 // Results the solver marked are printed below the blank's figures, under
 // "Zu prüfen:", both of two cautions whole in the user's words, the report
-// staying on its one page with its notes.
+// staying on its one page with its notes, on A4 and on the printer's own page
+// as the print preview takes it.
 TEST(ViewPrint, ResultsToConfirmArePrintedBelowTheBlanksFigures)
 {
     PrintedPlate p;
@@ -169,18 +173,21 @@ TEST(ViewPrint, ResultsToConfirmArePrintedBelowTheBlanksFigures)
               " element 6: thinned below a fifth of the sheet; thickness 0.103 to 0.835 of the sheet\n\n"
               " The development stopped short: after 50 steps its elements still turn (the last step by 0.0512 % of "
               "the part's area), so that its blank, thickness and strains are not yet the part's\n\n");
-    doc.EnsureReportData();
-    const std::string pdf = p.Print(false, "marked.pdf");
-    EXPECT_EQ(PageCount(pdf), 1);
-    std::string text = PageText(pdf, 1);
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    const std::size_t figures = text.find("Platinenfläche:"), title = text.find("Zu prüfen:");
-    ASSERT_NE(title, std::string::npos) << text;
-    EXPECT_GT(title, figures) << text;
-    for (const char* said : {"Ergebnisse zu prüfen: 2 von 8 Elementen", "(Elemente 3, 6).",
-                             "Die Abwicklung kam nicht zur Ruhe: nach 50 Schritten", "noch nicht die des Teils.",
-                             "Anmerkung:"})
-        EXPECT_NE(text.find(said, title), std::string::npos) << said << " missing in\n" << text;
+    doc.EditReportNotes("Notiz zum Bericht");
+    for (const bool printersPage : {false, true}) {
+        SCOPED_TRACE(printersPage ? "the printer's own page" : "A4");
+        const std::string pdf = p.Print(false, printersPage ? "marked-own.pdf" : "marked.pdf", printersPage);
+        EXPECT_EQ(PageCount(pdf), 1);
+        std::string text = PageText(pdf, 1);
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        const std::size_t figures = text.find("Platinenfläche:"), title = text.find("Zu prüfen:");
+        ASSERT_NE(title, std::string::npos) << text;
+        EXPECT_GT(title, figures) << text;
+        for (const char* said : {"Ergebnisse zu prüfen: 2 von 8 Elementen", "(Elemente 3, 6).",
+                                 "Die Abwicklung kam nicht zur Ruhe: nach 50 Schritten", "noch nicht die des Teils.",
+                                 "Anmerkung:", "Notiz zum Bericht"})
+            EXPECT_NE(text.find(said, title), std::string::npos) << said << " missing in\n" << text;
+    }
 }
 
 // A welded blank's gauges in the display unit, to the digits their thickness
