@@ -356,10 +356,11 @@ void ViewCore::DrawModel(bool exportFlag)
     if (pickCount_ > 0 && ((measureDistance_ && pickCount_ < 2) || (measureAngle_ && pickCount_ < 3)))
         DrawMeasureNodes();
     DrawResultLines(exportFlag);
-    if (renderer && settings.displayType == kTypeContour) MarkLegend();
-    if (renderer && settings.displayType == kTypeContour)
+    if (renderer && settings.displayType == kTypeContour) {
+        MarkLegend();
         renderer->DrawLegend(gl_, model->m_results, &legend_, settings, {viewport_.x, viewport_.y, viewport_.width,
                              viewport_.height}, exportFlag, &fonts_);
+    }
     gl_.Flush();
 }
 

@@ -89,6 +89,12 @@ CDrevantoDoc::ResultProbe CDrevantoDoc::ProbeResultAt(int x, int y) const
     // its projection puts the near plane at the greater depth, which its
     // depth test keeps (ViewCore::InitOpenGL, ComputeViewExtents).
     const double px = x + 0.5, py = y + 0.5;
+    std::vector<WindowCorner> window(static_cast<std::size_t>(nodeCount));
+    std::vector<char> projected(static_cast<std::size_t>(nodeCount), 0);
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        const float* p = results.nodes[i]->part;
+        projected[i] = m_viewState.Project(p[0], p[1], p[2], window[i][0], window[i][1], window[i][2]) ? 1 : 0;
+    }
     ElementHit best;
     int bestElement = 0;
     std::array<int, 4> bestNodes{};
@@ -101,19 +107,20 @@ CDrevantoDoc::ResultProbe CDrevantoDoc::ProbeResultAt(int x, int y) const
             continue;
         std::array<WindowCorner, 4> corners{};
         std::array<int, 4> nodes{};
-        bool projected = true;
-        for (int k = 0; k < count && projected; ++k) {
+        bool usable = true;
+        bool left = false, right = false, below = false, above = false;  // a corner on that side of the point
+        for (int k = 0; k < count && usable; ++k) {
             const int v = element.nodes[static_cast<std::size_t>(k)];
-            if (v < 1 || v > nodeCount) {
-                projected = false;
+            usable = v >= 1 && v <= nodeCount && projected[static_cast<std::size_t>(v - 1)];
+            if (!usable)
                 break;
-            }
             nodes[static_cast<std::size_t>(k)] = v - 1;
-            const float* p = results.nodes[static_cast<std::size_t>(v - 1)]->part;
-            WindowCorner& c = corners[static_cast<std::size_t>(k)];
-            projected = m_viewState.Project(p[0], p[1], p[2], c[0], c[1], c[2]);
+            const WindowCorner& c = corners[static_cast<std::size_t>(k)] = window[static_cast<std::size_t>(v - 1)];
+            left = left || c[0] <= px, right = right || c[0] >= px;
+            below = below || c[1] <= py, above = above || c[1] >= py;
         }
-        if (!projected)
+        // Only an element with corners on every side of the point can hold it.
+        if (!usable || !(left && right && below && above))
             continue;
         const ElementHit hit = LocateInElement(corners, count, px, py);
         if (!hit.inside || (bestElement != 0 && !(hit.depth > best.depth)))

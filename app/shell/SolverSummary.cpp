@@ -125,8 +125,7 @@ SolverRunNotes ReadSolverRunNotes(const fs::path& summary)
         if (text.rfind("No step was solved", 0) == 0) {
             notes.noStepSolved = text;
         } else if (text.rfind(kMissing, 0) == 0) {
-            notes.punchForceReason = text.substr(std::strlen(kMissing));
-            notes.punchForceMissing = "The punch force could not be computed: " + notes.punchForceReason;
+            notes.punchForceMissing = "The punch force could not be computed: " + text.substr(std::strlen(kMissing));
         } else if (text.rfind(kToConfirm, 0) == 0) {
             notes.resultsToConfirm = "Results to confirm: " + text.substr(std::strlen(kToConfirm));
             // "22 of the 3692 elements come out beyond ..."

@@ -39,11 +39,10 @@ struct SolverRunNotes {
     std::string pinchedOutline;
 
     // The figures of those lines, where they give them (0 or empty where not):
-    // the punch force's reason; how many elements are beyond what the sheet
-    // can take, of how many, the first five labels named and how many more;
-    // after how many steps the development stopped short and the share of the
-    // part's area its last step turned (per cent, as written).
-    std::string punchForceReason;
+    // how many elements are beyond what the sheet can take, of how many, the
+    // first five labels named and how many more; after how many steps the
+    // development stopped short and the share of the part's area its last step
+    // turned (per cent, as written).
     int toConfirmCount = 0, toConfirmOf = 0;
     std::vector<std::string> toConfirmNamed;
     long toConfirmMore = 0;

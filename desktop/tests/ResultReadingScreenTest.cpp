@@ -318,7 +318,7 @@ TEST_F(WeldedCupOnScreen, EveryClickOnTheRegionReadsAValue)
     frametest::ViewMouse beside(View(), QPointF(4.0, 4.0));
     beside.Click(600);
     EXPECT_TRUE(uitest::RunUntil(
-        [&] { return ReadOut() == "Kein Ergebnis: unter dem Mauszeiger liegt kein Element des Teils."; }, kLimitMs))
+        [&] { return ReadOut() == "Kein Ergebnis: hier liegt kein Element des Teils."; }, kLimitMs))
         << ReadOut();
 }
 
