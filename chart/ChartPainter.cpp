@@ -170,14 +170,14 @@ std::vector<ChartText> ChartPainter::Labels(const ChartFrame& f, double unitsPer
     double x, y;
     AxisPoint(f, x, y);
     const auto width = [&](const std::string& text) { return f.font ? f.font->TextWidth(text) * unitsPerPixel : 0.0; };
-    const double textHeight = kTextHeightPixels * unitsPerPixelY;
+    const double textHeight = f.textPixels * unitsPerPixelY;
 
     // The X tick labels and the X axis title in the row below the X axis and
     // the plot, where no curve, point or scan line runs; the title flush right
     // with the axis's tip, and a tick label it would cover gives way to it.
     const double row = std::min(y, -1.0) - 0.14;
     const double titleLeft = 1.2 - width(f.xTitle);
-    const double gap = 4.0 * unitsPerPixel;
+    const double gap = 0.4 * f.textPixels * unitsPerPixel;
     const TickSpan xs = XTicks(f);
     for (int k = xs.kmin; k <= xs.kmax; ++k)
         if (XLabelShown(k, xs, f.everyTick)) {

@@ -32,6 +32,7 @@ struct ChartFrame {
     std::string xTitle, yTitle, title;       // axis titles with their units
     ChartColours colours;
     const gl::GlBitmapFont* font = nullptr;
+    double textPixels = 10.0;                // the font's height in pixels
 };
 
 // One label or title as drawn: its text and normalised position.
@@ -43,7 +44,8 @@ struct ChartText {
 
 class ChartPainter {
 public:
-    // The height of the chart's font (Arial of height 10), in pixels.
+    // The height of the chart's font (Arial of height 10), in pixels at a
+    // pixel ratio of 1; a frame gives the height drawn.
     static constexpr double kTextHeightPixels = 10.0;
 
     // Recomputes the tick steps from the frame's effective ranges (a step stays when

@@ -28,6 +28,7 @@ void ChartWindow::GlContextCreated() { control_->AttachSurface(this, this); }
 void ChartWindow::resizeGL(int width, int height)
 {
     const qreal ratio = devicePixelRatioF();
+    control_->SetPixelRatio(ratio);
     control_->SurfaceResized(static_cast<int>(width * ratio), static_cast<int>(height * ratio));
 }
 

@@ -421,6 +421,8 @@ void QZVGraph_ATL::WindowDestroyed()
     state_.numCurves = state_.pointsPerCurve = 0;
 }
 
+void QZVGraph_ATL::SetPixelRatio(double ratio) { pixelRatio_ = ratio > 1.0 ? ratio : 1.0; }
+
 void QZVGraph_ATL::SurfaceResized(int width, int height)
 {
     viewport_ = {0, 0, width, height};
@@ -486,6 +488,7 @@ ChartFrame QZVGraph_ATL::BuildFrame(bool print)
         f.colours.points = f.colours.tickMarks = f.colours.tickLabels = f.colours.axes = f.colours.titles = ink;
     }
     f.font = font_.Built() ? &font_ : nullptr;
+    f.textPixels = font_.Built() ? fontPixels_ : ChartPainter::kTextHeightPixels * pixelRatio_;
     painter_.UpdateSteps(f);
     return f;
 }
@@ -549,11 +552,16 @@ void QZVGraph_ATL::PaintFrame()
     const Rgb& bg = state_.colours.background;
     g.ClearColor(bg[0], bg[1], bg[2], 1.0f);
     g.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Arial of 10 pixels at a pixel ratio of 1, as large as the window's other
+    // texts on a scaled screen.
+    const int pixels = static_cast<int>(std::lround(ChartPainter::kTextHeightPixels * pixelRatio_));
+    if (font_.Built() && pixels != fontPixels_) font_.Delete(g);
     if (!font_.Built()) {
         QFont face(QStringLiteral("Arial"));
-        face.setPixelSize(10);
+        face.setPixelSize(pixels);
         face.setWeight(QFont::Thin);
         font_.Build(g, face);
+        fontPixels_ = pixels;
     }
     const ChartFrame frame = BuildFrame(false);
     if (state_.distance < 0.0) return;

@@ -205,6 +205,9 @@ public:
     void WindowDestroyed();
     // The viewport now covers width x height pixels: camera reset, depth test on.
     void SurfaceResized(int width, int height);
+    // The surface's pixels per point of its window (the screen's scale): the
+    // chart's texts are drawn that much larger, as the window's other texts.
+    void SetPixelRatio(double ratio);
     // One frame into the current surface (which is current).
     void PaintFrame();
     // Mouse in window pixels, y counted from the top.
@@ -236,6 +239,8 @@ private:
     gl::GlSurface* surface_ = nullptr;
     QPointer<QWidget> window_;
     gl::GlBitmapFont font_;
+    double pixelRatio_ = 1.0;
+    int fontPixels_ = 0;  // the height font_ was built with
     gl::Matrix4 projection_{};
     gl::Viewport viewport_;
 

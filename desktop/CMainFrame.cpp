@@ -140,6 +140,8 @@ int CMainFrame::OnCreate(ui::CreateContext* context)
         return -1;
     m_wndPromptBar->SetPaneStyle(1, ui::SBPS_NOBORDERS);
     m_wndPromptBar->setObjectName(QStringLiteral("PromptBar"));
+    // The prompts and the blank's figures stand whole however narrow the window or large the scale.
+    m_wndPromptBar->SetRowsWhenNarrow(true);
     m_wndStatusBar->SetBackgroundBitmap(kSkinBitmap);
     m_wndPromptBar->SetBackgroundBitmap(kSkinBitmap);
     SetMessageBar(m_wndStatusBar);

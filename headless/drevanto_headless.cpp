@@ -504,8 +504,9 @@ int main(int argc, char** argv)
     std::printf("  printed report %s%s\n", pdf.string().c_str(), printed == 2 ? " (without picture)" : "");
     if (reported == 2 || printed == 2) return Fail("the report's picture");
     // What the results lack, as the reports say it.
-    const std::vector<std::string>& cautions = doc.EnsureReportData().m_cautions;
-    for (const std::string& caution : cautions) std::printf("to confirm: %s\n", caution.c_str());
+    const std::vector<ResultCaution>& cautions = doc.EnsureReportData().m_cautions;
+    for (const ResultCaution& caution : cautions)
+        std::printf("to confirm: %s\n", (caution.solver.empty() ? caution.said : caution.solver).c_str());
     if (lost()) {
         std::printf("finished, but the part lost geometry on the way (the lines \"lost:\")%s\n",
                     cautions.empty() ? "" : ", and the results are to be confirmed (the lines \"to confirm:\")");

@@ -349,13 +349,18 @@ void ViewCore::DrawModel(bool exportFlag)
     if (Panel() == kPanelSpringbackResults) DrawSpringback();
     DrawVectorDisplays(*model);
     DrawBlankOutlines(*model);
-    if (settings.displayType == kTypeBlank && !measureAngle_ && !measureDistance_) ShowBlankInfo();
+    if (settings.displayType == kTypeBlank && !measureAngle_ && !measureDistance_)
+        ShowBlankInfo();
+    else if (settings.displayType == kTypeContour || settings.displayType == kTypePartAndBlank)
+        ShowResultsMark();
     if (pickCount_ > 0 && ((measureDistance_ && pickCount_ < 2) || (measureAngle_ && pickCount_ < 3)))
         DrawMeasureNodes();
     DrawResultLines(exportFlag);
-    if (renderer && settings.displayType == kTypeContour)
+    if (renderer && settings.displayType == kTypeContour) {
+        MarkLegend();
         renderer->DrawLegend(gl_, model->m_results, &legend_, settings, {viewport_.x, viewport_.y, viewport_.width,
                              viewport_.height}, exportFlag, &fonts_);
+    }
     gl_.Flush();
 }
 

@@ -146,7 +146,13 @@ public:
     // bottom), the blank's figures, and the thickness tool's distance between
     // the two selected surfaces (then the tool ends).
     void ShowResultAtCursor(int x, int y);
+    // The blank's figures, marked when the results are out of date or to be
+    // confirmed; beside another result display the mark alone (pane 1).
     void ShowBlankInfo();
+    void ShowResultsMark();
+    // The colour bar's title marks results on the curved binder and results
+    // out of date.
+    void MarkLegend();
     void ShowMinimumDistance();
     // The last thickness the tool measured (inches).
 

@@ -107,9 +107,11 @@ void ViewCore::ClickPick(int x, int yGL)
             }
         }
     } else if (model && model->m_results) {
-        // A click on a shown result is the probe point; the display again with the current type.
+        // A click on a shown result is the probe point; the display again with
+        // the current type, and the read-out of the point clicked.
         model->m_results->probePoint = {x, yGL};
         doc_.SetDisplayType(Settings().displayType);
+        if (doc_.IsSet(CDrevantoDoc::kResultDisplayOn)) ShowResultAtCursor(x, yGL);
     }
     Invalidate();
     if (thicknessTool) ShowMinimumDistance();

@@ -9,6 +9,7 @@
 #include "ReportData.h"
 #include "ResultData.h"
 #include "StatusTexts.h"
+#include "ViewStrings.h"
 
 #include <algorithm>
 #include <limits>
@@ -21,11 +22,18 @@ void ViewCore::ShowResultAtCursor(int x, int y)
     if (!model || !model->m_results) return;
     ProjectDisplayObjects(modelView_, projection_);
     model->m_results->ProjectToScreen(doc_.m_viewState);
-    float value = 0.0f, thickness = 0.0f;
-    doc_.GetResultValueAtPoint(x, y, value, thickness);
-    const std::string text =
-        ResultProbeText(doc_.m_resultQuantity, value, thickness, doc_.m_units, doc_.m_strainMeasure == 1);
-    if (thickness > 0.0f)
+    // The pixel under the cursor: WindowY counts the rows from the drawing's
+    // top edge, one above the pixel's own row.
+    const CDrevantoDoc::ResultProbe probe = doc_.ProbeResultAt(x, y - 1);
+    if (probe.at == CDrevantoDoc::ResultProbe::At::OffThePart) {
+        doc_.SetStatusText(ViewString(kStrNoElementAtCursor), 0);
+        return;
+    }
+    const std::string text = probe.at == CDrevantoDoc::ResultProbe::At::Element
+                                 ? ResultProbeText(doc_.m_resultQuantity, probe.value, probe.thickness, doc_.m_units,
+                                                   doc_.m_strainMeasure == 1)
+                                 : std::string();
+    if (!text.empty())
         doc_.SetStatusText(text, 0);
     else
         doc_.ClearStatusText();
@@ -47,9 +55,13 @@ void ViewCore::ShowBlankInfo()
     f.utilisation = results.GetCutUtilisation();
     f.rectangleCut = results.HasRectangleCut();
     const PaneTexts texts = BlankInfoTexts(f, doc_.m_units);
-    doc_.SetStatusText(texts.pane0, 0);
+    // Figures of results out of date or to be confirmed say so first.
+    const std::string mark = doc_.ShownResultsMark();
+    doc_.SetStatusText(mark.empty() ? texts.pane0 : mark + "   " + texts.pane0, 0);
     doc_.SetStatusText(texts.pane1, 1);
 }
+
+void ViewCore::ShowResultsMark() { doc_.SetStatusText(doc_.ShownResultsMark(), 1); }
 
 void ViewCore::ShowMinimumDistance()
 {

@@ -36,18 +36,25 @@ viewdisplay::MeshRenderer* ViewCore::EnsureRenderer()
             model->GetContourRange(settings.rangeMinimum, settings.rangeMaximum, doc_.m_units, strainMode);
         }
         legend_.SetResultType(q, doc_.m_units, strainMode == 1);
-        // The title tells results on the curved binder, before the unit when
-        // there is one; in the title's language and its font's characters.
-        if (doc_.ResultsOnBinder())
-            legend_.SetSubtitle(legend_.HasFlag(viewdisplay::ColourBarLegend::kUnitShown) ? "curved binder, "
-                                                                                          : "curved binder",
-                                true);
+        MarkLegend();
         legend_.SetRange(settings.rangeMinimum, settings.rangeMaximum);
         made->SetupContour(*model->m_results, settings, legend_, strainMode == 1, doc_.m_units);
     }
     viewdisplay::MeshRenderer* renderer = made.get();
     doc_.m_renderer = std::move(made);
     return renderer;
+}
+
+void ViewCore::MarkLegend()
+{
+    // The title tells results on the curved binder and results out of date
+    // (the part changed since they were solved), before the unit when there is
+    // one; in the title's language and its font's characters.
+    std::string subtitle = doc_.ResultsOnBinder() ? "curved binder" : "";
+    if (doc_.ShownResultsState() == CDrevantoDoc::ShownResults::OutOfDate)
+        subtitle += (subtitle.empty() ? "" : ", ") + std::string("out of date");
+    const bool unit = legend_.HasFlag(viewdisplay::ColourBarLegend::kUnitShown);
+    legend_.SetSubtitle(subtitle.empty() || !unit ? subtitle : subtitle + ", ", !subtitle.empty());
 }
 
 }  // namespace view

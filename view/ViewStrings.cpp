@@ -49,6 +49,7 @@ const std::map<int, std::string>& Table()
          "Bitte wählen Sie welche Art von Geometrie Sie bearbeiten möchten \nGeometrie bearbeiten, s. rechts."},
         {kStrCutoutsNotFound, "Fehler beim Erkennen von Ausschnitten!"},
         {kStrLegendFormat, "Format Legende"},
+        {kStrNoElementAtCursor, "Kein Ergebnis: hier liegt kein Element des Teils."},
     };
     return table;
 }

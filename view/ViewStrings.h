@@ -29,5 +29,6 @@ inline constexpr int kStrLassoNeedsMode = 62838;
 inline constexpr int kStrCutoutsNotFound = 62839;
 inline constexpr int kStrCutoutPrompt = 62876;
 inline constexpr int kStrNotAvailable = 62961;
+inline constexpr int kStrNoElementAtCursor = 63720;
 
 }  // namespace view

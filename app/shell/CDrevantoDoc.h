@@ -8,6 +8,7 @@
 #include "OutlinePreviewOptions.h"
 #include "OutlineSmoothingOptions.h"
 #include "ProgramPaths.h"
+#include "ResultCautions.h"
 #include "ViewState.h"
 
 #include <array>
@@ -169,13 +170,24 @@ public:
     void DiscardFormingResults();
     // True when the forming (and binder) results on disk belong to the part as it is now.
     bool FormingResultsCurrent() const;
+    // The forming results loaded, as every place that shows them marks them:
+    // none; those of the part as it stands; or out of date, solved before a
+    // change of the part's set-up since (material or gauge, conditions,
+    // orientation, mesh, binder), so that their contours and the blank's
+    // figures are no longer the part's. (Saved under another name, the
+    // results are still the part's, though the project has none on disk.)
+    enum class ShownResults { None, Current, OutOfDate };
+    ShownResults ShownResultsState() const;
+    // What a status line says beside the results shown: out of date, then the
+    // reasons to confirm them; empty for current whole results and none.
+    std::string ShownResultsMark() const;
     // The forming results loaded last laid the blank onto the curved binder
     // (their summary says so).
     bool ResultsOnBinder() const { return m_resultsOnBinder; }
-    // What the forming results loaded last lack, as their summary says it, one
-    // short line each for the result panel: results to confirm, a punch force
-    // not computed; empty for whole results or none loaded.
-    const std::vector<std::string>& LoadedResultCautions() const { return m_loadedCautions; }
+    // What the forming results loaded last lack, as their summary says it
+    // (a punch force not computed, results to confirm, a development stopped
+    // short); empty for whole results or none loaded.
+    const std::vector<ResultCaution>& LoadedResultCautions() const { return m_loadedCautions; }
     // True when the springback results on disk belong to the part as it is now.
     bool SpringbackResultsCurrent() const;
     // After the frame computed and loaded the forming results: the changes are
@@ -332,9 +344,19 @@ public:
     // A click: 603 after a mesh-node pick (pick kinds below 6), 604 when that
     // pick found no node, else 0. flag and code come from the view's measuring.
     int PickAt(int x, int y, int flag, int code);
-    // The displayed result and the thickness at the node nearest to a window
-    // point (within 8 pixels in x and y); both 0 without one.
-    void GetResultValueAtPoint(int x, int y, float& value, float& thickness);
+    // The displayed result at a window point (y from the bottom) as the view
+    // shows it: in the element drawn there nearest the viewer, interpolated
+    // from its nodes' values with the element's shape functions (a zone or
+    // formability code is its nearest corner's), the thickness beside it the
+    // same way; or that no element of the part lies there. The window
+    // positions are those of the document's view state.
+    struct ResultProbe {
+        enum class At { NoResults, OffThePart, Element };
+        At at = At::NoResults;
+        int element = 0;  // 1-based, at an element
+        float value = 0.0f, thickness = 0.0f;
+    };
+    ResultProbe ProbeResultAt(int x, int y) const;
     void SetSelectionMode(int mode);
     int GetSelectionMode() const;
     void ResetPickBuffer();
@@ -812,6 +834,9 @@ public:
     // (a part, not a deck this project writes itself): the caution that the
     // results belong to the part as it was opened, to confirm; else empty.
     std::string PartChangedCaution() const;
+    // The cautions of a run's results: the solver's, and the part revised
+    // since the open among them.
+    std::vector<ResultCaution> RunCautions(const SolverRunNotes& notes) const;
 
 private:
     // The part's file as the open read it (none for a deck opened), and the
@@ -1068,6 +1093,8 @@ public:
     std::unique_ptr<DisplaySettings> m_displaySettings;
 
 private:
+    // The part's set-up changed since the forming results on disk were solved.
+    bool FormingSetUpChanged() const;
     // After a rotation of the part model: mesh orientation, finite-element
     // part, display and the view's refit.
     void FinishRotation();
@@ -1200,7 +1227,7 @@ private:
     std::unique_ptr<SurfaceModel> m_meshedGeometry;
     std::string m_binderFailure;
     bool m_resultsOnBinder = false;
-    std::vector<std::string> m_loadedCautions;
+    std::vector<ResultCaution> m_loadedCautions;
     double m_geometryArea = 0.0;
     int m_lastMesherPercent = 0;
     PictureSource* m_pictures = nullptr;

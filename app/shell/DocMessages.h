@@ -202,6 +202,7 @@ inline constexpr DocMessage kMsgProjectTakenOver{63599};
 // The part's file changed (or went) while a run worked on the part as opened:
 // "%s" the file. As a result to confirm.
 inline constexpr DocMessage kMsgPartChangedDuringRun{63600};
+inline constexpr DocMessage kMsgPartChangedBrief{63601};
 // A model path too long for the project's file names: "%s" the longest file
 // name derived from it, "%d" that file's path length, "%d" the most taken.
 inline constexpr DocMessage kMsgProjectPathTooLong{63582};
@@ -261,8 +262,6 @@ inline constexpr DocMessage kMsgBinderMeshUnreadable{63348};
 inline constexpr DocMessage kMsgBinderRepairFailed{63349};
 // Results whose blank the solver laid onto the curved binder.
 inline constexpr DocMessage kMsgResultsOnBinder{63350};
-inline constexpr DocMessage kMsgResultsToConfirm{63352};
-inline constexpr DocMessage kMsgPunchForceMissing{63353};
 // A part of separate pieces, not developed: the heading with their count, one
 // line for each piece, the count of pieces not named, and what to do.
 inline constexpr DocMessage kMsgPartInPieces{63370};

@@ -14,3 +14,12 @@ std::string CDrevantoDoc::PartChangedCaution() const
     if (resultstamp::Fingerprint(m_partAsOpened) == m_partPrint) return std::string();
     return FormatDocMessage(kMsgPartChangedDuringRun, m_partAsOpened.string().c_str());
 }
+
+std::vector<ResultCaution> CDrevantoDoc::RunCautions(const SolverRunNotes& notes) const
+{
+    std::vector<ResultCaution> cautions = ResultCautions(notes);
+    // Said by this program, not the solver: no solver's line goes with it.
+    if (std::string changed = PartChangedCaution(); !changed.empty())
+        cautions.push_back({std::move(changed), ShellString(kMsgPartChangedBrief.id), std::string(), true});
+    return cautions;
+}

@@ -3,14 +3,17 @@
 #include "CDrevantoDoc.h"
 
 #include "DisplayMesh.h"
+#include "ElementProbe.h"
 #include "PartModel.h"
 #include "PickBuffer.h"
 #include "ProbeThinning.h"
 #include "ResultData.h"
 #include "SelectionSet.h"
 
+#include <array>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,44 +76,101 @@ bool CDrevantoDoc::FindNodeByStrains(float minor, float major)
     return m_partModel && m_partModel->FindNodeByStrains(minor, major);
 }
 
-void CDrevantoDoc::GetResultValueAtPoint(int x, int y, float& value, float& thickness)
+CDrevantoDoc::ResultProbe CDrevantoDoc::ProbeResultAt(int x, int y) const
 {
-    value = 0.0f;
-    thickness = 0.0f;
+    ResultProbe probe;
     if (!m_partModel || !m_partModel->m_results)
-        return;
-    const NodeResult* best = nullptr;
-    int bestDistance = 0, bestIndex = -1, index = -1;
-    for (const auto& node : m_partModel->m_results->nodes) {
-        ++index;
-        const int dx = std::abs(x - node->partWindow[0]), dy = std::abs(y - node->partWindow[1]);
-        if (dx > 8 || dy > 8)
-            continue;
-        if (!best || dx + dy < bestDistance) {
-            best = node.get();
-            bestDistance = dx + dy;
-            bestIndex = index;
-        }
+        return probe;
+    const ResultData& results = *m_partModel->m_results;
+    probe.at = ResultProbe::At::OffThePart;
+    const auto nodeCount = static_cast<int>(results.nodes.size());
+    // The pixel's centre in each element as the view projects its corners;
+    // of those it lies in, the one nearest the viewer, as the view draws it:
+    // its projection puts the near plane at the greater depth, which its
+    // depth test keeps (ViewCore::InitOpenGL, ComputeViewExtents).
+    const double px = x + 0.5, py = y + 0.5;
+    std::vector<WindowCorner> window(static_cast<std::size_t>(nodeCount));
+    std::vector<char> projected(static_cast<std::size_t>(nodeCount), 0);
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        const float* p = results.nodes[i]->part;
+        projected[i] = m_viewState.Project(p[0], p[1], p[2], window[i][0], window[i][1], window[i][2]) ? 1 : 0;
     }
-    if (!best)
-        return;
-    // Zone and formability codes are kept beside the value table.
-    if (m_resultQuantity == 13)
-        value = static_cast<float>(best->values.first);
-    else if (m_resultQuantity == 14)
-        value = static_cast<float>(best->values.second);
-    else if (m_resultQuantity >= 0 && m_resultQuantity < kResultQuantities)
-        value = best->values.values[static_cast<std::size_t>(m_resultQuantity)];
-    thickness = best->values.values[0];
+    ElementHit best;
+    int bestElement = 0;
+    std::array<int, 4> bestNodes{};
+    int bestCount = 0;
+    for (std::size_t e = 0; e < results.elements.size(); ++e) {
+        const ElementResult& element = *results.elements[e];
+        const int count = element.cornerCount == 3 || element.cornerCount == 4 ? element.cornerCount
+                                                                                 : (element.nodeCount == 3 ? 3 : 4);
+        if (static_cast<int>(element.nodes.size()) < count)
+            continue;
+        std::array<WindowCorner, 4> corners{};
+        std::array<int, 4> nodes{};
+        bool usable = true;
+        bool left = false, right = false, below = false, above = false;  // a corner on that side of the point
+        for (int k = 0; k < count && usable; ++k) {
+            const int v = element.nodes[static_cast<std::size_t>(k)];
+            usable = v >= 1 && v <= nodeCount && projected[static_cast<std::size_t>(v - 1)];
+            if (!usable)
+                break;
+            nodes[static_cast<std::size_t>(k)] = v - 1;
+            const WindowCorner& c = corners[static_cast<std::size_t>(k)] = window[static_cast<std::size_t>(v - 1)];
+            left = left || c[0] <= px, right = right || c[0] >= px;
+            below = below || c[1] <= py, above = above || c[1] >= py;
+        }
+        // Only an element with corners on every side of the point can hold it.
+        if (!usable || !(left && right && below && above))
+            continue;
+        const ElementHit hit = LocateInElement(corners, count, px, py);
+        if (!hit.inside || (bestElement != 0 && !(hit.depth > best.depth)))
+            continue;
+        best = hit;
+        bestElement = static_cast<int>(e) + 1;
+        bestNodes = nodes;
+        bestCount = count;
+    }
+    if (bestElement == 0)
+        return probe;
+    probe.at = ResultProbe::At::Element;
+    probe.element = bestElement;
+    // Zone and formability codes are kept beside the value table; a code is
+    // its nearest corner's, never a mean of codes.
+    if (m_resultQuantity == 13 || m_resultQuantity == 14) {
+        int nearest = 0;
+        for (int k = 1; k < bestCount; ++k)
+            if (best.weights[static_cast<std::size_t>(k)] > best.weights[static_cast<std::size_t>(nearest)])
+                nearest = k;
+        const NodeResult& node = *results.nodes[static_cast<std::size_t>(bestNodes[static_cast<std::size_t>(nearest)])];
+        probe.value = static_cast<float>(m_resultQuantity == 13 ? node.values.first : node.values.second);
+    }
+    const bool known = m_resultQuantity >= 0 && m_resultQuantity < kResultQuantities;
     // The thinning read out beside the thickness is the thickness's own, where
     // the node's sheet is known: the material's thickness is the solved sheet's
     // only while the results are those of the part as it stands (a thickness
     // typed since leaves the solver's own thinning).
-    if (m_resultQuantity == 10 && FormingResultsCurrent()) {
-        const double sheet = SheetThicknessAtNode(*m_partModel, bestIndex);
-        if (sheet > 0.0 && thickness > 0.0)
-            value = static_cast<float>(ThicknessStrainOfThickness(thickness, sheet));
+    const bool ownThinning = m_resultQuantity == 10 && FormingResultsCurrent();
+    double value = 0.0, thickness = 0.0;
+    for (int k = 0; k < bestCount; ++k) {
+        const int i = bestNodes[static_cast<std::size_t>(k)];
+        const std::vector<float>& values = results.nodes[static_cast<std::size_t>(i)]->values.values;
+        if (values.size() < static_cast<std::size_t>(kResultQuantities))
+            continue;
+        const double w = best.weights[static_cast<std::size_t>(k)];
+        const double t = values[0];
+        double v = known ? values[static_cast<std::size_t>(m_resultQuantity)] : 0.0;
+        if (ownThinning) {
+            const double sheet = SheetThicknessAtNode(*m_partModel, i);
+            if (sheet > 0.0 && t > 0.0)
+                v = ThicknessStrainOfThickness(t, sheet);
+        }
+        value += w * v;
+        thickness += w * t;
     }
+    if (known && m_resultQuantity != 13 && m_resultQuantity != 14)
+        probe.value = static_cast<float>(value);
+    probe.thickness = static_cast<float>(thickness);
+    return probe;
 }
 
 void CDrevantoDoc::SetSelectionMode(int mode)

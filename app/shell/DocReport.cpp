@@ -13,6 +13,7 @@
 #include "QZVMaterial.h"
 #include "ReportData.h"
 #include "ResultData.h"
+#include "ResultCautions.h"
 #include "ShellStrings.h"
 #include "SolverSummary.h"
 
@@ -125,8 +126,7 @@ void CDrevantoDoc::FillReportData(ReportData& data)
     const bool toldBefore = data.m_blankArea == -1.0;
     if (!data.ReadSummary(summary, material ? *material : none) && !toldBefore)
         ShowMessage(kStrSummaryUnreadable, DocumentUi::kError);
-    data.m_cautions = ReadSolverRunNotes(summary).Cautions();
-    if (const std::string changed = PartChangedCaution(); !changed.empty()) data.m_cautions.push_back(changed);
+    data.m_cautions = RunCautions(ReadSolverRunNotes(summary));
     data.SetUnitSystem(m_units);
     const ResultData* results = m_partModel ? m_partModel->m_results : nullptr;
     if (results) {

@@ -12,6 +12,7 @@
 #include "QZVZviReader.h"
 #include "QZVZvoReader.h"
 #include "ReportData.h"
+#include "ResultCautions.h"
 #include "ResultData.h"
 #include "ResultFEModel.h"
 #include "SolverSummary.h"
@@ -112,15 +113,11 @@ int CDrevantoDoc::LoadResults()
     m_reportData = std::make_unique<ReportData>();
     FillReportData(*m_reportData);
     done(0);
-    m_loadedCautions.clear();
-    const bool toConfirm = !notes.resultsToConfirm.empty() || !notes.stoppedShort.empty();
-    if (toConfirm) m_loadedCautions.push_back(ShellString(kMsgResultsToConfirm.id));
-    if (!notes.punchForceMissing.empty()) m_loadedCautions.push_back(ShellString(kMsgPunchForceMissing.id));
-    if (const std::string changed = PartChangedCaution(); !changed.empty()) m_loadedCautions.push_back(changed);
+    m_loadedCautions = RunCautions(notes);
     // Results laid onto the curved binder say so where the user reads the run's
     // outcome; results to confirm say that first.
-    if (toConfirm)
-        SetStatusText(ShellString(kMsgResultsToConfirm.id), 0);
+    if (const std::string toConfirm = CautionsStatusLine(m_loadedCautions); !toConfirm.empty())
+        SetStatusText(toConfirm, 0);
     else if (m_resultsOnBinder)
         SetStatusText(ShellString(kMsgResultsOnBinder.id), 0);
     return 0;

@@ -5,6 +5,7 @@
 #include "DisplaySettings.h"
 #include "PartModel.h"
 #include "ReportData.h"
+#include "ShellStrings.h"
 
 #include <array>
 #include <filesystem>
@@ -56,7 +57,7 @@ void CDrevantoDoc::DiscardFormingResults()
     m_state[kFormingResultsCurrent] = 0;
 }
 
-bool CDrevantoDoc::FormingResultsCurrent() const
+bool CDrevantoDoc::FormingSetUpChanged() const
 {
     const PartModel* model = m_partModel.get();
     const bool hasBinder = model && model->m_hasBinder;
@@ -64,9 +65,27 @@ bool CDrevantoDoc::FormingResultsCurrent() const
     const bool stale = outdated[kFormingDeckOutdated] || outdated[kFormingResultsOutdated] ||
                        (hasBinder && (outdated[kBinderDeckOutdated] || outdated[kBinderResultsOutdated])) ||
                        (hasBinder && !m_state[kBinderResultsCurrent]);
-    return m_state[kFormingResultsCurrent] && !m_state[kMaterialChanged] && !m_state[kOrientationChanged] &&
-           !m_state[kMeshCheckedOnLoad] && !m_state[kConditionsChanged] && !m_docFlags[kMaterialDatabaseEdited] &&
-           !stale;
+    return m_state[kMaterialChanged] || m_state[kOrientationChanged] || m_state[kMeshCheckedOnLoad] ||
+           m_state[kConditionsChanged] || m_docFlags[kMaterialDatabaseEdited] || stale;
+}
+
+bool CDrevantoDoc::FormingResultsCurrent() const { return m_state[kFormingResultsCurrent] && !FormingSetUpChanged(); }
+
+CDrevantoDoc::ShownResults CDrevantoDoc::ShownResultsState() const
+{
+    if (!m_state[kFormingResultsLoaded] || !m_partModel || !m_partModel->m_results)
+        return ShownResults::None;
+    return FormingSetUpChanged() ? ShownResults::OutOfDate : ShownResults::Current;
+}
+
+std::string CDrevantoDoc::ShownResultsMark() const
+{
+    if (ShownResultsState() == ShownResults::None)
+        return {};
+    const std::string outOfDate =
+        ShownResultsState() == ShownResults::OutOfDate ? ShellString(kStrResultsOutOfDate) : std::string();
+    const std::string toConfirm = CautionsStatusLine(m_loadedCautions);
+    return outOfDate + (outOfDate.empty() || toConfirm.empty() ? "" : "   ") + toConfirm;
 }
 
 bool CDrevantoDoc::SpringbackResultsCurrent() const

@@ -510,12 +510,10 @@ int CDrevantoDoc::RunSolver()
         DeleteProjectFiles({m_runFiles[kZvo]});
         return 1;
     }
-    // Results that stand with something to know of them: said in one box.
-    std::string cautions;
-    for (const std::string& caution : notes.Cautions()) cautions += (cautions.empty() ? "" : "\n") + caution;
-    // The part revised on disk while it was solved: the results are of the part as opened.
-    if (const std::string changed = PartChangedCaution(); !changed.empty())
-        cautions += (cautions.empty() ? "" : "\n") + changed;
+    // Results that stand with something to know of them: said in one box, in
+    // the user's words with the solver's lines below; the part revised on disk
+    // while it was solved among them (the results are of the part as opened).
+    const std::string cautions = CautionsMessage(RunCautions(notes));
     if (!cautions.empty() && GetUi()) GetUi()->MessageBox(cautions, DocumentUi::kWarning);
     if (!notes.pinchedOutline.empty() && GetUi())
         GetUi()->MessageBox("Kolvex: " + notes.pinchedOutline, DocumentUi::kInformation);

@@ -435,7 +435,10 @@ void HtmlWriter::WriteBlankFigures(int units, const PartModel& model, const Repo
     // Results that stand but are not whole say so beside their figures.
     if (!data.m_cautions.empty()) {
         WriteSectionTitle(ShellString(63351));
-        for (const std::string& caution : data.m_cautions) WriteParagraph(Escape(caution));
+        for (const ResultCaution& caution : data.m_cautions) {
+            WriteParagraph(Escape(caution.said));
+            if (!caution.solver.empty()) WriteParagraph(Escape(caution.solver));
+        }
     }
 }
 

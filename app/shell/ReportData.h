@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ResultCautions.h"
+
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -73,7 +75,8 @@ public:
     std::string m_notes;
     // What the reports say of results that stand but are not whole: the
     // solver's notes of the run (a punch force it could not compute, elements
-    // beyond what the sheet can take), one line each.
-    std::vector<std::string> m_cautions;
+    // beyond what the sheet can take, a development stopped short), each in
+    // the user's words with the solver's line.
+    std::vector<ResultCaution> m_cautions;
     std::vector<std::string> m_lines;
 };

@@ -169,8 +169,19 @@ constexpr Entry kStrings[] = {
     {63350, "Berechnet mit gekrümmtem Niederhalter: die Platine liegt auf dem Niederhalter."},
     {63351, "Zu prüfen:"},
     {63352, "Ergebnisse zu prüfen: an einigen Elementen sind Dicke und Formänderungen nicht die eines "
-            "umgeformten Teils (der Bericht nennt sie)."},
-    {63353, "Die Stempelkraft ist nicht berechnet (der Bericht nennt den Grund)."},
+            "umgeformten Teils, und die Platine daneben ist zu prüfen."},
+    {63353, "Die Stempelkraft ließ sich nicht berechnen (der Grund steht unten); Platine, Dicke und "
+            "Formänderungen stehen."},
+    {63354, "Ergebnisse zu prüfen: %d von %d Elementen gehen über das hinaus, was das Blech aufnehmen kann (in "
+            "der Platine umgeschlagen, unter ein Fünftel der Blechdicke ausgedünnt oder über das Doppelte "
+            "aufgedickt). Dort sind Dicke und Formänderungen nicht die eines umgeformten Teils, und die Platine "
+            "daneben ist zu prüfen (%s)."},
+    {63355, "Element %s"},
+    {63356, "Elemente %s"},
+    {63357, "%s und %ld weitere"},
+    {63358, "Die Abwicklung kam nicht zur Ruhe: nach %d Schritten drehen sich ihre Elemente noch (im letzten "
+            "Schritt um %s %% der Teilfläche). Platine, Dicke und Formänderungen sind noch nicht die des Teils."},
+    {63359, "Die Abwicklung kam nicht zur Ruhe: Platine, Dicke und Formänderungen sind noch nicht die des Teils."},
     {63360, "Das Netz hängt an %d Knoten nicht zusammen: sie liegen auf der Seite eines Elements, ohne dessen "
             "Knoten zu sein (Netzkontrolle: Hanging Node)."},
     {63361, "An %d Kante(n) des Netzes liegen zwei ihrer mehr als zwei Elemente aufeinander: das Netz liegt dort "
@@ -179,6 +190,12 @@ constexpr Entry kStrings[] = {
     {63363, "Die Netzreparatur hat ein Stück des Netzes gelöscht, das mit dem größten Stück keine Elementseite "
             "teilt (Netzkontrolle: Multiple Mesh): %d Element(e), %.*f %s, x %.*f bis %.*f, y %.*f bis %.*f, "
             "z %.*f bis %.*f %s."},
+    {63364, "%d von %d Elementen jenseits der Blechgrenzen"},
+    {63365, "Abwicklung nicht zur Ruhe gekommen"},
+    {63366, "Stempelkraft nicht berechnet"},
+    {63367, "Elemente jenseits der Blechgrenzen"},
+    {63368, "Zu prüfen: %s"},
+    {63369, "Die Ergebnisse stehen, sind aber zu prüfen:"},
     {63370, "Das Teil besteht aus %d getrennten Stücken, die keinen Knoten gemeinsam haben, und wird nicht "
             "berechnet: die Platine wird für ein zusammenhängendes Blech abgewickelt, und die Platinen getrennter "
             "Stücke können übereinander zu liegen kommen."},
@@ -186,6 +203,7 @@ constexpr Entry kStrings[] = {
     {63372, "... und %d weitere Stücke."},
     {63373, "Berechnen Sie jedes Stück für sich: löschen Sie die Flächen der anderen Stücke (Geometrie, Flächen "
             "löschen) und vernetzen Sie das Teil neu, oder öffnen Sie jedes Stück aus einer Datei für sich."},
+    {63374, "Ergebnisse veraltet: das Teil wurde seit ihrer Berechnung geändert."},
     {63380, "Die Datei %s existiert nicht."},
     {63381, "%s ist ein Ordner und keine Datei: öffnen Sie eine Datei darin."},
     {63382, "%s ist keine gewöhnliche Datei und lässt sich nicht öffnen."},
@@ -293,6 +311,7 @@ constexpr Entry kStrings[] = {
     {63600, "Die Datei %s des Teils wurde geändert, während der Lauf daran arbeitete: die Ergebnisse gehören zum "
             "Teil, wie es vorher war, nicht zur Datei, wie sie jetzt ist. Öffnen Sie das Teil neu und rechnen Sie es "
             "erneut."},
+    {63601, "das Teil wurde während des Laufs geändert"},
     {63611, "Der Name des Teils ist zu lang für die Dateien seines Projekts: die Datei %s hätte einen Namen von %d "
             "Zeichen, ein Dateiname in diesem Ordner hat höchstens %d. Kürzen Sie den Namen des Teils auf höchstens "
             "%d Zeichen."},

@@ -20,3 +20,4 @@ inline constexpr int kStrWeldedBlankArea = 63133;     // "Berechne Fläche der g
 inline constexpr int kStrPressurePadArea = 63134;     // "Berechne Druckfläche ..."
 inline constexpr int kStrTrimArea = 63135;            // "Berechne Beschnittfläche ..."
 inline constexpr int kStrPickOnCutout = 63167;        // "Bitte picken Sie einen Punkt am Ausschnitt!"
+inline constexpr int kStrResultsOutOfDate = 63374;   // "Ergebnisse veraltet: ..."

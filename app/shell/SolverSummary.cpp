@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -127,11 +128,27 @@ SolverRunNotes ReadSolverRunNotes(const fs::path& summary)
             notes.punchForceMissing = "The punch force could not be computed: " + text.substr(std::strlen(kMissing));
         } else if (text.rfind(kToConfirm, 0) == 0) {
             notes.resultsToConfirm = "Results to confirm: " + text.substr(std::strlen(kToConfirm));
+            // "22 of the 3692 elements come out beyond ..."
+            int count = 0, of = 0;
+            if (std::sscanf(text.c_str() + std::strlen(kToConfirm), "%d of the %d element", &count, &of) == 2 &&
+                count > 0 && of >= count) {
+                notes.toConfirmCount = count;
+                notes.toConfirmOf = of;
+            }
             named.clear();
             more.clear();
             naming = true;
         } else if (text.rfind(kStoppedShort, 0) == 0) {
             notes.stoppedShort = text;
+            // "... after 50 steps its elements still turn (the last step by 0.0512 % of the part's area) ..."
+            int steps = 0;
+            char share[32] = {};
+            if (std::sscanf(text.c_str() + std::strlen(kStoppedShort), "after %d steps", &steps) == 1 && steps > 0)
+                notes.stoppedSteps = steps;
+            const std::size_t by = text.find("(the last step by ");
+            if (by != std::string::npos &&
+                std::sscanf(text.c_str() + by + std::strlen("(the last step by "), "%31[0-9.eE+-] %%", share) == 1)
+                notes.stoppedShare = share;
         } else if (text == "Curved binder analysis") {
             notes.curvedBinder = true;
         } else if (text.rfind(kPinched, 0) == 0) {
@@ -147,16 +164,10 @@ SolverRunNotes ReadSolverRunNotes(const fs::path& summary)
                             (more.empty() ? 0L : std::atol(more.c_str()));
         notes.resultsToConfirm += " (element" + std::string(named.size() == 1 ? " " : "s ") + list +
                                   (others > 0 ? " and " + std::to_string(others) + " more" : "") + ")";
+        notes.toConfirmNamed.assign(named.begin(), named.begin() + static_cast<long>(std::min(named.size(), kShown)));
+        notes.toConfirmMore = others;
     }
     return notes;
-}
-
-std::vector<std::string> SolverRunNotes::Cautions() const
-{
-    std::vector<std::string> cautions;
-    for (const std::string* text : {&punchForceMissing, &resultsToConfirm, &stoppedShort})
-        if (!text->empty()) cautions.push_back("Kolvex: " + *text);
-    return cautions;
 }
 
 bool NameProjectFilesInSummary(const fs::path& summary, const std::string& deckGiven, const fs::path& deck,

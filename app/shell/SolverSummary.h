@@ -38,10 +38,16 @@ struct SolverRunNotes {
     // deep ("the developed blank is pinched: ..."), or empty.
     std::string pinchedOutline;
 
-    // What the user is to know of results that stand, as the solver says it
-    // ("Kolvex: " and its line): the missing punch force, the results to
-    // confirm and a development stopped short, each one line, in that order.
-    std::vector<std::string> Cautions() const;
+    // The figures of those lines, where they give them (0 or empty where not):
+    // how many elements are beyond what the sheet can take, of how many, the
+    // first five labels named and how many more; after how many steps the
+    // development stopped short and the share of the part's area its last step
+    // turned (per cent, as written).
+    int toConfirmCount = 0, toConfirmOf = 0;
+    std::vector<std::string> toConfirmNamed;
+    long toConfirmMore = 0;
+    int stoppedSteps = 0;
+    std::string stoppedShare;
 };
 SolverRunNotes ReadSolverRunNotes(const std::filesystem::path& summary);
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -251,6 +252,53 @@ TEST(ChartRender, TheXTitleStandsAtTheAxisEnd)
     }
 }
 
+// On a screen scaled by 1.5 the window has 1.5 times the pixels, and the
+// chart's texts are drawn 1.5 times as tall as at a scale of 1 (they were
+// drawn at the same 10 pixels, small beside the window's other texts): the
+// X axis title's ink, rows from its tallest letter to its descender.
+TEST(ChartRender, TheTextsGrowWithTheScreensScale)
+{
+    std::map<double, int> ink;
+    for (const double ratio : {1.0, 1.5}) {
+        const int w = static_cast<int>(600 * ratio), h = static_cast<int>(290 * ratio);
+        HeadlessChart chart(w, h);
+        ASSERT_TRUE(chart.Valid()) << chart.Surface().Error();
+        QZVGraph_ATL& c = chart.Control();
+        c.SetPixelRatio(ratio);
+        c.DrawXAxisOnBottom(1);
+        c.SetGraphInfo("Schnittlaenge", "Dicke", "mm", "", "");
+        const float x[3] = {0.0f, 50.0f, 100.0f}, y[3] = {0.7f, 0.8f, 0.75f}, red[3] = {1.0f, 0.0f, 0.0f};
+        c.SetNumCurves(1, 3);
+        c.SetCurve(1, x, y, red);
+        c.PaintFrame();
+        const ChartFrame frame = c.BuildFrame(false);
+        ASSERT_NE(frame.font, nullptr);
+        EXPECT_EQ(frame.textPixels, std::lround(10.0 * ratio)) << ratio;
+        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
+        chart.Surface().Api().PixelStorei(GL_PACK_ALIGNMENT, 1);
+        chart.Surface().Api().ReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        const double upx = 1.0 / (chart.Column(1.0) - chart.Column(0.0));
+        const double upy = 1.0 / (chart.Row(0.0) - chart.Row(1.0));
+        for (const ChartText& t : c.Painter().Labels(frame, upx, upy)) {
+            if (t.text != "Schnittlaenge (mm)") continue;
+            const int left = static_cast<int>(chart.Column(t.x)), right = left + frame.font->TextWidth(t.text);
+            const int base = static_cast<int>(chart.Row(t.y));
+            int top = h, bottom = -1;
+            for (int row = std::max(0, base - 3 * frame.font->TextWidth("M")); row < std::min(h, base + 10); ++row)
+                for (int col = std::max(0, left); col < std::min(w, right); ++col)
+                    if (White(&rgb[(static_cast<std::size_t>(h - 1 - row) * w + col) * 3])) {
+                        top = std::min(top, row);
+                        bottom = std::max(bottom, row);
+                    }
+            ink[ratio] = bottom - top + 1;
+        }
+    }
+    ASSERT_EQ(ink.size(), 2u);
+    EXPECT_GE(ink[1.0], 8);
+    EXPECT_GE(ink[1.5], ink[1.0] * 1.3) << ink[1.0] << " pixels at a scale of 1";
+    EXPECT_LE(ink[1.5], ink[1.0] * 1.7) << ink[1.0] << " pixels at a scale of 1";
+}
+
 TEST(ChartRender, AnEmptyChartShowsOnlyTheBackground)
 {
     HeadlessChart chart(64, 64);
@@ -320,20 +368,24 @@ TEST(ChartRender, AFileThatCannotBeMadeGivesTheMessage)
 // font's height, against the axes and the curve: none lies on an axis line or
 // under the curve, none on another, and all stand inside the window. A
 // section's curve along the X axis (the axes on the border and through the
-// origin), and one that dips below zero, where the X axis runs through the plot.
+// origin), and one that dips below zero, where the X axis runs through the plot;
+// on a screen of scale 1 and of 1.5 (a window of more pixels, taller texts).
 TEST(ChartRender, LabelsAndTitlesKeepClearOfTheAxesAndTheCurve)
 {
-    constexpr int w = 620, h = 300;
     const struct {
         const char* what;
         bool onBorder;
         float lowest, highest;
-    } cases[] = {{"on the border", true, 0.01f, 0.29f}, {"through the origin", false, 0.0f, 0.29f},
-                 {"below zero", false, -0.12f, 0.29f}};
+        double ratio;
+    } cases[] = {{"on the border", true, 0.01f, 0.29f, 1.0}, {"through the origin", false, 0.0f, 0.29f, 1.0},
+                 {"below zero", false, -0.12f, 0.29f, 1.0},  {"on the border, 1.5", true, 0.01f, 0.29f, 1.5},
+                 {"below zero, 1.5", false, -0.12f, 0.29f, 1.5}};
     for (const auto& k : cases) {
+        const int w = static_cast<int>(620 * k.ratio), h = static_cast<int>(300 * k.ratio);
         HeadlessChart chart(w, h);
         ASSERT_TRUE(chart.Valid()) << chart.Surface().Error();
         QZVGraph_ATL& c = chart.Control();
+        c.SetPixelRatio(k.ratio);
         c.ShowInterval(1);
         c.SetSameScale(0);
         c.SetPrecision(2);
@@ -361,7 +413,8 @@ TEST(ChartRender, LabelsAndTitlesKeepClearOfTheAxesAndTheCurve)
         for (const ChartText& t : c.Painter().Labels(frame, upx, upy)) {
             if (t.text.empty()) continue;
             const double left = chart.Column(t.x), base = chart.Row(t.y);
-            boxes.push_back({t.text, left, left + frame.font->TextWidth(t.text), base - 8.0, base + 2.0});
+            boxes.push_back(
+                {t.text, left, left + frame.font->TextWidth(t.text), base - 8.0 * k.ratio, base + 2.0 * k.ratio});
         }
         ASSERT_GE(boxes.size(), 6u) << k.what;
         const auto inside = [](const Box& b, double col, double row) {

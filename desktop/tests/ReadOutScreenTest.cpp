@@ -1,7 +1,7 @@
 // The result read-out under the cursor on the example cup on the X display
 // (Xvfb): clicks on one spot of the shown thinning, slow and as a double
 // click, through the window system as the mouse gives them; run at a scale
-// factor of 1 and of 1.25.
+// factor of 1, 1.25 and 1.5.
 #include "CDrevantoDoc.h"
 #include "CDrevantoView.h"
 #include "CMainFrame.h"
@@ -11,10 +11,10 @@
 #include "ResultData.h"
 #include "SkinBars.h"
 #include "UiTestEnvironment.h"
+#include "ViewMouse.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -23,44 +23,11 @@
 #include <string>
 #include <vector>
 
-// The window system's mouse entry (QtGui exports it for input injection).
-Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
-                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
-                                      Qt::KeyboardModifiers mods, int timestamp);
-
 namespace {
 
 using frametest::ExampleOnScreen;
 using frametest::kLimitMs;
-
-// Mouse events at one point of the view, handed to its top-level window with
-// the times the window system would stamp them with.
-class Mouse {
-public:
-    Mouse(QWidget& view, QPoint at) : view_(view), at_(at) {}
-    void Move() { Send(Qt::NoButton, Qt::NoButton, QEvent::MouseMove); }
-    // A press and release after a pause of pauseMs since the last event.
-    void Click(int pauseMs)
-    {
-        time_ += pauseMs;
-        Send(Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        time_ += 20;
-        Send(Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-    }
-
-private:
-    void Send(Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type)
-    {
-        QWidget* top = view_.window();
-        const QPointF local = view_.mapTo(top, at_);
-        qt_handleMouseEvent(top->windowHandle(), local, view_.mapToGlobal(at_), state, button, type, Qt::NoModifier,
-                            time_);
-        QCoreApplication::processEvents();
-    }
-    QWidget& view_;
-    QPoint at_;
-    int time_ = 100000;
-};
+using Mouse = frametest::ViewMouse;
 
 }  // namespace
 

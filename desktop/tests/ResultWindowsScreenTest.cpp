@@ -61,6 +61,8 @@ TEST(ResultWindowsScreenTest, ThicknessContourAndFormingLimitWindowOfTheSolvedCu
     ASSERT_NE(doc->m_partModel->m_results, nullptr);
     EXPECT_EQ(doc->m_displaySettings->displayType, 3);
     EXPECT_EQ(doc->m_resultQuantity, 0);
+    // Drawn once as the command shows it: the view's colour bar is made then.
+    ASSERT_FALSE(screen.Picture().isNull());
     QWidget* view = frame.Splitter()->GetPane(0, 0);
     ASSERT_NE(view, nullptr);
     // The frame's view does not yet take the document's result quantity into its

@@ -63,7 +63,7 @@ void SkinStatusBar::PaintBar(QPainter& p)
             if (GetLockKeyState(key))
                 p.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, text);
         } else {
-            p.drawText(inner.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+            p.drawText(inner.adjusted(2, 0, -2, 0), PaneTextFlags(), text);
         }
     }
 }

@@ -78,9 +78,7 @@ void CResultsForm::OnUpdate(ui::View* sender, long hint, QObject* hintObject)
 void CResultsForm::ShowCautions()
 {
     const CDrevantoDoc* doc = CurrentPanelHost().Document();
-    std::string text;
-    if (doc)
-        for (const std::string& caution : doc->LoadedResultCautions()) text += (text.empty() ? "" : "\n") + caution;
+    const std::string text = doc ? CautionsList(doc->LoadedResultCautions()) : std::string();
     SetDlgItemText(kCautions, QString::fromStdString(text));
 }
 

@@ -751,6 +751,8 @@ bool StatusBar::SetPaneText(int index, const QString& text)
         return false;
     if (panes_[index].text != text) {
         panes_[index].text = text;
+        if (rowsWhenNarrow_)
+            Layout();
         update();
     }
     return true;
@@ -798,9 +800,22 @@ void StatusBar::SetMinHeight(int height)
     updateGeometry();
 }
 
+void StatusBar::SetRowsWhenNarrow(bool on)
+{
+    rowsWhenNarrow_ = on;
+    Layout();
+    update();
+}
+
+int StatusBar::PaneTextFlags() const
+{
+    return Qt::AlignLeft | Qt::AlignVCenter | (inRows_ ? Qt::TextWordWrap : Qt::TextSingleLine);
+}
+
 QSize StatusBar::sizeHint() const
 {
-    return QSize(200, std::max(minHeight_, fontMetrics().height() + 8));
+    const int row = std::max(minHeight_, fontMetrics().height() + 8);
+    return QSize(200, inRows_ ? std::max(row, rowsHeight_) : row);
 }
 
 void StatusBar::Layout()
@@ -810,13 +825,35 @@ void StatusBar::Layout()
         if (!(p.style & SBPS_STRETCH))
             fixed += p.width + 4;
     int x = 2;
+    bool narrow = false;
+    const QFontMetrics metrics = fontMetrics();
     for (Pane& p : panes_) {
         int w = p.width;
         if (p.style & SBPS_STRETCH)
             w = std::max(0, width() - fixed - 4 - x - 2);
         p.rect = QRect(x, 2, w, height() - 4);
         x += w + 4;
+        // (The skinned bar draws within a frame: two pixels less each side.)
+        narrow = narrow || metrics.horizontalAdvance(p.text) > w - 8;
     }
+    const bool wasInRows = inRows_;
+    const int wasHeight = rowsHeight_;
+    inRows_ = rowsWhenNarrow_ && narrow && width() > 8;
+    if (inRows_) {
+        // Each pane a row of the bar's width, as high as its wrapped text.
+        const int row = std::max(minHeight_, metrics.height() + 8) - 4;
+        const int w = width() - 4;
+        int y = 2;
+        for (Pane& p : panes_) {
+            const QRect text = metrics.boundingRect(QRect(0, 0, std::max(1, w - 8), 100000), PaneTextFlags(), p.text);
+            const int h = std::max(row, text.height() + 4);
+            p.rect = QRect(2, y, w, h);
+            y += h + 2;
+        }
+        rowsHeight_ = y + 2;
+    }
+    if (inRows_ != wasInRows || (inRows_ && rowsHeight_ != wasHeight))
+        updateGeometry();
 }
 
 void StatusBar::resizeEvent(QResizeEvent* e)
@@ -838,7 +875,7 @@ void StatusBar::PaintBar(QPainter& p)
             p.drawLine(pane.rect.topRight(), pane.rect.bottomRight());
         }
         p.setPen(Qc(GetSysColor(COLOR_BTNTEXT)));
-        p.drawText(pane.rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, pane.text);
+        p.drawText(pane.rect.adjusted(2, 0, -2, 0), PaneTextFlags(), pane.text);
     }
 }
 

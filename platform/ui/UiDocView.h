@@ -311,6 +311,13 @@ public:
     unsigned GetPaneStyle(int index) const;
     void SetPaneStyle(int index, unsigned style);
     void SetMinHeight(int height);
+    // A bar of messages whose panes may not stand side by side: when a pane's
+    // text is wider than the pane, every pane takes a row of the bar's width of
+    // its own, its text wrapped at words where that is narrower still, and the
+    // bar grows to hold them (a message stands whole at any scale of the screen).
+    void SetRowsWhenNarrow(bool on);
+    // The flags a pane's text is drawn with.
+    int PaneTextFlags() const;
     QSize sizeHint() const override;
 
 protected:
@@ -330,6 +337,10 @@ private:
     void Layout();
     std::vector<Pane> panes_;
     int minHeight_ = 0;
+    bool rowsWhenNarrow_ = false;
+    // The panes lie in rows of their own (rowsWhenNarrow_), and the height they take.
+    bool inRows_ = false;
+    int rowsHeight_ = 0;
 };
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "ContourBands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -77,9 +78,13 @@ std::vector<float> BandBounds(int quantity, int n, float lo, float hi)
     } else {
         const float step = (hi - lo) / static_cast<float>(n);
         for (int i = 0; i <= n; ++i) b[static_cast<std::size_t>(i) + 1] = lo + static_cast<float>(i) * step;
+        // The range's upper bound itself, however the steps summed up to it.
+        b[static_cast<std::size_t>(n) + 1] = std::max(b[static_cast<std::size_t>(n) + 1], hi);
     }
     b[0] = kLowest;
-    b[static_cast<std::size_t>(n) + 1] += 1e-8f;
+    // Raised past the upper bound (by one float at least), so that a value at
+    // the bound lies in the last band, not above the range.
+    b[static_cast<std::size_t>(n) + 1] = std::nextafter(b[static_cast<std::size_t>(n) + 1] + 1e-8f, kHighest);
     b[static_cast<std::size_t>(n) + 2] = kHighest;
     return b;
 }
@@ -115,18 +120,24 @@ float PickFactor(int quantity, int band, int picked)
     return picked == code ? 1.0f : 0.35f;
 }
 
-std::array<float, 3> BandColour(const ContourPalette& palette, int band, float fraction)
+std::array<float, 3> BandColour(int quantity, const ContourPalette& palette, int band, float fraction)
 {
     const int n = palette.bandCount;
-    const int m = band < 1 ? 0 : (band > n ? n + 1 : band);
     std::array<float, 3> rgb{};
-    const Rgb& c = palette.At(m);
-    if (m <= n) {
-        const Rgb& d = palette.At(m + 1);
-        for (int k = 0; k < 3; ++k) rgb[k] = (c[k] + (d[k] - c[k]) * fraction) / 255.0f;
-    } else {
+    const auto fill = [&rgb](const Rgb& c) {
         for (int k = 0; k < 3; ++k) rgb[k] = c[k] / 255.0f;
+    };
+    if (IsZone(quantity)) {
+        fill(palette.At(band < 0 ? 0 : (band > n ? n + 1 : band)));
+        return rgb;
     }
+    if (band < 1 || band > n) {
+        fill(palette.At(band < 1 ? 0 : n + 1));
+        return rgb;
+    }
+    const Rgb& c = palette.At(band - 1);
+    const Rgb& d = palette.At(band);
+    for (int k = 0; k < 3; ++k) rgb[k] = (c[k] + (d[k] - c[k]) * fraction) / 255.0f;
     return rgb;
 }
 

@@ -39,7 +39,12 @@ NodeBand FindBand(int quantity, const std::vector<float>& bounds, float displayV
 // 1 with nothing picked.
 float PickFactor(int quantity, int band, int picked);
 
-// The node colour (0..1 per channel) of a band and fraction.
-std::array<float, 3> BandColour(const ContourPalette& palette, int band, float fraction);
+// The node colour (0..1 per channel) of a band and fraction, the colour the
+// legend's bar shows at the value: the bar runs from c0 at the range's lower
+// bound to c(n) at its upper one, so a value band j (1..n) goes from c(j-1) at
+// its lower bound to c(j) at its upper one; below the range c0, above it
+// c(n+1), the bar's end colours. A zone (quantities 13 and 14) has its own
+// colour c(zone), the nearest end of the table beyond it.
+std::array<float, 3> BandColour(int quantity, const ContourPalette& palette, int band, float fraction);
 
 }  // namespace viewdisplay

@@ -84,7 +84,7 @@ void MeshRenderer::SetupContour(const ResultData& results, const DisplaySettings
     const int picked = results.pickedLegendEntry;
     for (const NodeBand& nb : nodeBands_) {
         const int m = nb.band < 1 ? 0 : (nb.band > n ? n + 1 : nb.band);
-        const std::array<float, 3> rgb = BandColour(palette_, nb.band, nb.fraction);
+        const std::array<float, 3> rgb = BandColour(q, palette_, nb.band, nb.fraction);
         const float f = PickFactor(q, m, picked);
         for (float c : rgb) nodeColours_.push_back(c * f);
     }

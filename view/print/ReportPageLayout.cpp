@@ -33,6 +33,7 @@ namespace {
 
 constexpr int F0 = 0, F1 = 1, F2 = 2, F3 = 3, F4 = 4, F5 = 5, F6 = 6;
 constexpr int kProcessConditionsPanel = 5;
+constexpr int kCautionFlags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -164,9 +165,8 @@ void ReportPageLayout::DrawBlankInfoPage()
     if (NotesOnFirstPage() && panel != kProcessConditionsPanel && !conditions) DrawNotesBlock();
 }
 
-void ReportPageLayout::DrawBlankFigures()
+std::vector<std::pair<int, std::string>> ReportPageLayout::FigureRows() const
 {
-    const int line = fonts_.LineHeight(F1);
     const double f = DisplayFactor();
     const bool mm = doc_.m_units == 2;
     const std::string areaText = doc_.m_units == 1 ? "in²" : (mm ? "mm²" : "");
@@ -193,11 +193,24 @@ void ReportPageLayout::DrawBlankFigures()
         const double area = results ? results->GetCutArea() : data_.m_cutArea;
         rows.emplace_back(kStrStandardCutArea, Format(mm ? "%.3f %s" : "%.4f %s", area * f * f, areaText));
     }
+    return rows;
+}
+
+int ReportPageLayout::FigureValueX(const std::vector<std::pair<int, std::string>>& rows) const
+{
     // The values in one column clear of the widest label as printed (the
     // German labels in their bold font run past the English one's width).
     int valueX = page_.leftMargin + fonts_.Width(F1, QStringLiteral("Min. Rectangular Blank:")) + 2 * CharWidth();
     for (const auto& [label, value] : rows)
         valueX = std::max(valueX, page_.leftMargin + fonts_.Width(F2, Q(PrintString(label))) + 2 * CharWidth());
+    return valueX;
+}
+
+void ReportPageLayout::DrawBlankFigures()
+{
+    const int line = fonts_.LineHeight(F1);
+    const std::vector<std::pair<int, std::string>> rows = FigureRows();
+    const int valueX = FigureValueX(rows);
     for (const auto& [label, value] : rows) {
         y_ += line;
         Text(F2, page_.leftMargin, y_, PrintString(label));
@@ -207,18 +220,52 @@ void ReportPageLayout::DrawBlankFigures()
     if (data_.m_cautions.empty()) return;
     y_ += line;
     Text(F2, page_.leftMargin, y_, PrintString(kStrToConfirm));
-    std::string text;
-    for (const std::string& caution : data_.m_cautions) text += (text.empty() ? "" : "\n") + caution;
-    // Beside the label as the values stand, wrapped, in whole lines: eight at most.
-    constexpr int kMostLines = 8;
-    const int flags = Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop;
+    // Beside the label as the values stand, wrapped, in whole lines: every
+    // caution in the user's words (the solver's own lines stand in the HTML
+    // report), above the notes and the footer; the picture gave up the room
+    // they take (CautionsHeight).
+    const int spacing = CautionLineSpacing();
+    const int footer = page_.height - 2 * line;
+    const int room = std::max(1, (footer - line - NotesBlockHeight() - y_) / spacing + 1);
+    const std::string text = CautionsText();
+    const int lines = std::min(CautionLines(text, valueX), room);
     painter_.setFont(fonts_.Font(F1));
-    const int spacing = QFontMetrics(fonts_.Font(F1), painter_.device()).lineSpacing();
-    const int width = page_.width - page_.leftMargin - valueX;
-    const QRect needed = painter_.boundingRect(QRect(valueX, y_, width, 1000 * spacing), flags, Q(text));
-    const int lines = std::clamp((needed.height() + spacing - 1) / spacing, 1, kMostLines);
-    painter_.drawText(QRect(valueX, y_, width, lines * spacing), flags, Q(text));
+    painter_.drawText(QRect(valueX, y_, page_.width - page_.leftMargin - valueX, lines * spacing),
+                      kCautionFlags, Q(text));
     y_ += (lines - 1) * spacing;
+}
+
+int ReportPageLayout::CautionsHeight() const
+{
+    if (data_.m_cautions.empty()) return 0;
+    const int lines = CautionLines(CautionsText(), FigureValueX(FigureRows()));
+    return fonts_.LineHeight(F1) + (lines - 1) * CautionLineSpacing();
+}
+
+std::string ReportPageLayout::CautionsText() const
+{
+    std::string text;
+    for (const ResultCaution& caution : data_.m_cautions) text += (text.empty() ? "" : "\n") + caution.said;
+    return text;
+}
+
+int ReportPageLayout::CautionLineSpacing() const
+{
+    return QFontMetrics(fonts_.Font(F1), painter_.device()).lineSpacing();
+}
+
+int ReportPageLayout::CautionLines(const std::string& text, int valueX) const
+{
+    const int spacing = CautionLineSpacing();
+    const QRect needed = QFontMetrics(fonts_.Font(F1), painter_.device())
+                             .boundingRect(QRect(0, 0, page_.width - page_.leftMargin - valueX, 1000 * spacing),
+                                           kCautionFlags, Q(text));
+    return std::max(1, (needed.height() + spacing - 1) / spacing);
+}
+
+int ReportPageLayout::NotesBlockHeight() const
+{
+    return fonts_.LineHeight(F1) + 6 * (fonts_.TextHeight(F1) * 3 / 2);
 }
 
 void ReportPageLayout::DrawResultTitle()
@@ -326,7 +373,7 @@ void ReportPageLayout::DrawNotesBlock()
     Text(F1, page_.leftMargin, y_, PrintString(kStrNotes));
     const int right = page_.width + 2 * CharWidth() - page_.leftMargin - fonts_.Width(F3, QStringLiteral("XXXX..XX..XX")) +
                       fonts_.Width(F3, QStringLiteral("XXXXXXXX"));
-    const int spacing = fonts_.TextHeight(F1) * 3 / 2;
+    const int spacing = fonts_.TextHeight(F1) * 3 / 2;  // NotesBlockHeight counts the block so
     painter_.setFont(fonts_.Font(F3));
     if (data_.m_notes.empty()) {
         for (int k = 1; k <= 5; ++k) painter_.drawLine(page_.leftMargin, y_ + k * spacing, right, y_ + k * spacing);

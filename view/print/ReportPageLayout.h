@@ -8,6 +8,8 @@
 #include "PrintPage.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class CDrevantoDoc;
 class PartModel;
@@ -41,6 +43,9 @@ public:
     // The developed blank's figures from the current y down: area, perimeter,
     // weight, then the smallest rectangle or the standard cut's area.
     void DrawBlankFigures();
+    // The height the cautions of results to confirm take below the blank's
+    // figures (0 without any): the page's picture gives it up.
+    int CautionsHeight() const;
     void DrawLegendLabels();
     // How far the legend's bar and labels reach in from the picture's right
     // edge, in page units; 0 without a legend.
@@ -55,6 +60,16 @@ public:
     bool NotesOnFirstPage() const;
 
 private:
+    // The height DrawNotesBlock takes.
+    int NotesBlockHeight() const;
+    // The blank's figures as label and value, and the value column's x.
+    std::vector<std::pair<int, std::string>> FigureRows() const;
+    int FigureValueX(const std::vector<std::pair<int, std::string>>& rows) const;
+    // The cautions one after another, in the user's words; their wrapped
+    // lines at the value column.
+    std::string CautionsText() const;
+    int CautionLineSpacing() const;
+    int CautionLines(const std::string& text, int valueX) const;
     void Text(int font, int x, int y, const std::string& text);
     int CharWidth() const { return page_.charWidth; }
     double DisplayFactor() const;

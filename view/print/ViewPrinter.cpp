@@ -374,7 +374,15 @@ void ViewPrinter::PrintReportPage(QPainter& painter, ui::PrintInfo& info)
         t = v * size.width() / size.height();
     }
     const double share = m >= 2 && m <= 5 ? 2.0 / 3.0 : 5.0 / 6.0;
-    const int w = static_cast<int>(t * share), h = static_cast<int>(v * share);
+    int w = static_cast<int>(t * share), h = static_cast<int>(v * share);
+    // The cautions of results to confirm below the blank's figures take their
+    // room from the picture (half of it at most), so that the notes and the
+    // footer stay on the page.
+    if (const int taken = layout.CautionsHeight(); taken > 0 && h > 0) {
+        const int shorter = std::max(h / 2, h - taken);
+        w = static_cast<int>(static_cast<long long>(w) * shorter / h);
+        h = shorter;
+    }
 
     // The picture, with the top view's camera for the blank display; a result's
     // part framed clear of the legend's labels, which the page sets on its right edge.

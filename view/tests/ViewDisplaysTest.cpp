@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cmath>
 
 using namespace view;
@@ -297,10 +299,14 @@ TEST(ViewDisplays, ClicksOnTheSameSpotKeepTheReadOut)
     doc.m_resultQuantity = 2;
     doc.m_units = 1;
     DocTestAccess::Set(doc, CDrevantoDoc::kResultDisplayOn, true);
-    // The node (60, 50), off the view's centre (a click there is none).
-    const std::string text = "Hauptformänderung = 60.000000          Dicke = 0.040000 in";
+    // At the node (60, 50), off the view's centre (a click there is none): the
+    // value at the point, its x (the pixel's centre lies a little beside the node).
     s.view.Core().OnMouseMove(450, 300);
-    EXPECT_EQ(s.plate.ui.prompts[0], text);
+    const std::string text = s.plate.ui.prompts[0];
+    const std::string head = "Hauptformänderung = ", tail = "          Dicke = 0.040000 in";
+    ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+    EXPECT_NEAR(std::atof(text.c_str() + head.size()), 60.0, 0.5) << text;
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
     // With the view's animation on and off, and on the contour.
     for (const int animationOff : {1, 0})
         for (const int type : {kTypePart, 3})

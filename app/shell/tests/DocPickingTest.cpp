@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "GridMesh.h"
+#include "KernelAdapters.h"
 #include "PartModel.h"
 #include "QZVElement.h"
 #include "QZVFEModel.h"
@@ -10,79 +11,152 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <memory>
+#include <tuple>
+
 namespace {
 
-TEST(DocPicking, ResultProbeTakesTheNearestNodeWithinEightPixels)
-{
-    ShellFolders f;
-    CDrevantoDoc doc(f.Paths());
-    float value = -1.0f, thickness = -1.0f;
-    doc.GetResultValueAtPoint(0, 0, value, thickness);  // no model
-    EXPECT_EQ(value, 0.0f);
-    doc.m_partModel = std::make_unique<PartModel>();
-    auto* results = new ResultData;
-    doc.m_partModel->m_results = results;
-    struct Node {
-        int x, y;
-        float major, thickness;
-        int zone;
-    } nodes[] = {{109, 100, 50.0f, 0.9f, 3}, {104, 104, 20.0f, 1.0f, 2}, {96, 96, 30.0f, 1.1f, 1}};
-    for (const Node& n : nodes) {
-        auto r = std::make_unique<NodeResult>();
-        r->partWindow[0] = n.x;
-        r->partWindow[1] = n.y;
-        r->values.values[2] = n.major;
-        r->values.values[0] = n.thickness;
-        r->values.first = n.zone;
-        results->nodes.push_back(std::move(r));
+using Probe = CDrevantoDoc::ResultProbe;
+
+// Results on a grid of unit squares seen from the top: model (x, y) at window
+// (100 x, 100 y), the pixel's centre at half a pixel on; the near plane at the
+// greater depth, as the view's projection has it.
+struct ProbedGrid {
+    ProbedGrid(int nx, int ny, const std::function<std::array<double, 3>(int, int)>& at = UnitSquares)
+        : doc(f.Paths())
+    {
+        doc.m_partModel = std::make_unique<PartModel>();
+        mesh = GridMesh(nx, ny, at);
+        auto* r = new ResultData;
+        r->Build(*mesh);
+        doc.m_partModel->m_results = r;
+        const double ortho[16] = {2.0 / 3.0, 0, 0, 0, 0, 2.0 / 3.0, 0, 0, 0, 0, 0.1, 0, -1, -1, 0, 1};
+        std::copy(ortho, ortho + 16, doc.m_viewState.projection);
+        doc.m_viewState.viewport[2] = doc.m_viewState.viewport[3] = 300;
     }
-    doc.m_resultQuantity = 2;
-    doc.GetResultValueAtPoint(100, 100, value, thickness);
-    EXPECT_EQ(value, 20.0f);  // (109, 100) is 9 pixels off in x; the first of two at distance 8
-    EXPECT_EQ(thickness, 1.0f);
-    doc.m_resultQuantity = 13;
-    doc.GetResultValueAtPoint(108, 100, value, thickness);
-    EXPECT_EQ(value, 3.0f);
-    doc.GetResultValueAtPoint(200, 200, value, thickness);
-    EXPECT_EQ(value, 0.0f);
-    EXPECT_EQ(thickness, 0.0f);
+    ResultData& Results() { return *doc.m_partModel->m_results; }
+    // Every node's value of quantity q and thickness from its model position.
+    void Values(int q, const std::function<float(const float*)>& value, const std::function<float(const float*)>& t)
+    {
+        for (auto& node : Results().nodes) {
+            node->values.values[static_cast<std::size_t>(q)] = value(node->part);
+            node->values.values[0] = t(node->part);
+        }
+    }
+    ShellFolders f;
+    CDrevantoDoc doc;
+    std::unique_ptr<DisplayMesh> mesh;
+};
+
+// The probe reads the displayed result anywhere on the part, interpolated in
+// the element under the point from its nodes: a field linear over the part
+// reads exactly at every point, node or not, nine points 4 pixels apart
+// included; off the part it says so; without results it finds nothing.
+TEST(DocPicking, TheProbeReadsTheElementUnderThePoint)
+{
+    {
+        ShellFolders f;
+        CDrevantoDoc doc(f.Paths());
+        EXPECT_EQ(doc.ProbeResultAt(0, 0).at, Probe::At::NoResults);  // no model
+    }
+    ProbedGrid grid(2, 2);
+    grid.Values(
+        2, [](const float* p) { return 10.0f + 5.0f * p[0] + 2.0f * p[1]; },
+        [](const float* p) { return 0.03f + 0.001f * p[0]; });
+    grid.doc.m_resultQuantity = 2;
+    const auto expectAt = [&](int x, int y) {
+        SCOPED_TRACE(::testing::Message() << "at " << x << ", " << y);
+        const Probe probe = grid.doc.ProbeResultAt(x, y);
+        ASSERT_EQ(probe.at, Probe::At::Element);
+        const double mx = (x + 0.5) / 100.0, my = (y + 0.5) / 100.0;
+        EXPECT_NEAR(probe.value, 10.0 + 5.0 * mx + 2.0 * my, 1e-4);
+        EXPECT_NEAR(probe.thickness, 0.03 + 0.001 * mx, 1e-6);
+        EXPECT_EQ(probe.element, (mx < 1.0 ? 1 : 2) + (my < 1.0 ? 0 : 2));
+    };
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) expectAt(130 + 4 * i, 40 + 4 * j);  // between the nodes
+    expectAt(100, 100);  // at a node
+    expectAt(0, 0);
+    expectAt(199, 199);
+    for (const auto& [x, y] : {std::pair{200, 100}, {100, 200}, {-1, 50}, {250, 250}})
+        EXPECT_EQ(grid.doc.ProbeResultAt(x, y).at, Probe::At::OffThePart) << x << ", " << y;
 }
 
-// The thinning read out at a node is that of the thickness read out beside it,
-// against the node's sheet (the strains gave 10.66 % beside 0.892810 mm of 1
-// mm); where the sheet is not known, or the material changed since the solve
-// (a thickness typed is not the solved sheet's), the node's value as before.
+// On a part whose projection is folded over itself (a grid bent back at x = 1
+// over its first column at a lower height), the element drawn in front, the
+// one nearer the viewer, is read.
+TEST(DocPicking, TheElementNearerTheViewerIsRead)
+{
+    for (const bool upperInFront : {true, false}) {
+        SCOPED_TRACE(upperInFront ? "second column above" : "second column below");
+        const double z = upperInFront ? 0.5 : -0.5;
+        ProbedGrid grid(2, 1, [z](int i, int j) {
+            return std::array<double, 3>{i == 2 ? 0.0 : double(i), double(j), i == 2 ? z : 0.0};
+        });
+        grid.Values(
+            0, [](const float* p) { return p[2] > 0.1f ? 0.06f : (p[2] < -0.1f ? 0.02f : 0.04f); },
+            [](const float* p) { return p[2] > 0.1f ? 0.06f : (p[2] < -0.1f ? 0.02f : 0.04f); });
+        grid.doc.m_resultQuantity = 0;
+        const Probe probe = grid.doc.ProbeResultAt(20, 50);
+        ASSERT_EQ(probe.at, Probe::At::Element);
+        // The second element runs from 0.04 at x = 1 to the folded edge's value at x = 0.
+        EXPECT_EQ(probe.element, upperInFront ? 2 : 1);
+    }
+}
+
+// A zone or formability code is the nearest corner's, never a mean of codes.
+TEST(DocPicking, ACodeIsItsNearestCornersCode)
+{
+    ProbedGrid grid(1, 1);
+    int code = 0;
+    for (auto& node : grid.Results().nodes) {
+        node->values.first = code;
+        node->values.second = 5 - code++;
+        node->values.values[0] = 0.04f;
+    }
+    for (const int q : {13, 14}) {
+        grid.doc.m_resultQuantity = q;
+        for (const auto& [x, y, corner] : {std::tuple{10, 10, 0}, {90, 10, 1}, {90, 90, 3}, {10, 90, 2}}) {
+            const Probe probe = grid.doc.ProbeResultAt(x, y);
+            ASSERT_EQ(probe.at, Probe::At::Element);
+            EXPECT_EQ(probe.value, q == 13 ? corner : 5 - corner) << q << " at " << x << ", " << y;
+        }
+    }
+}
+
+// The thinning read out is that of the thickness read out beside it, against
+// the node's sheet (the strains gave 10.66 % beside 0.892810 mm of 1 mm);
+// where the sheet is not known, or the material changed since the solve (a
+// thickness typed is not the solved sheet's), the node's value as before.
 TEST(DocPicking, TheThinningProbedIsTheThicknessProbedBesideIt)
 {
-    ShellFolders f;
-    CDrevantoDoc doc(f.Paths());
-    doc.m_partModel = std::make_unique<PartModel>();
-    PartModel& model = *doc.m_partModel;
-    auto* results = new ResultData;
-    model.m_results = results;
     const float mm = 1.0f / 25.4f;
+    // Three nodes in a row of window x 100, 200, 300 at y 100 (on pixels' centres).
+    ProbedGrid grid(2, 1, [](int i, int j) {
+        return std::array<double, 3>{(100.5 + 100 * i) / 100.0, (100.5 + j) / 100.0, 0.0};
+    });
+    CDrevantoDoc& doc = grid.doc;
+    PartModel& model = *doc.m_partModel;
     struct Node {
-        int x;
         float thinning, thickness;
-    } nodes[] = {{100, -10.660713f, 0.892810f * mm}, {200, 1.0f, 1.02f * mm}, {300, -10.0f, 0.9f * mm}};
-    for (const Node& n : nodes) {
-        auto r = std::make_unique<NodeResult>();
-        r->partWindow[0] = n.x;
-        r->partWindow[1] = 100;
-        r->values.values[10] = n.thinning;
-        r->values.values[0] = n.thickness;
-        r->values.values[2] = 7.0f;
-        results->nodes.push_back(std::move(r));
+    } nodes[] = {{-10.660713f, 0.892810f * mm}, {1.0f, 1.02f * mm}, {-10.0f, 0.9f * mm}};
+    for (std::size_t i = 0; i < grid.Results().nodes.size(); ++i) {
+        NodeResult& r = *grid.Results().nodes[i];
+        r.values.values[10] = nodes[i % 3].thinning;
+        r.values.values[0] = nodes[i % 3].thickness;
+        r.values.values[2] = 7.0f;
     }
     QZVMaterial sheet;
     sheet.m_thickness = 1.0 / 25.4;
-    const auto fePart = [&model, &sheet](bool withMaterial) {
+    const auto fePart = [&](bool withMaterial) {
         delete model.m_fePart;
         model.m_fePart = QZVFEModel::Create();
-        for (int id = 1; id <= 3; ++id) model.m_fePart->CreateNode(id, id, 0, 0);
-        model.m_fePart->CreateNode(4, 1, 1, 0);
-        const int tri[3] = {1, 2, 4};
-        model.m_fePart->CreateElement(QZV_ELEMENT_TRI3, 1, tri)->SetMaterial(withMaterial ? &sheet : nullptr);
+        BuildFEModel(*grid.mesh, *model.m_fePart);
+        // The third column of nodes on no element of the sheet's.
+        for (int e = 0; e < model.m_fePart->GetElementCount(); ++e)
+            model.m_fePart->GetElement(e)->SetMaterial(withMaterial && e == 0 ? &sheet : nullptr);
     };
     struct Case {
         bool part, material;
@@ -92,7 +166,7 @@ TEST(DocPicking, TheThinningProbedIsTheThicknessProbedBesideIt)
     } cases[] = {
         {true, true, 10, 100, -10.719f},   // of 1 mm, 0.892810 mm is 10.719 % thinner
         {true, true, 10, 200, 2.0f},       // thicker
-        {true, true, 10, 300, -10.0f},     // node 3 belongs to no element: its value
+        {true, true, 10, 300, -10.0f},     // node 3 belongs to no element of a known sheet: its value
         {true, true, 2, 100, 7.0f},        // other quantities as they are
         {true, false, 10, 100, -10.660713f},
         {false, false, 10, 100, -10.660713f},
@@ -110,10 +184,10 @@ TEST(DocPicking, TheThinningProbedIsTheThicknessProbedBesideIt)
             model.m_fePart = nullptr;
         }
         doc.m_resultQuantity = c.quantity;
-        float value = 0.0f, thickness = 0.0f;
-        doc.GetResultValueAtPoint(c.x, 100, value, thickness);
-        EXPECT_NEAR(value, c.value, 1e-4f);
-        EXPECT_EQ(thickness, nodes[(c.x - 100) / 100].thickness);
+        const Probe probe = doc.ProbeResultAt(c.x, 100);
+        ASSERT_EQ(probe.at, Probe::At::Element);
+        EXPECT_NEAR(probe.value, c.value, 1e-4f);
+        EXPECT_NEAR(probe.thickness, nodes[(c.x - 100) / 100].thickness, 1e-7f);
     }
     delete model.m_fePart;
     model.m_fePart = nullptr;

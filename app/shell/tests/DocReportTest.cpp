@@ -9,6 +9,7 @@
 #include "QZVProcessEntityList.h"
 #include "ReportData.h"
 #include "RunProgram.h"
+#include "ShellStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -246,11 +247,17 @@ TEST(DocReport, ResultsToConfirmStandBelowTheBlanksFigures)
     const ReportData& data = x.doc.EnsureReportData();
     EXPECT_EQ(data.m_blankArea, 16.0);
     ASSERT_EQ(data.m_cautions.size(), 2u);
-    EXPECT_EQ(data.m_cautions[0], "Kolvex: The punch force could not be computed: the normals of the elements at node 14 "
-                                  "cancel out");
-    EXPECT_EQ(data.m_cautions[1].rfind("Kolvex: Results to confirm: 22 of the 3692 elements come out ", 0), 0u);
+    EXPECT_EQ(data.m_cautions[0].solver,
+              "Kolvex: The punch force could not be computed: the normals of the elements at node 14 cancel out");
+    EXPECT_EQ(data.m_cautions[0].said, ShellString(63353));
+    EXPECT_EQ(data.m_cautions[1].solver.rfind("Kolvex: Results to confirm: 22 of the 3692 elements come out ", 0), 0u);
     const std::string list = "(elements 101, 102, 103, 104, 105 and 17 more)";
-    EXPECT_EQ(data.m_cautions[1].substr(data.m_cautions[1].size() - list.size()), list);
+    EXPECT_EQ(data.m_cautions[1].solver.substr(data.m_cautions[1].solver.size() - list.size()), list);
+    // In the user's words, with the figures.
+    const std::string said = data.m_cautions[1].said;
+    EXPECT_EQ(said.rfind("Ergebnisse zu prüfen: 22 von 3692 Elementen gehen über das hinaus", 0), 0u) << said;
+    const std::string german = "(Elemente 101, 102, 103, 104, 105 und 17 weitere).";
+    EXPECT_EQ(said.substr(said.size() - german.size()), german) << said;
 
     x.ui.savePath = (x.f.dir.path() / "out" / "r1").string();
     fs::create_directories(x.f.dir.path() / "out");
@@ -264,6 +271,8 @@ TEST(DocReport, ResultsToConfirmStandBelowTheBlanksFigures)
     EXPECT_NE(html.find("could not be computed: the normals of the elements at node 14", title), std::string::npos)
         << html;
     EXPECT_NE(html.find(list, title), std::string::npos) << html;
+    EXPECT_NE(html.find(german, title), std::string::npos) << html;
+    EXPECT_NE(html.find("Die Stempelkraft ließ sich nicht berechnen", title), std::string::npos) << html;
 
     // A development that stopped short before its elements came to rest is to
     // be confirmed too, with the solver's words.
@@ -273,7 +282,10 @@ TEST(DocReport, ResultsToConfirmStandBelowTheBlanksFigures)
     WriteText(x.f.dir.path() / "door.sum",
               " " + stopped + "\n\n The calculated blank  size  is: .....        16.0000 sq. in.\n");
     ASSERT_EQ(x.doc.EnsureReportData().m_cautions.size(), 1u);
-    EXPECT_EQ(x.doc.EnsureReportData().m_cautions[0], "Kolvex: " + stopped);
+    EXPECT_EQ(x.doc.EnsureReportData().m_cautions[0].solver, "Kolvex: " + stopped);
+    EXPECT_EQ(x.doc.EnsureReportData().m_cautions[0].said,
+              "Die Abwicklung kam nicht zur Ruhe: nach 50 Schritten drehen sich ihre Elemente noch (im letzten "
+              "Schritt um 0.0512 % der Teilfläche). Platine, Dicke und Formänderungen sind noch nicht die des Teils.");
 
     // Without them, no such section.
     WriteText(x.f.dir.path() / "door.sum", " The calculated blank  size  is: .....        16.0000 sq. in.\n");

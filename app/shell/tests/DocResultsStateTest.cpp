@@ -4,6 +4,8 @@
 #include "ShellTestSupport.h"
 
 #include "PartModel.h"
+#include "ResultData.h"
+#include "ShellStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <string>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -104,6 +107,40 @@ TEST(DocResultsState, EachChangeAgainstEachResult)
         EXPECT_EQ(r.doc.FormingResultsCurrent(), c.forming) << c.change;
         EXPECT_EQ(r.doc.SpringbackResultsCurrent(), c.springback) << c.change;
     }
+}
+
+// Forming results loaded, as the view shows them, after each kind of change:
+// out of date where the change leaves them no longer the part's, said so in
+// the status line's mark before the reasons to confirm them; saved under
+// another name they are still the part's; dropped, none are shown.
+TEST(DocResultsState, TheResultsShownAreOutOfDateAfterAChangeOfThePartsSetUp)
+{
+    using Shown = CDrevantoDoc::ShownResults;
+    const std::map<std::string, Shown> otherwise = {
+        {"project saved as", Shown::Current}, {"forming results dropped", Shown::None}, {"no part model", Shown::None}};
+    SolverRunNotes notes;
+    notes.resultsToConfirm = "Results to confirm: 2 of the 4 elements come out beyond what the sheet can take";
+    notes.toConfirmCount = 2;
+    notes.toConfirmOf = 4;
+    notes.toConfirmNamed = {"1", "3"};
+    for (const bool toConfirm : {false, true})
+        for (const Change& c : Changes()) {
+            SCOPED_TRACE(std::string(c.change) + (toConfirm ? ", to confirm" : ""));
+            CurrentResults r;
+            r.Model().m_results = new ResultData;
+            DocTestAccess::Set(r.doc, CDrevantoDoc::kFormingResultsLoaded, true);
+            DocTestAccess::SetLoadedCautions(r.doc, toConfirm ? ResultCautions(notes) : std::vector<ResultCaution>{});
+            c.apply(r);
+            const auto other = otherwise.find(c.change);
+            const Shown expected =
+                other != otherwise.end() ? other->second : (c.forming ? Shown::Current : Shown::OutOfDate);
+            EXPECT_EQ(r.doc.ShownResultsState(), expected);
+            const std::string outOfDate = expected == Shown::OutOfDate ? ShellString(kStrResultsOutOfDate) : "";
+            const std::string reasons =
+                toConfirm && expected != Shown::None ? "Zu prüfen: 2 von 4 Elementen jenseits der Blechgrenzen" : "";
+            const std::string between = outOfDate.empty() || reasons.empty() ? "" : "   ";
+            EXPECT_EQ(r.doc.ShownResultsMark(), outOfDate + between + reasons);
+        }
 }
 
 // The frame's forming run takes the changes in; the springback results are

@@ -550,8 +550,9 @@ TEST_F(DocRuns, SolverRunNotesReachTheUser)
                                  " (it is degenerate in the part)\\n' > \"${2%.zvi}.sum\"\n");
     ui.messages.clear();
     EXPECT_EQ(doc->RunSolver(), 0);
-    EXPECT_TRUE(Shown(ui, "Kolvex: The punch force could not be computed: element 2 has no normal at its node 3 "
-                          "(it is degenerate in the part)"))
+    EXPECT_TRUE(Shown(ui, ShellString(63369) + "\n\n" + ShellString(63353) +
+                              "\n\nKolvex: The punch force could not be computed: element 2 has no normal at its "
+                              "node 3 (it is degenerate in the part)"))
         << (ui.messages.empty() ? "" : ui.messages.back());
     EXPECT_TRUE(fs::exists(project / "plate.zvo"));
     EXPECT_FALSE(doc->IsOutdated(CDrevantoDoc::kFormingResultsOutdated));
@@ -597,9 +598,11 @@ TEST_F(DocRuns, ResultsToConfirmAreSaidAndOutliveSavingAndReopening)
     }
     const auto told = [&](const char* when) {
         ASSERT_EQ(doc->LoadResults(), 0) << when;
-        EXPECT_EQ(ui.prompts[0], ShellString(63352)) << when;
-        EXPECT_EQ(doc->LoadedResultCautions(), std::vector<std::string>{ShellString(63352)}) << when;
-        EXPECT_EQ(doc->EnsureReportData().m_cautions, std::vector<std::string>{said}) << when;
+        EXPECT_EQ(ui.prompts[0], "Zu prüfen: 2 von 4 Elementen jenseits der Blechgrenzen") << when;
+        ASSERT_EQ(doc->LoadedResultCautions().size(), 1u) << when;
+        EXPECT_EQ(doc->LoadedResultCautions()[0].said.rfind("Ergebnisse zu prüfen: 2 von 4 Elementen", 0), 0u) << when;
+        ASSERT_EQ(doc->EnsureReportData().m_cautions.size(), 1u) << when;
+        EXPECT_EQ(doc->EnsureReportData().m_cautions[0].solver, said) << when;
         // The blank stands beside them.
         EXPECT_GT(doc->EnsureReportData().m_blankArea, 0.0) << when;
         const fs::path report = project / "marked_report.html";
@@ -646,8 +649,18 @@ TEST_F(DocRuns, ResultsToConfirmAreSaidAndOutliveSavingAndReopening)
     WriteScript(f.Bin("kolvex"), "echo result > \"${2%.zvi}.zvo\"\ncp \"" + written.string() + "\" \"${2%.zvi}.sum\"\n");
     ui.messages.clear();
     EXPECT_EQ(doc->RunSolver(), 0);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Kolvex: The punch force could not be computed: element 2 has no "
-                                                    "normal at its node 3 (it is degenerate in the part)\n" + said});
+    ASSERT_EQ(ui.messages.size(), 1u);
+    // In the user's words first, then the solver's lines.
+    const std::string box = ui.messages[0];
+    const std::string solver = "\n\nKolvex: The punch force could not be computed: element 2 has no normal at its node "
+                               "3 (it is degenerate in the part)\n" + said;
+    EXPECT_EQ(box.rfind(ShellString(63369) + "\n\n" + ShellString(63353) +
+                            "\n\nErgebnisse zu prüfen: 2 von 4 Elementen gehen über das hinaus",
+                        0),
+              0u)
+        << box;
+    EXPECT_EQ(box.substr(box.size() - std::min(box.size(), solver.size())), solver) << box;
+    EXPECT_NE(box.find("(Elemente 1, 3).\n\nKolvex: "), std::string::npos) << box;
 }
 
 // Saving keeps the results solved from the deck it writes again; reopening

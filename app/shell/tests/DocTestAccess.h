@@ -18,7 +18,7 @@ struct DocTestAccess {
     // Loaded results that the solver laid onto the curved binder.
     static void SetResultsOnBinder(CDrevantoDoc& doc, bool on) { doc.m_resultsOnBinder = on; }
     // What loaded results lack, as their summary said it.
-    static void SetLoadedCautions(CDrevantoDoc& doc, std::vector<std::string> cautions)
+    static void SetLoadedCautions(CDrevantoDoc& doc, std::vector<ResultCaution> cautions)
     {
         doc.m_loadedCautions = std::move(cautions);
     }

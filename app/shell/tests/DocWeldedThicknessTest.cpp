@@ -22,6 +22,7 @@
 #include "ResultData.h"
 #include "RunProgram.h"
 #include "ThicknessEntry.h"
+#include "WeldedRegions.h"
 
 #include <gtest/gtest.h>
 
@@ -99,41 +100,7 @@ protected:
         soft->m_yieldStress = 0.65 * base->m_yieldStress;
         soft->m_thickness = 1.5 * kMm;
         // The model owns them (the deck list keeps those its blanks use).
-        model.m_materials.push_back(thick);
-        model.m_materials.push_back(soft);
-        const std::array<QZVMaterial*, 3> regions{thick, soft, thick};
-        QZVFEModel& part = *model.GetFePart();
-        double box[4] = {1e300, -1e300, 1e300, -1e300};
-        for (int i = 0; i < part.GetNodeCount(); ++i) {
-            const QZVNode& n = *part.GetNode(i);
-            box[0] = std::min(box[0], n.GetX());
-            box[1] = std::max(box[1], n.GetX());
-            box[2] = std::min(box[2], n.GetY());
-            box[3] = std::max(box[3], n.GetY());
-        }
-        std::array<std::vector<QZVElement*>, 3> elements;
-        for (int e = 0; e < part.GetElementCount(); ++e) {
-            QZVElement* element = part.GetElement(e);
-            double x = 0.0, y = 0.0;
-            for (int k = 0; k < element->GetNodeCount(); ++k) {
-                x += element->GetNode(k)->GetX() / element->GetNodeCount();
-                y += element->GetNode(k)->GetY() / element->GetNodeCount();
-            }
-            const double u = (x - box[0]) / (box[1] - box[0]), w = (y - box[2]) / (box[3] - box[2]);
-            if (u < 0.25)
-                elements[0].push_back(element);
-            else if (u > 0.75)
-                elements[1].push_back(element);
-            else if (w > 0.8)
-                elements[2].push_back(element);
-        }
-        for (std::size_t k = 0; k < regions.size(); ++k) {
-            ASSERT_TRUE(model.GetEntities()->AddNew(QZV_ENTITY_WELDED_BLANK));
-            auto* blank = static_cast<QZVWeldedBlank*>(model.GetEntities()->FindLast(QZV_ENTITY_WELDED_BLANK));
-            blank->SetMaterial(regions[k]);
-            blank->SetElements(elements[k]);
-            ASSERT_TRUE(blank->IsValid());
-        }
+        ASSERT_TRUE(weldedregions::WeldThreeRegions(model, {thick, soft, thick}));
         doc->WeldedBlanksChanged();
     }
 

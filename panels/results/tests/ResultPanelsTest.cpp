@@ -77,9 +77,10 @@ TEST(ResultPanelsTest, ResultButtonsAndMaterialTypeWithoutASolverRun)
     EXPECT_EQ(p.host.back, 1);
     // What the loaded results lack stands below the buttons, and goes with them.
     EXPECT_EQ(form.GetDlgItemText(2213), QString());
-    DocTestAccess::SetLoadedCautions(p.doc, {"Ergebnisse zu prüfen: a", "Die Stempelkraft: b"});
+    DocTestAccess::SetLoadedCautions(p.doc,
+                                     {{"Ergebnisse zu prüfen: a", "a", "Kolvex: a"}, {"Die Stempelkraft: b", "b", "Kolvex: b"}});
     form.OnUpdate(nullptr, 0, nullptr);
-    EXPECT_EQ(form.GetDlgItemText(2213).toStdString(), "Ergebnisse zu prüfen: a\nDie Stempelkraft: b");
+    EXPECT_EQ(form.GetDlgItemText(2213).toStdString(), "Zu prüfen:\na\nb");
     DocTestAccess::SetLoadedCautions(p.doc, {});
     form.OnUpdate(nullptr, 99, nullptr);
     EXPECT_EQ(form.GetDlgItemText(2213), QString());
@@ -190,8 +191,19 @@ TEST(ResultPanelsTest, ControlsNeitherOverlapNorCutTheirTexts)
     uitest::App();
     RegisterSkinResources();  // the buttons' pictures and icons, as the program has them
     Panel p;
-    // The results panel with all it says of results that lack something.
-    DocTestAccess::SetLoadedCautions(p.doc, {ShellString(63352), ShellString(63353)});
+    // The results panel with all it says of results that lack something, with
+    // figures as long as a large part gives them.
+    SolverRunNotes notes;
+    notes.punchForceMissing = "The punch force could not be computed: the normals at node 14 cancel out";
+    notes.resultsToConfirm = "Results to confirm: 3200 of the 23040 elements come out beyond what the sheet can take";
+    notes.toConfirmCount = 3200;
+    notes.toConfirmOf = 23040;
+    notes.toConfirmNamed = {"100001", "100002", "100003", "100004", "100005"};
+    notes.toConfirmMore = 3195;
+    notes.stoppedShort = "The development stopped short: after 50 steps its elements still turn";
+    notes.stoppedSteps = 50;
+    notes.stoppedShare = "0.0512";
+    DocTestAccess::SetLoadedCautions(p.doc, ResultCautions(notes));
     CResultsForm results;
     CSmoothingOptionsForm smoothing;
     CSpringBackResultsForm springback;

@@ -37,7 +37,7 @@ TEST(ContourBandsTest, ZoneBoundsAndColours)
     for (const auto& c : cases) {
         const NodeBand nb = FindBand(13, b, c.zone);
         EXPECT_EQ(nb.band, static_cast<int>(c.zone));
-        const auto rgb = BandColour(p, nb.band, nb.fraction);
+        const auto rgb = BandColour(13, p, nb.band, nb.fraction);
         for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(rgb[k], c.rgb[k]) << c.zone;
     }
     const std::vector<float> s = BandBounds(14, 6, 0.0f, 0.0f);
@@ -45,19 +45,31 @@ TEST(ContourBandsTest, ZoneBoundsAndColours)
     EXPECT_NEAR(s[7], 5.5f, 1e-6f);
 }
 
-TEST(ContourBandsTest, OutOfRangeValuesShowTheSecondAndLastColours)
+// A value is drawn in the colour the legend's bar shows at it: the bar runs
+// from c0 at the range's lower bound to c13 at its upper one between its end
+// bands, below-range c0 and above-range c14. (Drawn one colour up, c(j) to
+// c(j+1) in band j, every value read one band higher off the legend.)
+TEST(ContourBandsTest, ValuesShowTheColourOfTheLegendAtThem)
 {
     const ContourPalette p = PaletteFor(3);
-    const std::vector<float> b = BandBounds(3, 13, 0.0f, 1.0f);
-    const NodeBand below = FindBand(3, b, -5.0f);
-    EXPECT_EQ(below.band, 0);
-    const auto lo = BandColour(p, below.band, below.fraction);
-    EXPECT_NEAR(lo[1] * 255.0f, 80.0f, 1e-3f);  // c1 (0, 80, 255)
-    const NodeBand above = FindBand(3, b, 7.0f);
-    EXPECT_EQ(above.band, 14);
-    const auto hi = BandColour(p, above.band, above.fraction);
-    EXPECT_FLOAT_EQ(hi[0], 1.0f);  // c14 (255, 0, 0)
-    EXPECT_FLOAT_EQ(hi[1], 0.0f);
+    const std::vector<float> b = BandBounds(3, 13, 0.0f, 1.3f);
+    const auto colourAt = [&](float v) {
+        const NodeBand nb = FindBand(3, b, v);
+        return BandColour(3, p, nb.band, nb.fraction);
+    };
+    const auto expect = [&](float v, const Rgb& c, const char* what) {
+        const auto rgb = colourAt(v);
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(rgb[k] * 255.0f, c[k], 0.01f) << what << " " << v;
+    };
+    expect(-5.0f, p.colours[0], "below the range: the bar's bottom band");
+    expect(0.0f, p.colours[0], "the lower bound");
+    expect(0.5f, p.colours[5], "a band edge");
+    expect(1.3f, p.colours[13], "the upper bound");
+    expect(7.0f, p.colours[14], "above the range: the bar's top band");
+    // Inside a band, between the colours of its edges.
+    const auto mid = colourAt(0.55f);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(mid[k] * 255.0f, (p.colours[5][k] + p.colours[6][k]) / 2.0f, 0.01f) << k;
 }
 
 TEST(ContourBandsTest, PickedEntriesDimOrBlackenTheRest)

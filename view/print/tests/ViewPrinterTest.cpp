@@ -80,14 +80,17 @@ struct PrintedPlate {
     }
 
     // Prints through the view's command (on A4 with margins of 10 mm); the PDF's path.
-    std::string Print(bool blank, const char* name)
+    // On A4 with margins of 10 mm, or on the printer's own page as the
+    // print preview takes it.
+    std::string Print(bool blank, const char* name, bool printersPage = false)
     {
         const std::string pdf = (plate.dir.path() / name).string();
         QPrinter device(QPrinter::HighResolution);
         device.setOutputFormat(QPrinter::PdfFormat);
         device.setOutputFileName(QString::fromStdString(pdf));
-        device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                         QPageLayout::Millimeter));
+        if (!printersPage)
+            device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                             QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
         ui::PrintJob::SetDefaultPrinter(&device);
         if (blank)
             hooks.OnPrintBlank(false);
@@ -150,7 +153,9 @@ TEST(ViewPrint, ReportOfAPlateWithoutConditionsIsOnePage)
 }
 
 // Results the solver marked are printed below the blank's figures, under
-// "Zu prüfen:", the report staying on its one page with its notes.
+// "Zu prüfen:", both of two cautions whole in the user's words, the report
+// staying on its one page with its notes, on A4 and on the printer's own page
+// as the print preview takes it.
 TEST(ViewPrint, ResultsToConfirmArePrintedBelowTheBlanksFigures)
 {
     PrintedPlate p;
@@ -165,17 +170,24 @@ TEST(ViewPrint, ResultsToConfirmArePrintedBelowTheBlanksFigures)
               "the blank, or thinned below a fifth or thickened above twice the sheet): their thickness and strains "
               "are not a formed part's, and the blank beside them is to be confirmed\n"
               " element 3: turned over in the blank; thickness 0.0038 to 0.709 of the sheet\n"
-              " element 6: thinned below a fifth of the sheet; thickness 0.103 to 0.835 of the sheet\n\n");
-    doc.EnsureReportData();
-    const std::string pdf = p.Print(false, "marked.pdf");
-    EXPECT_EQ(PageCount(pdf), 1);
-    std::string text = PageText(pdf, 1);
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    const std::size_t figures = text.find("Platinenfläche:"), title = text.find("Zu prüfen:");
-    ASSERT_NE(title, std::string::npos) << text;
-    EXPECT_GT(title, figures) << text;
-    for (const char* said : {"Kolvex: Results to confirm: 2 of the 8 elements", "(elements 3, 6)", "Anmerkung:"})
-        EXPECT_NE(text.find(said, title), std::string::npos) << said << " missing in\n" << text;
+              " element 6: thinned below a fifth of the sheet; thickness 0.103 to 0.835 of the sheet\n\n"
+              " The development stopped short: after 50 steps its elements still turn (the last step by 0.0512 % of "
+              "the part's area), so that its blank, thickness and strains are not yet the part's\n\n");
+    doc.EditReportNotes("Notiz zum Bericht");
+    for (const bool printersPage : {false, true}) {
+        SCOPED_TRACE(printersPage ? "the printer's own page" : "A4");
+        const std::string pdf = p.Print(false, printersPage ? "marked-own.pdf" : "marked.pdf", printersPage);
+        EXPECT_EQ(PageCount(pdf), 1);
+        std::string text = PageText(pdf, 1);
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        const std::size_t figures = text.find("Platinenfläche:"), title = text.find("Zu prüfen:");
+        ASSERT_NE(title, std::string::npos) << text;
+        EXPECT_GT(title, figures) << text;
+        for (const char* said : {"Ergebnisse zu prüfen: 2 von 8 Elementen", "(Elemente 3, 6).",
+                                 "Die Abwicklung kam nicht zur Ruhe: nach 50 Schritten", "noch nicht die des Teils.",
+                                 "Anmerkung:", "Notiz zum Bericht"})
+            EXPECT_NE(text.find(said, title), std::string::npos) << said << " missing in\n" << text;
+    }
 }
 
 // A welded blank's gauges in the display unit, to the digits their thickness
