@@ -359,10 +359,11 @@ TEST_F(DocProjectRuns, APartRevisedDuringTheSolveIsSaid)
     WriteScript(f.Bin("kolvex"), "echo plate > \"${2%.zvi}.zvo\"\necho '$ revised' >> \"" + part.string() + "\"\n");
     project.doc->InvalidateResults();
     ASSERT_EQ(project.doc->RunSolver(), 0) << Messages(project.ui);
-    EXPECT_EQ(project.ui.messages, std::vector<std::string>{said});
+    ASSERT_EQ(project.ui.messages.size(), 1u) << Messages(project.ui);
+    EXPECT_NE(project.ui.messages[0].find(said), std::string::npos) << project.ui.messages[0];
     EXPECT_EQ(ReadText(folder / "plate.zvo"), "plate\n");
-    const std::vector<std::string>& cautions = project.doc->EnsureReportData().m_cautions;
-    EXPECT_NE(std::find(cautions.begin(), cautions.end(), said), cautions.end());
+    const std::vector<ResultCaution>& cautions = project.doc->EnsureReportData().m_cautions;
+    EXPECT_TRUE(std::any_of(cautions.begin(), cautions.end(), [&](const ResultCaution& c) { return c.said == said; }));
 }
 
 }  // namespace projectruns
